@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace Platform {
+
+enum class RuntimePlatform { LinuxDesktop, WindowsDesktop, MacDesktop, Android, IPhone, WebBrowser };
+enum class DeviceType { Desktop, Handheld, Unknown };
+
+// Facts about the app and the device, and the few system services the game
+// asks for. The window layer fills in the screen size and may replace the
+// address opener; everything else has a sensible value from the start.
+class Application {
+public:
+    static std::string ProductName();
+    static std::string Version();
+    static std::string Identifier();  // the package identifier
+    static RuntimePlatform Platform();
+    static std::string PlatformName();
+    static std::string DeviceModel();
+    static DeviceType Device();
+    static std::string OperatingSystem();
+
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static void SetScreenSize(int width, int height);
+
+    // Opens an address in the system (browser, mail client, app market).
+    // Returns false when nothing could take it.
+    static bool OpenUrl(const std::string& url);
+    using UrlOpener = std::function<bool(const std::string&)>;
+    static UrlOpener SetUrlOpener(UrlOpener opener);
+
+    // Percent-encodes everything but unreserved characters (RFC 3986).
+    static std::string EscapeUrl(const std::string& text);
+
+    // Where the app keeps its saved state: --data-dir, else STORY_STARS_DATA_DIR,
+    // else the user's data folder. Created on first use.
+    static std::filesystem::path DataDirectory();
+    static void SetDataDirectory(std::filesystem::path directory);
+
+    // Usage analytics and performance reporting: the game collects nothing,
+    // so these only remember the switch.
+    static void SetAnalyticsEnabled(bool enabled);
+    static bool AnalyticsEnabled();
+    static void SetPerformanceReportingEnabled(bool enabled);
+    static bool PerformanceReportingEnabled();
+};
+
+}  // namespace Platform

@@ -1,0 +1,127 @@
+#include "Platform/Core/ObjectTemplate.h"
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/TypeRegistry.h"
+
+namespace Platform {
+
+namespace {
+ObjectTemplate::Resolver& TheResolver()
+{
+    static ObjectTemplate::Resolver resolver;
+    return resolver;
+}
+
+float ReadNumber(const Json& value, LoadContext& context)
+{
+    float number = 0.0f;
+    FieldCodec<float>::Read(number, value, context);
+    return number;
+}
+
+std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& context)
+{
+    if (!description.is_object()) {
+        context.Fail("expected an object description, found " + JsonKind(description));
+    }
+    auto object = std::make_unique<SceneObject>();
+    for (auto& [key, value] : description.items()) {
+        LoadContext::Scope scope(context, key);
+        if (key == "name") {
+            std::string name;
+            FieldCodec<std::string>::Read(name, value, context);
+            object->SetName(std::move(name));
+        } else if (key == "active") {
+            bool active = true;
+            FieldCodec<bool>::Read(active, value, context);
+            object->SetActive(active);
+        } else if (key == "position") {
+            FieldCodec<Vec3>::Read(object->Local().position, value, context);
+        } else if (key == "scale") {
+            FieldCodec<Vec3>::Read(object->Local().scale, value, context);
+        } else if (key == "rotation") {
+            object->Local().rotation = ReadNumber(value, context);
+        } else if (key == "components") {
+            if (!value.is_array()) {
+                context.Fail("expected a list of components");
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                LoadContext::Scope item(context, std::to_string(i));
+                const Json& component = value[i];
+                auto typeName = JsonMemberText(component, "type");
+                if (!typeName) {
+                    context.Fail("a component needs a \"type\"");
+                }
+                const TypeInfo* type = TypeRegistry::Find(*typeName);
+                if (!type) {
+                    context.Fail("unknown component type \"" + *typeName + "\"");
+                }
+                std::unique_ptr<Behaviour> made = type->Make();
+                type->ReadFields(*made, component, context);
+                object->AttachComponent(std::move(made), type);
+            }
+        } else if (key == "children") {
+            if (!value.is_array()) {
+                context.Fail("expected a list of children");
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                LoadContext::Scope item(context, std::to_string(i));
+                object->AddChild(BuildObject(value[i], context));
+            }
+        } else {
+            context.Fail("unknown member \"" + key + "\" of an object");
+        }
+    }
+    return object;
+}
+}  // namespace
+
+std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromJson(Json description, std::string source)
+{
+    std::shared_ptr<const ObjectTemplate> made(new ObjectTemplate(std::move(description), std::move(source)));
+    made->Build();
+    return made;
+}
+
+std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromText(const std::string& text, std::string source)
+{
+    auto parsed = JsonParse(text);
+    if (!parsed) {
+        LoadContext::FailAt(source, "", "not valid JSON");
+    }
+    return FromJson(std::move(*parsed), std::move(source));
+}
+
+std::unique_ptr<SceneObject> ObjectTemplate::Build() const
+{
+    LoadContext context(source);
+    std::unique_ptr<SceneObject> root = BuildObject(description, context);
+    context.SetRoot(root.get());
+    context.RunDeferred();
+    return root;
+}
+
+bool ObjectTemplate::Active() const
+{
+    auto found = description.find("active");
+    return found == description.end() || !found->is_boolean() || found->get<bool>();
+}
+
+ObjectTemplate::Resolver ObjectTemplate::SetResolver(Resolver resolver)
+{
+    Resolver previous = std::move(TheResolver());
+    TheResolver() = std::move(resolver);
+    return previous;
+}
+
+std::shared_ptr<const ObjectTemplate> ObjectTemplate::Resolve(const std::string& id)
+{
+    return TheResolver() ? TheResolver()(id) : nullptr;
+}
+
+SceneObject* Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent, bool keepWorldPlacement)
+{
+    return Engine::Current().Adopt(objectTemplate.Build(), parent, keepWorldPlacement);
+}
+
+}  // namespace Platform

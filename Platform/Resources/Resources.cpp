@@ -1,0 +1,153 @@
+#include "Platform/Resources/Resources.h"
+
+#include "Platform/Core/TypeRegistry.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+struct State {
+    std::vector<std::filesystem::path> roots;
+    bool rootsSet = false;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates;
+    std::set<std::string> loading;
+};
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+std::vector<std::filesystem::path> Split(const std::string& text)
+{
+    std::vector<std::filesystem::path> result;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, ':')) {
+        if (!part.empty()) {
+            result.emplace_back(part);
+        }
+    }
+    return result;
+}
+
+bool IsSafeRelative(const std::string& path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) {
+        return false;
+    }
+    std::stringstream stream(path);
+    std::string part;
+    while (std::getline(stream, part, '/')) {
+        if (part == ".." || part == ".") {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+const std::vector<std::filesystem::path>& Resources::Roots()
+{
+    auto& state = TheState();
+    if (!state.rootsSet) {
+        state.rootsSet = true;
+        if (const char* set = std::getenv("STORY_STARS_RESOURCES"); set && *set) {
+            state.roots = Split(set);
+        } else {
+#ifdef STORY_STARS_DEFAULT_RESOURCES
+            state.roots = Split(STORY_STARS_DEFAULT_RESOURCES);
+#endif
+        }
+    }
+    return state.roots;
+}
+
+void Resources::SetRoots(std::vector<std::filesystem::path> roots)
+{
+    auto& state = TheState();
+    state.roots = std::move(roots);
+    state.rootsSet = true;
+    state.templates.clear();
+}
+
+std::optional<std::filesystem::path> Resources::FindFile(const std::string& relativeName)
+{
+    if (!IsSafeRelative(relativeName)) {
+        return std::nullopt;
+    }
+    for (auto& root : Roots()) {
+        std::filesystem::path candidate = root / std::filesystem::u8path(relativeName);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path)
+{
+    for (const char* extension : {".json", ".txt"}) {
+        if (auto file = FindFile(path + extension)) {
+            std::ifstream in(*file, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (in.bad()) {
+                return std::nullopt;
+            }
+            return text.str();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Resources::FindPicture(const std::string& path)
+{
+    for (const char* extension : {".svg", ".png"}) {
+        if (auto file = FindFile(path + extension)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(const std::string& id)
+{
+    auto& state = TheState();
+    if (auto found = state.templates.find(id); found != state.templates.end()) {
+        return found->second;
+    }
+    auto text = LoadText(id);
+    if (!text) {
+        return nullptr;
+    }
+    if (state.loading.count(id)) {
+        LoadContext::FailAt(id, "", "the template contains itself");
+    }
+    state.loading.insert(id);
+    std::shared_ptr<const ObjectTemplate> made;
+    try {
+        made = ObjectTemplate::FromText(*text, id);
+    } catch (...) {
+        state.loading.erase(id);
+        throw;
+    }
+    state.loading.erase(id);
+    state.templates[id] = made;
+    return made;
+}
+
+void Resources::InstallTemplateResolver()
+{
+    ObjectTemplate::SetResolver([](const std::string& id) { return LoadTemplate(id); });
+}
+
+void Resources::ClearTemplateCache() { TheState().templates.clear(); }
+
+}  // namespace Platform

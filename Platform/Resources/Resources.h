@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Platform/Core/ObjectTemplate.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// What the app ships, found by a path without extension under the resource
+// roots ("Bible/Chapters/English", "Avatars/3", "UserCard1Component").
+// Paths are relative, "/"-separated and case-sensitive; one that tries to
+// leave the roots ("..", an absolute path) finds nothing.
+class Resources {
+public:
+    // STORY_STARS_RESOURCES (roots separated by ':') when set, else the
+    // folders the build placed next to the program.
+    static const std::vector<std::filesystem::path>& Roots();
+    static void SetRoots(std::vector<std::filesystem::path> roots);
+
+    // A text file: "<path>.json", then "<path>.txt".
+    static std::optional<std::string> LoadText(const std::string& path);
+    // A picture: "<path>.svg", then "<path>.png".
+    static std::optional<std::filesystem::path> FindPicture(const std::string& path);
+    // A file by its full relative name, extension included.
+    static std::optional<std::filesystem::path> FindFile(const std::string& relativeName);
+
+    // An object template or scene, "<id>.json"; read and checked once, then
+    // shared (templates are immutable). Null when there is no such file;
+    // LoadError when the file is there but wrong.
+    static std::shared_ptr<const ObjectTemplate> LoadTemplate(const std::string& id);
+    // Makes template ids inside descriptions resolve through LoadTemplate.
+    static void InstallTemplateResolver();
+    static void ClearTemplateCache();
+};
+
+}  // namespace Platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace Shared::Extensions {
+
+class StringExtensions {
+public:
+    StringExtensions() = delete;
+
+    // `str` padded on the left with `fillingChar` to `length`; a padded text
+    // of 8 or more characters is cut to its last `length`.
+    static std::string ToNumberFixedLength(const std::string& str, int length, char fillingChar);
+};
+
+}  // namespace Shared::Extensions

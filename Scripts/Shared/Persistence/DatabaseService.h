@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Json/Json.h"
+
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace Platform {
+class Preferences;
+}
+
+namespace Shared::Persistence {
+
+// The game's only access to saved state: a string-keyed map kept in memory
+// and saved whole, as one JSON object text, under one preferences key; and
+// a second map that lives only until the app ends. It reads the saved map
+// while it is created, then sends OnDatabaseLoadedEvent; it writes the map
+// when asked (flush), when the app is paused and when it quits.
+class DatabaseService : public Platform::Behaviour {
+public:
+    static constexpr const char* DATABASE_PLAYER_PREFS_KEY = "DATABASE_PLAYER_PREFS_KEY";
+    // A saved text that could not be read is kept under this key (with a
+    // number appended when one is there already) before the map starts empty.
+    static constexpr const char* DATABASE_UNREADABLE_PREFS_KEY = "DATABASE_PLAYER_PREFS_KEY_UNREADABLE";
+
+    bool IsLoaded() const { return isLoaded; }
+
+    // The value under `key`, from the saved map first, converted to T
+    // (numbers convert between whole and real kinds); `defaultValue` when the
+    // key is in neither map or its value cannot become a T.
+    template <class T>
+    T Get(const std::string& key, T defaultValue = T{}) const
+    {
+        if (!ContainsKey(key)) {
+            return defaultValue;
+        }
+        const Platform::Json& value = persistentData.contains(key) ? persistentData[key] : stageData[key];
+        return Convert<T>(value).value_or(defaultValue);
+    }
+
+    // Writes `value` into the saved map (persist) or the unsaved one. With
+    // overwrite false an existing key is left alone and false comes back;
+    // flush writes the saved map to the device at once.
+    template <class T>
+    bool Set(const std::string& key, const T& value, bool persist, bool overwrite = true, bool flush = false)
+    {
+        return SetValue(key, ToJson(value), persist, overwrite, flush);
+    }
+    bool Set(const std::string& key, const char* value, bool persist, bool overwrite = true, bool flush = false)
+    {
+        return Set(key, std::string(value), persist, overwrite, flush);
+    }
+
+    bool ContainsKey(const std::string& key) const { return persistentData.contains(key) || stageData.contains(key); }
+
+    // Straight from the preferences: with parseJson the string preference read
+    // as JSON ("null" gives the default); otherwise by T: string, 32-bit
+    // integer or float preference; any other T gives the default.
+    template <class T>
+    T GetFromDisk(const std::string& key, T defaultValue = T{}, bool parseJson = false) const;
+
+    // Straight to the preferences: with parseJson the JSON text of `value` as a
+    // string preference; otherwise by T (string, 32-bit integer, float); any
+    // other T writes nothing.
+    template <class T>
+    void SetToDisk(const std::string& key, const T& value, bool parseJson = false);
+
+protected:
+    void OnCreated() override;
+    void OnAppPaused(bool paused) override;
+    void OnAppQuit() override;
+
+private:
+    template <class T>
+    static Platform::Json ToJson(const T& value)
+    {
+        if constexpr (std::is_same_v<T, float>) {
+            return ShortestReal(value);
+        } else {
+            return Platform::Json(value);
+        }
+    }
+    static Platform::Json ShortestReal(float value);
+    template <class T>
+    static std::optional<T> Convert(const Platform::Json& value);
+
+    bool SetValue(const std::string& key, Platform::Json value, bool persist, bool overwrite, bool flush);
+    void LoadPersistentData();
+    void FlushDB();
+    void KeepUnreadable(const std::string& text);
+    Platform::Preferences& Preferences() const;
+
+    bool isLoaded = false;
+    bool registered = false;  // false for a second instance, which must never write
+    Platform::Json persistentData = Platform::Json::object();
+    Platform::Json stageData = Platform::Json::object();
+};
+
+template <class T>
+std::optional<T> DatabaseService::Convert(const Platform::Json& value)
+{
+    if constexpr (std::is_same_v<T, Platform::Json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (value.is_null()) {
+            return std::nullopt;
+        }
+        return Platform::JsonValueText(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (value.is_boolean()) {
+            return value.get<bool>();
+        }
+        if (value.is_number()) {
+            return value.get<double>() != 0.0;
+        }
+        return std::nullopt;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (value.is_number()) {
+            return static_cast<T>(value.get<double>());
+        }
+        if (value.is_boolean()) {
+            return static_cast<T>(value.get<bool>() ? 1 : 0);
+        }
+        if (value.is_string()) {
+            try {
+                std::size_t used = 0;
+                const std::string& text = value.get_ref<const std::string&>();
+                double parsed = std::stod(text, &used);
+                if (used == text.size()) {
+                    return static_cast<T>(parsed);
+                }
+            } catch (const std::exception&) {
+            }
+        }
+        return std::nullopt;
+    } else {
+        try {
+            return value.get<T>();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace Shared::Persistence

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/SceneObject.h"
+#include "Scripts/Shared/Pooling/PoolFactoryConfig.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Shared::Pooling {
+
+// Makes copies of object templates by template id and hands out free ones
+// again. A copy is free exactly when it is not active in the hierarchy;
+// there is no release call: its user gives it back by setting it inactive.
+class PoolFactory : public Platform::Behaviour {
+public:
+    // A free copy made active under `parent` (the factory's own object when
+    // null), or a new copy; null only when the id has no template.
+    Platform::SceneObject* GetPooled(const std::string& id, bool pooled, Platform::SceneObject* parent);
+    std::shared_ptr<PoolObjectConfig> GetPoolObjectConfig(const std::string& id) const;
+
+    // Every copy made for `id` that still exists, in the order made.
+    std::vector<Platform::SceneObject*> CopiesOf(const std::string& id) const;
+
+    PoolFactoryConfig& Config() { return poolFactoryConfig; }
+    static void Describe(Platform::FieldList<PoolFactory>& fields);
+
+protected:
+    void OnCreated() override;
+
+private:
+    Platform::SceneObject* CreatePooled(const std::string& id, std::shared_ptr<const Platform::ObjectTemplate> objectTemplate,
+                                        Platform::SceneObject* parent);
+    void PrePoolPoolObjects();
+
+    PoolFactoryConfig poolFactoryConfig;
+    std::unordered_map<std::string, std::vector<Platform::Ref<Platform::SceneObject>>> pooledObjects;
+};
+
+}  // namespace Shared::Pooling

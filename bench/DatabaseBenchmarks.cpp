@@ -1,0 +1,59 @@
+// A flush re-serialises the whole saved map, the users list included, and
+// commits it durably: this is the cost a child waits for after each level.
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// A users text of about `bytes`: profiles with progress maps, as the game saves them.
+std::string UsersText(std::size_t bytes)
+{
+    std::string text = "[";
+    for (int user = 0; text.size() < bytes; ++user) {
+        text += fmt::format(R"({}{{"Id":{},"Name":"Reader {}","ImagePath":"","AvatarIndex":{},"Progress":{{"Bible":{{)",
+                            user ? "," : "", user, user, user % 16);
+        for (int chapter = 1; chapter <= 2; ++chapter) {
+            text += fmt::format(R"({}"{}":{{)", chapter > 1 ? "," : "", chapter);
+            for (int level = 1; level <= 26; ++level) {
+                text += fmt::format(R"({}"{}":{})", level > 1 ? "," : "", level, level % 4);
+            }
+            text += "}";
+        }
+        text += "}}}";
+    }
+    return text + "]";
+}
+
+void DatabaseFlushOfUsers(benchmark::State& state)
+{
+    auto folder = std::filesystem::temp_directory_path() / fmt::format("story-stars-bench-{}", getpid());
+    Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(folder / "preferences.sqlite"));
+    Shared::DependencyInjection::InstanceLocator::UnbindAll();
+    {
+        Platform::Engine engine;
+        auto services = Platform::ObjectTemplate::FromText(R"({ "components": [ { "type": "DatabaseService" } ] })", "bench");
+        Platform::Instantiate(*services, nullptr, false);
+        auto database = Shared::DependencyInjection::InstanceLocator::Get<Shared::Persistence::DatabaseService>();
+        const std::string users = UsersText(static_cast<std::size_t>(state.range(0)));
+        for (auto _ : state) {
+            database->Set("USERS", users, true, true, true);
+        }
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(users.size()));
+    }
+    Shared::DependencyInjection::InstanceLocator::UnbindAll();
+    Platform::Preferences::SetDefault(nullptr);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(DatabaseFlushOfUsers)->Arg(100 * 1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,18 @@
+# The libraries we stand on, found once here. tools/dependencies.txt names
+# the Debian packages that provide them.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(Threads REQUIRED)
+find_program(MSGFMT_EXECUTABLE msgfmt REQUIRED)
+if(STORY_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(STORY_BUILD_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()

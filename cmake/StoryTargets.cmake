@@ -1,0 +1,64 @@
+# Build options shared by every target of the project.
+add_library(story_options INTERFACE)
+target_include_directories(story_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(story_options INTERFACE -Wall -Wextra -Wpedantic)
+if(STORY_SANITIZE)
+    target_compile_options(story_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(story_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# story_library(NAME DEPS <story libraries> LIBS <external targets>)
+# Makes an object library from every .cpp under the calling folder.
+# Object libraries keep the self-registering component types of a folder
+# in every executable that links the folder; story_link() links the whole
+# chain of a library's story dependencies.
+function(story_library name)
+    cmake_parse_arguments(A "" "" "DEPS;LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        add_library(${name} OBJECT ${sources})
+        set(scope PUBLIC)
+    else()
+        add_library(${name} INTERFACE)
+        set(scope INTERFACE)
+    endif()
+    target_link_libraries(${name} ${scope} story_options ${A_DEPS} ${A_LIBS})
+    set_property(GLOBAL PROPERTY STORY_DEPS_${name} ${A_DEPS})
+endfunction()
+
+function(_story_closure out)
+    set(result "")
+    set(queue ${ARGN})
+    while(queue)
+        list(POP_FRONT queue item)
+        if(NOT item IN_LIST result)
+            list(APPEND result ${item})
+            get_property(deps GLOBAL PROPERTY STORY_DEPS_${item})
+            list(APPEND queue ${deps})
+        endif()
+    endwhile()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# story_link(TARGET <story libraries>): links the libraries and every
+# story library they stand on, object files included.
+function(story_link target)
+    _story_closure(all ${ARGN})
+    foreach(lib IN LISTS all)
+        # A directly linked object library adds its object files.
+        target_link_libraries(${target} PRIVATE ${lib})
+    endforeach()
+endfunction()
+
+# story_test(NAME <story libraries>): one test executable from the .cpp
+# files of the calling folder, with the shared test support.
+function(story_test name)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    story_link(${name} ${ARGN} story_test_support)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "STORY_STARS_RESOURCES=${STORY_RESOURCE_ROOTS}")
+endfunction()

@@ -1,0 +1,176 @@
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Json/Json.h"
+#include "Platform/Resources/Resources.h"
+#include "tests/Support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+using namespace Platform;
+using ::testing::HasSubstr;
+
+namespace {
+
+enum class Mood { Calm = 0, Happy = 1 };
+
+struct Shape : Record {
+    float size = 0;
+    static void Describe(FieldList<Shape>& fields) { fields.Field("size", &Shape::size); }
+};
+struct Circle : Shape {
+    int points = 0;
+    static void Describe(FieldList<Circle>& fields) { fields.Inherit<Shape>().Field("points", &Circle::points); }
+};
+
+class Widget : public Behaviour {
+public:
+    int count = 0;
+    float weight = 0;
+    bool on = false;
+    std::string title;
+    Mood mood = Mood::Calm;
+    Vec3 offset;
+    Color tint;
+    std::vector<int> numbers;
+    Ref<SceneObject> target;
+    Ref<Widget> partner;
+    std::vector<std::shared_ptr<Shape>> shapes;
+    std::shared_ptr<const ObjectTemplate> spawn;
+
+    static void Describe(FieldList<Widget>& fields)
+    {
+        fields.Field("count", &Widget::count)
+            .Field("weight", &Widget::weight)
+            .Field("on", &Widget::on)
+            .Field("title", &Widget::title)
+            .Field("mood", &Widget::mood)
+            .Field("offset", &Widget::offset)
+            .Field("tint", &Widget::tint)
+            .Field("numbers", &Widget::numbers)
+            .Field("target", &Widget::target)
+            .Field("partner", &Widget::partner)
+            .Field("shapes", &Widget::shapes)
+            .Field("spawn", &Widget::spawn);
+    }
+};
+
+class TemplateTest : public Testing::HeadlessEngineTest {};
+
+std::string LoadFailure(const std::string& json)
+{
+    try {
+        ObjectTemplate::FromText(json, "Cards/Broken");
+    } catch (const LoadError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+template <>
+struct Platform::EnumNames<Mood> {
+    static constexpr std::array<std::pair<std::string_view, Mood>, 2> names{{{"Calm", Mood::Calm}, {"Happy", Mood::Happy}}};
+};
+
+STORY_COMPONENT(Widget, "TestWidget")
+STORY_RECORD(Shape, "TestShape")
+STORY_RECORD(Circle, "TestCircle")
+
+TEST_F(TemplateTest, FieldsAreSetByNameAndReferencesPointIntoEachCopy)
+{
+    auto card = ObjectTemplate::FromText(R"({
+      "name": "Card", "position": [1, 2, 3],
+      "components": [ { "type": "TestWidget", "count": 3, "weight": 0.5, "on": true, "title": "Hi", "mood": "Happy",
+        "offset": {"x": 4, "y": 5}, "tint": "#FF000080", "numbers": [1, 2], "target": "Label", "partner": "Label",
+        "shapes": [ { "size": 1 }, { "$type": "TestCircle", "size": 2, "points": 7 } ],
+        "spawn": { "name": "Spark", "active": false } } ],
+      "children": [ { "name": "Label", "components": [ { "type": "TestWidget", "mood": 0 } ] } ] })",
+                                         "Card");
+    SceneObject* first = Instantiate(*card, nullptr, false);
+    SceneObject* second = Instantiate(*card, nullptr, false);
+    auto* widget = first->GetComponent<Widget>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->count, 3);
+    EXPECT_FLOAT_EQ(widget->weight, 0.5f);
+    EXPECT_TRUE(widget->on);
+    EXPECT_EQ(widget->title, "Hi");
+    EXPECT_EQ(widget->mood, Mood::Happy);
+    EXPECT_EQ(widget->offset, (Vec3{4, 5, 0}));
+    EXPECT_NEAR(widget->tint.a, 128.0 / 255.0, 1e-6);
+    EXPECT_EQ(widget->numbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(first->Local().position, (Vec3{1, 2, 3}));
+    ASSERT_EQ(widget->shapes.size(), 2u);
+    EXPECT_EQ(dynamic_cast<Circle*>(widget->shapes[0].get()), nullptr);
+    ASSERT_NE(dynamic_cast<Circle*>(widget->shapes[1].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Circle*>(widget->shapes[1].get())->points, 7);
+    EXPECT_FLOAT_EQ(widget->shapes[1]->size, 2.0f);
+    ASSERT_TRUE(widget->spawn);
+    EXPECT_FALSE(widget->spawn->Active());
+
+    EXPECT_EQ(widget->target.Get(), first->Find("Label"));
+    EXPECT_EQ(widget->partner.Get(), first->Find("Label")->GetComponent<Widget>());
+    EXPECT_EQ(second->GetComponent<Widget>()->target.Get(), second->Find("Label"));
+    EXPECT_NE(first->Find("Label"), second->Find("Label"));
+}
+
+TEST_F(TemplateTest, LoadErrorsNameTheFileAndThePlace)
+{
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({ "components": [ { "type": "NoSuchType" } ] })", "Cards/Broken at /components/0: unknown component type \"NoSuchType\""},
+        {R"({ "components": [ { "type": "TestWidget", "colour": 1 } ] })", "Cards/Broken at /components/0/colour: unknown field \"colour\""},
+        {R"({ "components": [ { "type": "TestWidget", "count": "three" } ] })", "at /components/0/count: expected a whole number"},
+        {R"({ "components": [ { "type": "TestWidget", "target": "Missing/Child" } ] })", "at /components/0/target: no object at \"Missing/Child\""},
+        {R"({ "children": [ { "name": "A" } ], "components": [ { "type": "TestWidget", "partner": "A" } ] })",
+         "the object at \"A\" has no such component"},
+        {R"({ "components": [ { "type": "TestWidget", "mood": "Grumpy" } ] })", "unknown member name \"Grumpy\""},
+        {R"({ "components": [ { "type": "TestWidget", "shapes": [ { "$type": "Nope" } ] } ] })", "at /components/0/shapes/0: unknown record type"},
+        {R"({ "components": [ { "type": "TestWidget", "spawn": "NoSuchTemplate" } ] })", "no template with the id \"NoSuchTemplate\""},
+        {R"({ "nmae": "typo" })", "Cards/Broken at /nmae: unknown member \"nmae\""},
+        {R"({ "name": )", "Cards/Broken: not valid JSON"},
+    };
+    for (const Case& item : cases) {
+        EXPECT_THAT(LoadFailure(item.json), HasSubstr(item.message)) << item.json;
+    }
+}
+
+TEST_F(TemplateTest, TemplateIdsResolveThroughTheResourcesAndSelfInclusionFails)
+{
+    Testing::TemporaryFolder folder;
+    std::ofstream(folder.Path() / "Spark.json") << R"({ "name": "Spark" })";
+    std::ofstream(folder.Path() / "Loop.json") << R"({ "components": [ { "type": "TestWidget", "spawn": "Loop" } ] })";
+    auto saved = Resources::Roots();
+    Resources::SetRoots({folder.Path()});
+
+    auto holder = ObjectTemplate::FromText(R"({ "components": [ { "type": "TestWidget", "spawn": "Spark" } ] })", "Holder");
+    SceneObject* made = Instantiate(*holder, nullptr, false);
+    ASSERT_TRUE(made->GetComponent<Widget>()->spawn);
+    EXPECT_EQ(made->GetComponent<Widget>()->spawn, Resources::LoadTemplate("Spark"));
+    EXPECT_THROW(Resources::LoadTemplate("Loop"), LoadError);
+    EXPECT_EQ(Resources::LoadTemplate("Absent"), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("../etc/passwd"), nullptr);
+
+    Resources::SetRoots(saved);
+}
+
+TEST(JsonTest, ValueTextAndIntegerTakeContentValuesAsText)
+{
+    EXPECT_EQ(JsonValueText(Json("dog")), "dog");
+    EXPECT_EQ(JsonValueText(Json(12)), "12");
+    EXPECT_EQ(JsonValueText(Json(true)), "true");
+    EXPECT_EQ(JsonValueInteger(Json("2")), 2);
+    EXPECT_EQ(JsonValueInteger(Json(2.0)), 2);
+    EXPECT_EQ(JsonValueInteger(Json(2.5)), std::nullopt);
+    EXPECT_EQ(JsonValueInteger(Json("two")), std::nullopt);
+    EXPECT_EQ(JsonMemberText(Json::parse(R"({"a": 5})"), "a"), "5");
+    EXPECT_EQ(JsonMemberText(Json::array(), "a"), std::nullopt);
+    // Member order survives a round trip.
+    EXPECT_EQ(JsonCompactText(Json::parse(R"({"b":1,"a":2})")), R"({"b":1,"a":2})");
+}

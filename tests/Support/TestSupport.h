@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Platform/Core/Clock.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+// Collects what is logged while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Errors() const;
+    bool HasError(const std::string& part) const;
+    void Clear() { lines.clear(); }
+
+private:
+    struct Line {
+        Platform::LogLevel level;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    Platform::Log::Sink previous;
+};
+
+// A headless engine on a fake clock, with the device preferences in a
+// temporary folder. Restart() makes a new engine on the same preferences,
+// as a relaunch of the app would.
+class HeadlessEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Advances the clock and runs frames.
+    void Step(int frames = 1, double secondsPerFrame = 1.0 / 60.0);
+    // Puts a tree described in JSON into the scene.
+    Platform::SceneObject* Load(const std::string& json, Platform::SceneObject* parent = nullptr);
+    virtual void Restart();
+    // Reopens the preferences file, as a new process would see it.
+    void ReopenPreferences();
+
+    Platform::Engine& engine() { return *running; }
+
+    Platform::FakeClock clock;
+    std::unique_ptr<TemporaryFolder> data;
+    std::unique_ptr<Platform::Engine> running;
+    LogCapture log;
+};
+
+}  // namespace Testing
