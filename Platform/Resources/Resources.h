@@ -10,6 +10,19 @@
 
 namespace Platform {
 
+// A shipped text file.
+struct TextResource {
+    std::string text;
+};
+
+// A shipped picture: its resource path and the file that holds it (SVG is
+// rasterised at the size it is drawn, PNG as it is).
+struct PictureResource {
+    std::string path;
+    std::filesystem::path file;
+    friend bool operator==(const PictureResource&, const PictureResource&) = default;
+};
+
 // What the app ships, found by a path without extension under the resource
 // roots ("Bible/Chapters/English", "Avatars/3", "UserCard1Component").
 // Paths are relative, "/"-separated and case-sensitive; one that tries to

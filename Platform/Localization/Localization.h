@@ -1,0 +1,60 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+// The interface texts in the player's language. Each language is a compiled
+// catalog, "Localization/<code>.mo" under the resource roots, read on first
+// use of the language. The chosen language is kept in the device preferences;
+// until a player chooses, the system's preferred language is used when the
+// game has it, else English.
+class Localization {
+public:
+    // The six interface languages by the names the game uses, in this order:
+    // "Español", "English", "German", "Italian", "French", "Portuguese" (codes es en de it fr pt).
+    static const std::vector<std::string>& Languages();
+    static std::string CurrentLanguage();
+    // Switches texts to `language` (one of the six names); keeps the choice across launches in the
+    // preferences (Platform::Preferences::Default(), its own key "LOCALIZATION_LANGUAGE", never inside
+    // "DATABASE_PLAYER_PREFS_KEY"); notifies listeners when the language changes. Returns false (and
+    // changes nothing) for another name.
+    static bool SetCurrentLanguage(const std::string& language);
+    // The text of a term key in the current language; the English text when the language lacks it; the key
+    // itself when no catalog has it (logged once per key at error level).
+    static std::string Term(const std::string& key);
+    // Term(key) formatted with fmt's {0} {1} placeholders; a text with a bad placeholder logs an error and
+    // returns the unformatted text rather than throwing.
+    template <class... Args>
+    static std::string Format(const std::string& key, Args&&... args)
+    {
+        std::string text = Term(key);
+        try {
+            return fmt::format(fmt::runtime(text), std::forward<Args>(args)...);
+        } catch (const fmt::format_error& error) {
+            LogBadFormat(key, text, error.what());
+            return text;
+        }
+    }
+    // Listeners run after the switch, so Term already gives the new texts.
+    static int AddLanguageChangedListener(std::function<void()> listener);
+    static void RemoveLanguageChangedListener(int id);
+    // Drops loaded catalogs and the remembered language (tests, and after the resource roots change).
+    // Listeners and the system language source stay.
+    static void Reset();
+
+    // Where the system's preferred language comes from on first launch: a locale name such as
+    // "de_DE.UTF-8" or "pt-BR", of which the first two letters count. Empty restores the default,
+    // which reads LANGUAGE, then LC_ALL, LC_MESSAGES, LANG (the first entry of the first one set).
+    static void SetSystemLanguageSource(std::function<std::string()> source);
+
+private:
+    static void LogBadFormat(const std::string& key, const std::string& text, const char* reason);
+};
+
+}  // namespace Platform

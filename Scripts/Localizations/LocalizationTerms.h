@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+
+// Every term key of the interface. Code looks up the first group itself;
+// the layouts bind the others to their labels.
+struct LocalizationTerms {
+    // Read by code.
+    static constexpr std::string_view USER_DEFAULT_NAME = "user_default_name";
+    static constexpr std::string_view OLD_TESTAMENT = "old_testament";
+    static constexpr std::string_view NEW_TESTAMENT = "new_testament";
+    static constexpr std::string_view ADULT_CHECK_DESCRIPTION = "adult_check_description";  // {0} + {1}
+    static constexpr std::string_view MESSAGE_PANEL_TITLE = "message_panel_title";
+    static constexpr std::string_view OPTIONS_REMOVE_USER_CONFIRMATION_TITLE = "options_remove_user_confirmation_title";
+    static constexpr std::string_view OPTIONS_REMOVE_USER_CONFIRMATION = "options_remove_user_confirmation";  // {0}
+    static constexpr std::string_view EMAIL_MESSAGE = "email_message";
+    // Tabs of collections other than the Bible: "Chapter {0}".
+    static constexpr std::string_view CHAPTER_TAB = "chapter_tab";
+
+    static constexpr std::string_view All[] = {
+        "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
+        "options_remove_user_confirmation_title", "options_remove_user_confirmation", "email_message",
+        "adult_check_title", "adult_check_cancel", "adult_check_respond",
+        "message_panel_ok", "message_panel_accept", "message_panel_cancel",
+        "level_text_selection_instruction", "level_questions_done",
+        "options_users_title", "options_add_users", "options_card_title", "options_name_title", "options_reader_number_title",
+        "options_language_select_title",
+        "options_rate_app_title", "options_rate_app_subtitle", "options_rate_app_subtitle_2", "options_rate_app_app_store",
+        "options_rate_app_email", "options_rate_app_no_thanks",
+        "user_image_panel_change_photo", "user_image_panel_save", "user_image_panel_cancel", "user_image_panel_take_photo",
+        "user_image_panel_use_existing",
+        "App_Name", "menu_title", "menu_subtitle_2", "game_mode_select_title",
+        "user_image_ask_camera_permission", "user_image_ask_storage_permission", "user_image_dont_have_camera_permission",
+        "user_image_dont_have_storage_permission",
+        "chapter_tab", "credits_title",
+    };
+};

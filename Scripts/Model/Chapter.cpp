@@ -1,0 +1,76 @@
+#include "Scripts/Model/Chapter.h"
+
+#include "Platform/Core/Log.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/Model/TextSelectionLevel.h"
+
+#include <fmt/format.h>
+
+Chapter::Chapter(int number, Platform::Json levelsArray, const ChapterProgress& progress)
+    : levelsArray(std::move(levelsArray)), number(number)
+{
+    BuildLevels(progress);
+}
+
+void Chapter::BuildLevels(const ChapterProgress& progress)
+{
+    if (!levelsArray.is_array()) {
+        return;
+    }
+    for (std::size_t i = 0; i < levelsArray.size(); ++i) {
+        int levelNumber = static_cast<int>(i) + 1;
+        auto found = progress.find(levelNumber);
+        int stars = found == progress.end() ? 0 : found->second;
+        if (auto level = BuildLevel(levelsArray[i], levelNumber, stars)) {
+            levels.push_back(std::move(level));
+        }
+    }
+}
+
+std::shared_ptr<Level> Chapter::BuildLevel(const Platform::Json& json, int levelNumber, int stars) const
+{
+    const std::string& typeKey = Constants::JSON_LEVEL_TYPE_KEY;
+    if (!Platform::JsonHasMember(json, typeKey)) {
+        Platform::Log::Error(fmt::format("Chapter number {0}, Level number {1} does not contain the json key \"{2}\". Json: {3}",
+                                         number, levelNumber, typeKey, Platform::JsonCompactText(json)));
+        return nullptr;
+    }
+    // A type that is not a whole number is reported like one out of range.
+    auto type = Platform::JsonValueInteger(json[typeKey]);
+    switch (type.value_or(-1)) {
+    case static_cast<long long>(LevelType::ImageSelection):
+        return std::make_shared<ImageSelectionLevel>(number, levelNumber, json, stars);
+    case static_cast<long long>(LevelType::TextSelection):
+        return std::make_shared<TextSelectionLevel>(number, levelNumber, json, stars);
+    case static_cast<long long>(LevelType::Questions):
+        return std::make_shared<QuestionsLevel>(number, levelNumber, json, stars);
+    default:
+        break;
+    }
+    std::string shown = type ? std::to_string(*type) : Platform::JsonValueText(json[typeKey]);
+    Platform::Log::Error(fmt::format("Chapter number {0}, Level number {1} type not supported. Type: {2}. Json: {3}", number,
+                                     levelNumber, shown, Platform::JsonCompactText(json)));
+    return nullptr;
+}
+
+void Chapter::RefreshProgress(const ChapterProgress& progress)
+{
+    for (auto& level : levels) {
+        auto found = progress.find(level->Number());
+        if (found != progress.end()) {
+            level->RefreshProgress(found->second);
+        }
+    }
+}
+
+std::shared_ptr<Level> Chapter::GetNextLevel(const Level& level) const
+{
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].get() == &level) {
+            return i + 1 < levels.size() ? levels[i + 1] : nullptr;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Scripts/Model/Level.h"
+
+#include <vector>
+
+// Read a text, touch the matching picture (the first of ImagesPaths).
+class ImageSelectionLevel : public Level {
+public:
+    ImageSelectionLevel(int chapter, int number, Platform::Json json, int progress);
+
+    const std::vector<std::string>& ImagesPaths() const { return imagesPaths; }
+    const std::string& Story() const { return story; }
+    int GetAmountStars() const override { return static_cast<int>(imagesPaths.size()) - 1; }
+
+protected:
+    void LoadJson() override;
+
+private:
+    std::vector<std::string> imagesPaths;
+    std::string story;
+};

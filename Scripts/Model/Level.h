@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/Json/Json.h"
+#include "Scripts/Model/LevelType.h"
+
+#include <optional>
+#include <string>
+
+// One exercise of a chapter, built from its object in the chapters file.
+// The kinds read their own members in LoadJson; a missing member is logged
+// and leaves its field empty.
+class Level {
+public:
+    virtual ~Level() = default;
+
+    int Chapter() const { return chapter; }
+    int Number() const { return number; }
+    // The name of the level's own picture; none when the file has no "image".
+    const std::optional<std::string>& ImagePath() const { return imagePath; }
+    LevelType Type() const { return type; }
+    int Progress() const { return progress; }
+
+    virtual void RefreshProgress(int value) { progress = value; }
+    // The most stars the level can give.
+    virtual int GetAmountStars() const = 0;
+
+protected:
+    Level(int chapter, int number, LevelType type, Platform::Json json, int progress);
+
+    // Reads "image", then the kind's own members. Called by each kind's constructor.
+    void Build();
+    virtual void LogMissingJsonKey(const std::string& key) const;
+    virtual void LoadJson() = 0;
+
+    // The member as text, or none (logged) when absent.
+    std::optional<std::string> ReadText(const std::string& key) const;
+    // Members key1, key2, ... while present.
+    std::vector<std::string> ReadNumbered(const std::string& prefix) const;
+
+    Platform::Json json;
+
+private:
+    int chapter;
+    int number;
+    std::optional<std::string> imagePath;
+    LevelType type;
+    int progress;
+};

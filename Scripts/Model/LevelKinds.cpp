@@ -1,0 +1,65 @@
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/Model/TextSelectionLevel.h"
+
+ImageSelectionLevel::ImageSelectionLevel(int chapter, int number, Platform::Json json, int progress)
+    : Level(chapter, number, LevelType::ImageSelection, std::move(json), progress)
+{
+    Build();
+}
+
+void ImageSelectionLevel::LoadJson()
+{
+    story = ReadText(Constants::JSON_LEVEL_STORY_KEY).value_or("");
+    imagesPaths = ReadNumbered(Constants::JSON_LEVEL_IMAGE_PREFIX_KEY);
+}
+
+TextSelectionLevel::TextSelectionLevel(int chapter, int number, Platform::Json json, int progress)
+    : Level(chapter, number, LevelType::TextSelection, std::move(json), progress)
+{
+    Build();
+}
+
+void TextSelectionLevel::LoadJson() { responses = ReadNumbered(Constants::JSON_LEVEL_RESPONSE_PREFIX_KEY); }
+
+QuestionsLevel::QuestionsLevel(int chapter, int number, Platform::Json json, int progress)
+    : Level(chapter, number, LevelType::Questions, std::move(json), progress)
+{
+    Build();
+}
+
+void QuestionsLevel::LoadJson()
+{
+    title = ReadText(Constants::JSON_LEVEL_TITLE_KEY).value_or("");
+    story = ReadText(Constants::JSON_LEVEL_STORY_KEY).value_or("");
+    questions.clear();
+    if (!Platform::JsonHasMember(json, Constants::JSON_LEVEL_QUESTIONS_KEY)) {
+        LogMissingJsonKey(Constants::JSON_LEVEL_QUESTIONS_KEY);
+        return;
+    }
+    const Platform::Json& list = json[Constants::JSON_LEVEL_QUESTIONS_KEY];
+    if (!list.is_array()) {
+        // Not a list of questions: nothing in it can be asked.
+        LogMissingJsonKey(Constants::JSON_LEVEL_QUESTIONS_KEY);
+        return;
+    }
+    for (const Platform::Json& item : list) {
+        std::string question;
+        if (auto text = Platform::JsonMemberText(item, Constants::JSON_LEVEL_QUESTION_KEY)) {
+            question = std::move(*text);
+        } else {
+            LogMissingJsonKey(Constants::JSON_LEVEL_QUESTION_KEY);
+        }
+        std::vector<std::string> responses;
+        if (Platform::JsonHasMember(item, Constants::JSON_LEVEL_RESPONSES_KEY) &&
+            item[Constants::JSON_LEVEL_RESPONSES_KEY].is_array()) {
+            for (const Platform::Json& response : item[Constants::JSON_LEVEL_RESPONSES_KEY]) {
+                responses.push_back(Platform::JsonValueText(response));
+            }
+        } else {
+            LogMissingJsonKey(Constants::JSON_LEVEL_RESPONSES_KEY);
+        }
+        questions.emplace_back(std::move(question), std::move(responses));
+    }
+}

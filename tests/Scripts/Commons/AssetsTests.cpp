@@ -1,0 +1,49 @@
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "tests/Scripts/Shared/SharedTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using Shared::DependencyInjection::InstanceLocator;
+
+TEST(ResourcePathsTest, PathsAreComposedFromTheirParts)
+{
+    EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::Bible, "Español"), "Bible/Chapters/Español");
+    EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::Animals, "English"), "Animals/Chapters/English");
+    EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::Countries, "en-GB"), "Countries/Chapters/English");
+    EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::BasicPrimer, "Portuguese"), "BasicPrimer/Chapters/Portuguese");
+    EXPECT_EQ(ResourcePaths::ChapterPicture(GameMode::Animals, 3, "dog"), "Animals/ChapterImages/Chapter3/dog");
+    EXPECT_EQ(ResourcePaths::ChapterImagesFolder(GameMode::Bible, 12), "Bible/ChapterImages/Chapter12");
+    EXPECT_EQ(ResourcePaths::Avatar(15), "Avatars/15");
+}
+
+TEST(ConstantsTest, TriggersAreStableNameIdentities)
+{
+    EXPECT_NE(Constants::ANIMATION_ENABLE_TRIGGER, Constants::ANIMATION_DISABLE_TRIGGER);
+    EXPECT_EQ(Constants::ANIMATION_ENABLE_TRIGGER, Platform::NameId("Enable"));
+    EXPECT_EQ(Constants::AVATARS_COUNT, 16);
+    EXPECT_FALSE(Constants::URL_IOS_REVIEW_KIVO.empty());
+}
+
+class AssetsLoaderServiceTest : public Testing::ServicesTest {};
+
+TEST_F(AssetsLoaderServiceTest, TheFirstLoaderStaysAndASecondRemovesItself)
+{
+    auto first = Load(R"({ "name": "A", "components": [ { "type": "AssetsLoaderService" } ] })");
+    auto second = Load(R"({ "name": "B", "components": [ { "type": "AssetsLoaderService" } ] })");
+    Platform::Ref<Platform::SceneObject> secondRef(second);
+    Step();
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(InstanceLocator::Get<AssetsLoaderService>().Get(), first->GetComponent<AssetsLoaderService>());
+    EXPECT_EQ(AssetsLoaderService::Instance.Get(), first->GetComponent<AssetsLoaderService>());
+    EXPECT_TRUE(log.Errors().empty());
+
+    auto loader = InstanceLocator::Get<AssetsLoaderService>();
+    auto scene = loader->LoadFromResources<Platform::TextResource>("MainScene");
+    ASSERT_TRUE(scene);
+    EXPECT_NE(scene->text.find("DatabaseService"), std::string::npos);
+    EXPECT_FALSE(loader->LoadFromResources<Platform::TextResource>("Nothing/Here"));
+    EXPECT_FALSE(loader->LoadFromResources<Platform::PictureResource>(ResourcePaths::Avatar(Constants::AVATARS_COUNT)));
+}

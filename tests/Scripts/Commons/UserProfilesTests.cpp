@@ -1,0 +1,155 @@
+#include "Platform/Localization/Localization.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "tests/Scripts/Shared/SharedTestSupport.h"
+
+#include <gmock/gmock.h>
+
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Persistence::DatabaseService;
+
+namespace {
+
+class UserProfilesTest : public Testing::ServicesTest {
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        Platform::Localization::Reset();
+        Platform::Localization::SetCurrentLanguage("English");
+        StartDatabase();
+    }
+    void TearDown() override
+    {
+        Platform::Localization::Reset();
+        ServicesTest::TearDown();
+    }
+    void StartDatabase() { Load(R"({ "name": "Services", "components": [ { "type": "DatabaseService" } ] })"); }
+    void Relaunch()
+    {
+        engine().SendAppQuit();
+        Restart();
+        StartDatabase();
+    }
+    DatabaseService& database() { return *InstanceLocator::Get<DatabaseService>(); }
+    std::string SavedUsers()
+    {
+        auto saved = Platform::JsonParse(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, "{}"));
+        return saved && saved->contains("USERS") ? (*saved)["USERS"].get<std::string>() : "<none>";
+    }
+};
+
+}  // namespace
+
+TEST_F(UserProfilesTest, FirstStartMakesOneDefaultProfileAndSavesIt)
+{
+    auto users = UserProfiles::LoadOrCreate();
+    ASSERT_EQ(users->size(), 1u);
+    const User& first = *users->front();
+    EXPECT_EQ(first.Id, 1);
+    EXPECT_EQ(first.Name, Platform::Localization::Term("user_default_name"));
+    EXPECT_NE(first.Name, "user_default_name");
+    EXPECT_EQ(first.AvatarIndex, 0);
+    EXPECT_TRUE(first.Progress.empty());
+    EXPECT_EQ(InstanceLocator::Get<Users>(), users);
+    EXPECT_EQ(SavedUsers(), R"([{"Id":1,"Name":")" + first.Name + R"(","ImagePath":"","AvatarIndex":0,"Progress":{}}])");
+
+    // The name is text: another language later renames nobody.
+    Platform::Localization::SetCurrentLanguage("German");
+    Relaunch();
+    auto again = UserProfiles::LoadOrCreate();
+    EXPECT_EQ(*again->front(), first);
+}
+
+TEST_F(UserProfilesTest, NewProfilesNumberFromTheCountEvenAfterRemovals)
+{
+    UserProfiles::LoadOrCreate();
+    UserProfiles::Create();
+    UserProfiles::Create();
+    auto users = UserProfiles::List();
+    UserProfiles::Remove(users->front());
+    auto added = UserProfiles::Create();
+    std::vector<int> ids;
+    for (auto& user : *users) {
+        ids.push_back(user->Id);
+    }
+    EXPECT_THAT(ids, ::testing::ElementsAre(2, 3, 3));
+    UserProfiles::Rename(*added, "");
+    UserProfiles::ChangeAvatar(*users->front(), 15);
+    Relaunch();
+    auto loaded = UserProfiles::LoadOrCreate();
+    ASSERT_EQ(loaded->size(), 3u);
+    EXPECT_EQ((*loaded)[0]->AvatarIndex, 15);
+    EXPECT_EQ((*loaded)[2]->Name, "");
+}
+
+TEST_F(UserProfilesTest, BestResultsAreKeptAndOnlyImprovementsSave)
+{
+    auto users = UserProfiles::LoadOrCreate();
+    User& reader = *users->front();
+    std::string before = SavedUsers();
+
+    // A first finish without stars adds an entry in memory only.
+    EXPECT_FALSE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 2, 0, nullptr));
+    EXPECT_EQ(*reader.Progress.Find(GameMode::Bible)->Find(1)->Find(2), 0);
+    EXPECT_EQ(SavedUsers(), before);
+
+    Platform::Json levels = Platform::Json::parse(R"([{ "type": 1, "image": "a", "response1": "x" },
+      { "type": 1, "image": "b", "response1": "x", "response2": "y", "response3": "z", "response4": "w" }])");
+    Chapter chapter(1, levels, UserProfiles::ProgressOf(reader, GameMode::Bible, 1));
+    EXPECT_TRUE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 2, 3, &chapter));
+    EXPECT_EQ(chapter.Levels()[1]->Progress(), 3);
+    EXPECT_THAT(SavedUsers(), ::testing::HasSubstr(R"("Progress":{"Bible":{"1":{"2":3}}})"));
+
+    std::string best = SavedUsers();
+    EXPECT_FALSE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 2, 2, &chapter));
+    EXPECT_EQ(*reader.Progress.Find(GameMode::Bible)->Find(1)->Find(2), 3);
+    EXPECT_EQ(SavedUsers(), best);
+
+    // Reading the progress of an unplayed chapter adds nothing.
+    EXPECT_TRUE(UserProfiles::ProgressOf(reader, GameMode::Animals, 4).empty());
+    EXPECT_EQ(reader.Progress.Find(GameMode::Animals), nullptr);
+}
+
+TEST_F(UserProfilesTest, UnreadableSavedProfilesNeverWipeStars)
+{
+    struct Case {
+        const char* saved;
+        std::size_t profiles;
+        const char* firstName;
+    };
+    const Case cases[] = {
+        {R"(not json)", 1, nullptr},
+        {R"({"Id":1})", 1, nullptr},
+        {R"([{"Id":1,"Name":"Ana","Progress":{"Bible":{"1":{"1":3}}}}, 7, {"Id":"x","Name":"Bo"}])", 2, "Ana"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.saved);
+        Restart();
+        StartDatabase();
+        log.Clear();
+        database().Set(Constants::DATABASE_USERS_KEY, std::string(item.saved), true, true, true);
+        auto users = UserProfiles::LoadOrCreate();
+        ASSERT_EQ(users->size(), item.profiles);
+        if (item.firstName) {
+            EXPECT_EQ(users->front()->Name, item.firstName);
+            EXPECT_EQ(*users->front()->Progress.Find(GameMode::Bible)->Find(1)->Find(1), 3);
+        } else {
+            EXPECT_EQ(users->front()->Id, 1);  // nothing readable: the first profile is made
+        }
+        EXPECT_EQ(database().Get<std::string>(UserProfiles::DATABASE_USERS_UNREADABLE_KEY), item.saved);
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
+}
+
+TEST_F(UserProfilesTest, TheCurrentProfileIsTheListsOwnRecord)
+{
+    auto users = UserProfiles::LoadOrCreate();
+    UserProfiles::Choose(users->front());
+    InstanceLocator::Get<User>()->Name = "Changed";
+    UserProfiles::Save();
+    EXPECT_THAT(SavedUsers(), ::testing::HasSubstr(R"("Name":"Changed")"));
+}

@@ -1,0 +1,158 @@
+#include "Scripts/Model/Chapter.h"
+#include "Scripts/Model/ChaptersFile.h"
+#include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/Model/TextSelectionLevel.h"
+#include "Scripts/Model/User.h"
+#include "tests/Support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+using Platform::Json;
+using ::testing::ElementsAre;
+
+namespace {
+
+Json Fixture(const std::string& name)
+{
+    std::ifstream in("tests/Scripts/Model/Fixtures/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str());
+}
+
+std::vector<int> Numbers(const Chapter& chapter)
+{
+    std::vector<int> numbers;
+    for (auto& level : chapter.Levels()) {
+        numbers.push_back(level->Number());
+    }
+    return numbers;
+}
+
+template <class T>
+const T& As(const std::shared_ptr<Level>& level)
+{
+    return dynamic_cast<const T&>(*level);
+}
+
+}  // namespace
+
+TEST(ChapterTest, AnUnsupportedTypeIsSkippedAndTheOthersKeepTheirNumbers)
+{
+    Testing::LogCapture log;
+    Json levels = Json::parse(R"([
+      { "type": 1, "image": "a", "response1": "x", "response2": "y" },
+      { "type": 5, "image": "b" },
+      { "type": 1, "image": "c", "response1": "x" } ])");
+    Chapter chapter(1, levels, {{3, 2}});
+    EXPECT_THAT(Numbers(chapter), ElementsAre(1, 3));
+    EXPECT_EQ(chapter.Levels()[1]->Progress(), 2);
+    EXPECT_EQ(chapter.GetNextLevel(*chapter.Levels()[0]), chapter.Levels()[1]);
+    EXPECT_EQ(chapter.GetNextLevel(*chapter.Levels()[1]), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], R"(Chapter number 1, Level number 2 type not supported. Type: 5. Json: {"type":5,"image":"b"})");
+}
+
+TEST(ChapterTest, EveryContentFaultIsLoggedOnceAndTheLevelBuiltEmpty)
+{
+    Testing::LogCapture log;
+    Json file = Fixture("Faults.json");
+    EXPECT_EQ(ChaptersFile::CountChapters(file), 1);
+    EXPECT_EQ(ChaptersFile::BuildChapter(file, 2, {}), nullptr);
+    auto chapter = ChaptersFile::BuildChapter(file, 1, {});
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_THAT(Numbers(*chapter), ElementsAre(1, 4, 5, 6));
+
+    const auto& image = As<ImageSelectionLevel>(chapter->Levels()[0]);
+    EXPECT_THAT(image.ImagesPaths(), ElementsAre("cat", "car"));  // image4 after a gap is ignored
+    EXPECT_EQ(image.GetAmountStars(), 1);
+    EXPECT_EQ(image.Type(), LevelType::ImageSelection);
+
+    const auto& text = As<TextSelectionLevel>(chapter->Levels()[1]);
+    EXPECT_EQ(text.ImagePath(), std::nullopt);
+    EXPECT_EQ(text.GetAmountStars(), 1);
+
+    const auto& questions = As<QuestionsLevel>(chapter->Levels()[2]);
+    ASSERT_EQ(questions.Questions().size(), 2u);
+    EXPECT_EQ(questions.Questions()[0].Question(), "");
+    EXPECT_THAT(questions.Questions()[0].Responses(), ElementsAre("Noah", "Jonah"));
+    EXPECT_TRUE(questions.Questions()[1].Responses().empty());
+    EXPECT_EQ(questions.GetAmountStars(), 2);
+
+    const auto& noQuestions = As<QuestionsLevel>(chapter->Levels()[3]);
+    EXPECT_TRUE(noQuestions.Questions().empty());
+    EXPECT_EQ(noQuestions.GetAmountStars(), 0);
+
+    std::string full = Platform::JsonCompactText(file);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Chapter or json key chapter2 is not present in the chapters json. Json: " + full,
+                            R"(Chapter number 1, Level number 2 does not contain the json key "type". Json: {"image":"no_type"})",
+                            R"(Chapter number 1, Level number 3 type not supported. Type: 5. Json: {"type":5,"image":"odd"})",
+                            R"(Level number 4 of type TextSelection does not contain the json key "image". Json: {"type":1,"response1":"A dog runs.","response2":"A cat sleeps."})",
+                            ::testing::StartsWith(R"(Level number 5 of type Questions does not contain the json key "question". Json: )"),
+                            ::testing::StartsWith(R"(Level number 5 of type Questions does not contain the json key "responses". Json: )"),
+                            R"(Level number 6 of type Questions does not contain the json key "story". Json: {"type":2,"image":"sea","title":"The sea"})",
+                            R"(Level number 6 of type Questions does not contain the json key "questions". Json: {"type":2,"image":"sea","title":"The sea"})",
+                            R"(Chapter number 1, Level number 7 type not supported. Type: two. Json: {"type":"two","image":"words"})"));
+}
+
+TEST(ChapterTest, ProgressIsReadAtBuildAndRefreshedOnlyWhereGiven)
+{
+    Testing::LogCapture log;
+    Json levels = Json::parse(R"([
+      { "type": 0, "image": "a", "story": "s", "image1": "a", "image2": "b", "image3": "c" },
+      { "type": 1, "image": "b", "response1": "x", "response2": "y", "response3": "z", "response4": "w" },
+      { "type": 0, "image": "c", "story": "s" } ])");
+    Chapter chapter(2, levels, {{1, 2}, {7, 3}});
+    EXPECT_EQ(chapter.Levels()[0]->Progress(), 2);
+    EXPECT_EQ(chapter.Levels()[1]->Progress(), 0);
+    EXPECT_EQ(chapter.Levels()[1]->GetAmountStars(), 3);
+    EXPECT_EQ(chapter.Levels()[2]->GetAmountStars(), -1);  // no option at all
+    chapter.RefreshProgress({});
+    EXPECT_EQ(chapter.Levels()[0]->Progress(), 2);
+    chapter.RefreshProgress({{2, 1}});
+    EXPECT_EQ(chapter.Levels()[0]->Progress(), 2);
+    EXPECT_EQ(chapter.Levels()[1]->Progress(), 1);
+    EXPECT_EQ(Chapter(3, Json::array(), {}).Levels().size(), 0u);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST(UserTest, SavedShapeKeepsMemberOrderAndReadsBackEqual)
+{
+    User ana;
+    ana.Id = 1;
+    ana.Name = "Ana";
+    ana.Picture = "photo.png";
+    ana.Progress[GameMode::Bible][1][2] = 3;
+    ana.Progress[GameMode::Animals][2][1] = 0;
+    EXPECT_EQ(Platform::JsonCompactText(ana.ToJson()),
+              R"({"Id":1,"Name":"Ana","ImagePath":"","AvatarIndex":0,"Progress":{"Bible":{"1":{"2":3}},"Animals":{"2":{"1":0}}}})");
+
+    std::vector<std::string> faults;
+    User back = User::FromJson(ana.ToJson(), faults);
+    EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(back, ana);
+    EXPECT_EQ(back.Picture, std::nullopt);
+
+    User reordered = User::FromJson(Json::parse(R"({"Progress":{},"AvatarIndex":-1,"Name":"Bo","Id":4})"), faults);
+    EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(reordered.AvatarIndex, -1);
+    EXPECT_EQ(reordered.ImagePath, "");
+}
+
+TEST(UserTest, UnreadableMembersAreSkippedAndReported)
+{
+    std::vector<std::string> faults;
+    User user = User::FromJson(
+        Json::parse(R"({"Id":"x","Name":"Cy","Progress":{"Bible":{"1":{"1":2,"two":1}},"Space":{"1":{"1":1}}}})"), faults);
+    EXPECT_EQ(user.Name, "Cy");
+    EXPECT_EQ(user.Id, 0);
+    EXPECT_EQ(faults.size(), 3u);
+    ASSERT_NE(user.Progress.Find(GameMode::Bible), nullptr);
+    EXPECT_EQ(*user.Progress.Find(GameMode::Bible)->Find(1)->Find(1), 2);
+    EXPECT_EQ(user.Progress.Find(GameMode::Countries), nullptr);
+}
