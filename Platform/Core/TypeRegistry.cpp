@@ -136,8 +136,38 @@ void TypeInfo::ReadFields(Behaviour& component, const Json& description, LoadCon
         FieldCodec<bool>::Read(value, *enabled, context);
         component.SetEnabled(value);
     }
-    // The object was made by this type's factory, so its address is that of the exact type.
-    Platform::ReadFields(&component, fields, description, context, {"type", "enabled"});
+    Platform::ReadFields(AddressOf(component), fields, description, context, {"type", "enabled"});
+}
+
+const OperationInfo* TypeInfo::FindOperation(const std::string& operation) const
+{
+    for (auto& candidate : operations) {
+        if (candidate.name == operation) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+const PropertyInfo* TypeInfo::FindProperty(const std::string& property) const
+{
+    for (auto& candidate : properties) {
+        if (candidate.name == property) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool InvokeOperation(Behaviour& component, const std::string& operation, const std::string& argument)
+{
+    const TypeInfo* type = component.Type();
+    const OperationInfo* found = type ? type->FindOperation(operation) : nullptr;
+    if (!found) {
+        return false;
+    }
+    found->call(type->AddressOf(component), argument);
+    return true;
 }
 
 const TypeInfo* TypeRegistry::Find(const std::string& name)

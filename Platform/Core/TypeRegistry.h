@@ -97,6 +97,20 @@ struct FieldInfo {
     std::function<void(void* owner, const Json& value, LoadContext& context)> read;
 };
 
+// A public operation that animation events and scripted calls can name;
+// it takes no argument or one text.
+struct OperationInfo {
+    std::string name;
+    std::function<void(void* owner, const std::string& argument)> call;
+};
+
+// A number that animation clips can drive (an opacity, a fill amount).
+struct PropertyInfo {
+    std::string name;
+    std::function<float(const void* owner)> get;
+    std::function<void(void* owner, float value)> set;
+};
+
 template <class Owner>
 class FieldList {
 public:
@@ -110,7 +124,31 @@ public:
                           }});
         return *this;
     }
-    // The fields of a described base class.
+    template <class Class>
+    FieldList& Operation(std::string name, void (Class::*method)())
+    {
+        operations.push_back({std::move(name), [method](void* owner, const std::string&) {
+                                  (static_cast<Class*>(static_cast<Owner*>(owner))->*method)();
+                              }});
+        return *this;
+    }
+    template <class Class>
+    FieldList& Operation(std::string name, void (Class::*method)(const std::string&))
+    {
+        operations.push_back({std::move(name), [method](void* owner, const std::string& argument) {
+                                  (static_cast<Class*>(static_cast<Owner*>(owner))->*method)(argument);
+                              }});
+        return *this;
+    }
+    template <class Class>
+    FieldList& Property(std::string name, float (Class::*get)() const, void (Class::*set)(float))
+    {
+        properties.push_back({std::move(name),
+                              [get](const void* owner) { return (static_cast<const Class*>(static_cast<const Owner*>(owner))->*get)(); },
+                              [set](void* owner, float value) { (static_cast<Class*>(static_cast<Owner*>(owner))->*set)(value); }});
+        return *this;
+    }
+    // The fields, operations and properties of a described base class.
     template <class Base>
     FieldList& Inherit()
     {
@@ -121,10 +159,26 @@ public:
                                   read(static_cast<Base*>(static_cast<Owner*>(owner)), value, context);
                               }});
         }
+        for (auto& operation : base.operations) {
+            operations.push_back({operation.name, [call = operation.call](void* owner, const std::string& argument) {
+                                      call(static_cast<Base*>(static_cast<Owner*>(owner)), argument);
+                                  }});
+        }
+        for (auto& property : base.properties) {
+            properties.push_back({property.name,
+                                  [get = property.get](const void* owner) {
+                                      return get(static_cast<const Base*>(static_cast<const Owner*>(owner)));
+                                  },
+                                  [set = property.set](void* owner, float value) {
+                                      set(static_cast<Base*>(static_cast<Owner*>(owner)), value);
+                                  }});
+        }
         return *this;
     }
 
     std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<PropertyInfo> properties;
 };
 
 template <class T, class = void>
@@ -133,13 +187,19 @@ template <class T>
 struct IsDescribed<T, std::void_t<decltype(T::Describe(std::declval<FieldList<T>&>()))>> : std::true_type {};
 
 template <class T>
-std::vector<FieldInfo> DescribeFields()
+FieldList<T> DescribeAll()
 {
     FieldList<T> list;
     if constexpr (IsDescribed<T>::value) {
         T::Describe(list);
     }
-    return std::move(list.fields);
+    return list;
+}
+
+template <class T>
+std::vector<FieldInfo> DescribeFields()
+{
+    return std::move(DescribeAll<T>().fields);
 }
 
 // Sets the members of `object` named in `description` (a JSON object);
@@ -151,10 +211,16 @@ void ReadFields(void* object, const std::vector<FieldInfo>& fields, const Json& 
 class TypeInfo {
 public:
     TypeInfo(std::string name, std::type_index type, std::function<std::unique_ptr<Behaviour>()> make,
-             std::vector<FieldInfo> fields)
-        : name(std::move(name)), type(type), make(std::move(make)), fields(std::move(fields))
+             std::vector<FieldInfo> fields, std::vector<OperationInfo> operations = {},
+             std::vector<PropertyInfo> properties = {}, std::function<void*(Behaviour&)> address = {})
+        : name(std::move(name)), type(type), make(std::move(make)), fields(std::move(fields)),
+          operations(std::move(operations)), properties(std::move(properties)), address(std::move(address))
     {
     }
+    // The address of the whole object of this type, which fields and operations work on.
+    void* AddressOf(Behaviour& component) const { return address ? address(component) : static_cast<void*>(&component); }
+    const OperationInfo* FindOperation(const std::string& operation) const;
+    const PropertyInfo* FindProperty(const std::string& property) const;
     const std::string& Name() const { return name; }
     std::type_index CppType() const { return type; }
     std::unique_ptr<Behaviour> Make() const { return make(); }
@@ -166,7 +232,13 @@ private:
     std::type_index type;
     std::function<std::unique_ptr<Behaviour>()> make;
     std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<PropertyInfo> properties;
+    std::function<void*(Behaviour&)> address;
 };
+
+// Calls the named operation of `component` when its type has one; false otherwise.
+bool InvokeOperation(Behaviour& component, const std::string& operation, const std::string& argument = "");
 
 // A record type that a "$type" member can name.
 struct RecordTypeInfo {
@@ -188,8 +260,10 @@ public:
     static bool RegisterComponent(std::string name)
     {
         static_assert(std::is_base_of_v<Behaviour, T>);
+        FieldList<T> described = DescribeAll<T>();
         return Add(TypeInfo(std::move(name), typeid(T), [] { return std::unique_ptr<Behaviour>(new T()); },
-                            DescribeFields<T>()));
+                            std::move(described.fields), std::move(described.operations), std::move(described.properties),
+                            [](Behaviour& component) -> void* { return static_cast<T*>(&component); }));
     }
     template <class T>
     static bool RegisterRecord(std::string name)

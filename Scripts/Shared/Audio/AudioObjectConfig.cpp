@@ -1,0 +1,14 @@
+#include "Scripts/Shared/Audio/AudioObjectConfig.h"
+
+namespace Shared::Audio {
+
+void AudioObjectConfig::Describe(Platform::FieldList<AudioObjectConfig>& fields)
+{
+    fields.Inherit<Shared::Pooling::PoolObjectConfig>()
+        .Field("audioType", &AudioObjectConfig::audioType)
+        .Field("volume", &AudioObjectConfig::volume);
+}
+
+}  // namespace Shared::Audio
+
+STORY_RECORD(Shared::Audio::AudioObjectConfig, "AudioObjectConfig")

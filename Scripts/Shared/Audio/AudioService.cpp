@@ -1,0 +1,222 @@
+#include "Scripts/Shared/Audio/AudioService.h"
+
+#include "Platform/Audio/AudioPlayer.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Scripts/Shared/Audio/AudioObjectConfig.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Events/EventDispatcher.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Scripts/Shared/Pooling/PoolFactory.h"
+
+#include <algorithm>
+
+namespace Shared::Audio {
+
+using Platform::Ref;
+using Platform::SceneObject;
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Events::EventDispatcher;
+using Shared::Persistence::DatabaseService;
+using Shared::Persistence::OnDatabaseLoadedEvent;
+
+namespace {
+Ref<Shared::Pooling::PoolFactory> poolFactory() { return InstanceLocator::Get<Shared::Pooling::PoolFactory>(); }
+Ref<DatabaseService> databaseService() { return InstanceLocator::Get<DatabaseService>(); }
+
+float RecordVolume(const std::string& audioId)
+{
+    auto factory = poolFactory();
+    auto config = factory ? std::dynamic_pointer_cast<AudioObjectConfig>(factory->GetPoolObjectConfig(audioId)) : nullptr;
+    return config ? config->GetVolume() : 1.0f;
+}
+}  // namespace
+
+void AudioService::OnCreated()
+{
+    InstanceLocator::Bind<AudioService>(this);
+    bgms.clear();
+    sfxs.clear();
+    auto database = databaseService();
+    if (database && database->IsLoaded()) {
+        LoadVolumes();
+    } else {
+        EventDispatcher<OnDatabaseLoadedEvent>::Subscribe(this, &AudioService::OnDatabaseLoaded);
+    }
+}
+
+void AudioService::OnDestroyed() { EventDispatcher<OnDatabaseLoadedEvent>::Unsubscribe(this, &AudioService::OnDatabaseLoaded); }
+
+void AudioService::OnDatabaseLoaded(const OnDatabaseLoadedEvent& event)
+{
+    if (event.Value) {
+        LoadVolumes();
+        EventDispatcher<OnDatabaseLoadedEvent>::Unsubscribe(this, &AudioService::OnDatabaseLoaded);
+    }
+}
+
+void AudioService::LoadVolumes()
+{
+    auto database = databaseService();
+    currentBGMSVolume = database ? database->Get<float>(DATABASE_BGMS_VOLUME_KEY, 1.0f) : 1.0f;
+    OnBGMSVolumeChanged(currentBGMSVolume);
+    currentSFXSVolume = database ? database->Get<float>(DATABASE_SFXS_VOLUME_KEY, 1.0f) : 1.0f;
+    OnSFXSVolumeChanged(currentSFXSVolume);
+}
+
+void AudioService::OnBGMSVolumeChanged(float value)
+{
+    currentBGMSVolume = value;
+    if (auto database = databaseService()) {
+        database->Set(DATABASE_BGMS_VOLUME_KEY, currentBGMSVolume, true, true, false);
+    }
+    for (auto& player : bgms) {
+        if (player) {
+            ChangeAudioVolumePredicate(*player, currentBGMSVolume);
+        }
+    }
+}
+
+void AudioService::OnSFXSVolumeChanged(float value)
+{
+    currentSFXSVolume = value;
+    if (auto database = databaseService()) {
+        database->Set(DATABASE_SFXS_VOLUME_KEY, currentSFXSVolume, true, true, false);
+    }
+    for (auto& player : sfxs) {
+        if (player) {
+            ChangeAudioVolumePredicate(*player, currentSFXSVolume);
+        }
+    }
+}
+
+void AudioService::ChangeAudioVolumePredicate(SceneObject& player, float currentVolume)
+{
+    if (auto* audio = player.GetComponent<Platform::AudioPlayer>()) {
+        audio->SetVolume(RecordVolume(player.Name()) * currentVolume);
+    }
+}
+
+SceneObject* AudioService::Start(const std::string& audioId, float level, std::vector<Ref<SceneObject>>& into)
+{
+    auto factory = poolFactory();
+    if (!factory) {
+        return nullptr;
+    }
+    SceneObject* player = factory->GetPooled(audioId, true, nullptr);
+    if (!player) {
+        return nullptr;
+    }
+    into.emplace_back(player);
+    if (auto* audio = player->GetComponent<Platform::AudioPlayer>()) {
+        audio->SetVolume(RecordVolume(audioId) * level);
+        audio->Play();
+    }
+    RequestSweep();
+    return player;
+}
+
+void AudioService::TriggerSFX(const std::string& audioId, int amount)
+{
+    for (int i = 0; i < amount; ++i) {
+        Start(audioId, currentSFXSVolume, sfxs);
+    }
+}
+
+void AudioService::TriggerBGM(const std::string& audioId, bool restartBGMIfPlaying)
+{
+    auto found = std::find_if(bgms.begin(), bgms.end(), [&](const Ref<SceneObject>& player) {
+        return player && player->Name() == audioId;
+    });
+    if (found != bgms.end()) {
+        Ref<SceneObject> same = *found;
+        if (!restartBGMIfPlaying) {
+            for (auto& player : bgms) {
+                if (player && player->Name() != audioId) {
+                    StopAudio(*player);
+                }
+            }
+            return;
+        }
+        for (auto& player : bgms) {
+            if (player) {
+                StopAudio(*player);
+            }
+        }
+        if (auto* audio = same->GetComponent<Platform::AudioPlayer>()) {
+            audio->Play();
+        }
+        return;
+    }
+    for (auto& player : bgms) {
+        if (player) {
+            StopAudio(*player);
+        }
+    }
+    Start(audioId, currentBGMSVolume, bgms);
+}
+
+void AudioService::StopSFX(const std::string& audioId, bool all) { StopAudios(sfxs, audioId, all); }
+void AudioService::StopBGM(const std::string& audioId, bool all) { StopAudios(bgms, audioId, all); }
+void AudioService::StopAudios(bool music, const std::string& audioId, bool all) { StopAudios(music ? bgms : sfxs, audioId, all); }
+
+void AudioService::StopAudios(std::vector<Ref<SceneObject>>& audios, const std::string& audioId, bool all)
+{
+    for (auto& player : audios) {
+        if (!player) {
+            continue;  // destroyed elsewhere
+        }
+        if (audioId.empty() || player->Name() == audioId) {
+            StopAudio(*player);
+            if (!audioId.empty() && !all) {
+                return;
+            }
+        }
+    }
+}
+
+void AudioService::StopAudio(SceneObject& player)
+{
+    if (auto* audio = player.GetComponent<Platform::AudioPlayer>()) {
+        audio->Stop();
+    }
+}
+
+bool AudioService::AudioRecyclePredicate(const Ref<SceneObject>& player)
+{
+    if (!player) {
+        return true;
+    }
+    auto* audio = player->GetComponent<Platform::AudioPlayer>();
+    if (audio && audio->IsPlaying()) {
+        return false;
+    }
+    player->SetActive(false);
+    return true;
+}
+
+void AudioService::OnFrame()
+{
+    std::erase_if(bgms, [this](const Ref<SceneObject>& player) { return AudioRecyclePredicate(player); });
+    std::erase_if(sfxs, [this](const Ref<SceneObject>& player) { return AudioRecyclePredicate(player); });
+    RequestSweep();
+}
+
+void AudioService::RequestSweep()
+{
+    // Frames keep coming while a sound will end by itself; a looping music
+    // alone lets the game go idle.
+    auto ends = [](const Ref<SceneObject>& player) {
+        auto* audio = player ? player->GetComponent<Platform::AudioPlayer>() : nullptr;
+        return !audio || !audio->Loop() || !audio->IsPlaying();
+    };
+    if (std::any_of(sfxs.begin(), sfxs.end(), ends) || std::any_of(bgms.begin(), bgms.end(), ends)) {
+        if (Owner().IsLive()) {
+            GetEngine().RequestFrame();
+        }
+    }
+}
+
+}  // namespace Shared::Audio
+
+STORY_COMPONENT(Shared::Audio::AudioService, "AudioService")

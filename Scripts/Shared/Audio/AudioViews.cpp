@@ -1,0 +1,90 @@
+#include "Scripts/Shared/Audio/AudioViews.h"
+
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+namespace Shared::Audio {
+
+namespace {
+Platform::Ref<AudioService> audioService() { return Shared::DependencyInjection::InstanceLocator::Get<AudioService>(); }
+}  // namespace
+
+void TriggerAudioOnEnableView::Describe(Platform::FieldList<TriggerAudioOnEnableView>& fields)
+{
+    fields.Field("audioId", &TriggerAudioOnEnableView::audioId).Field("audioType", &TriggerAudioOnEnableView::audioType);
+}
+
+void TriggerAudioOnEnableView::OnEnabled()
+{
+    auto service = audioService();
+    if (audioId.empty() || !service) {
+        return;
+    }
+    if (audioType == AudioType::SFX) {
+        service->TriggerSFX(audioId, 1);
+    } else {
+        service->TriggerBGM(audioId, false);
+    }
+}
+
+void StopAudioOnDisableView::Describe(Platform::FieldList<StopAudioOnDisableView>& fields)
+{
+    fields.Field("audioId", &StopAudioOnDisableView::audioId)
+        .Field("audioType", &StopAudioOnDisableView::audioType)
+        .Field("all", &StopAudioOnDisableView::all);
+}
+
+void StopAudioOnDisableView::OnDisabled()
+{
+    auto service = audioService();
+    if (audioId.empty() || !service) {
+        return;
+    }
+    service->StopAudios(audioType == AudioType::BGM, audioId, all);
+}
+
+void TriggerAudioOnAnimationFrameView::TriggerSFX(const std::string& audioId)
+{
+    if (auto service = audioService(); service && !audioId.empty()) {
+        service->TriggerSFX(audioId, 1);
+    }
+}
+
+void TriggerAudioOnAnimationFrameView::TriggerBGM(const std::string& audioId)
+{
+    if (auto service = audioService(); service && !audioId.empty()) {
+        service->TriggerBGM(audioId, false);
+    }
+}
+
+void TriggerAudioOnAnimationFrameView::Describe(Platform::FieldList<TriggerAudioOnAnimationFrameView>& fields)
+{
+    fields.Operation("TriggerSFX", &TriggerAudioOnAnimationFrameView::TriggerSFX)
+        .Operation("TriggerBGM", &TriggerAudioOnAnimationFrameView::TriggerBGM);
+}
+
+void StopAudioOnAnimationFrameView::StopSFX(const std::string& audioId)
+{
+    if (auto service = audioService(); service && !audioId.empty()) {
+        service->StopAudios(false, audioId, true);
+    }
+}
+
+void StopAudioOnAnimationFrameView::StopBGM(const std::string& audioId)
+{
+    if (auto service = audioService(); service && !audioId.empty()) {
+        service->StopAudios(true, audioId, true);
+    }
+}
+
+void StopAudioOnAnimationFrameView::Describe(Platform::FieldList<StopAudioOnAnimationFrameView>& fields)
+{
+    fields.Operation("StopSFX", &StopAudioOnAnimationFrameView::StopSFX).Operation("StopBGM", &StopAudioOnAnimationFrameView::StopBGM);
+}
+
+}  // namespace Shared::Audio
+
+STORY_COMPONENT(Shared::Audio::TriggerAudioOnEnableView, "TriggerAudioOnEnableView")
+STORY_COMPONENT(Shared::Audio::StopAudioOnDisableView, "StopAudioOnDisableView")
+STORY_COMPONENT(Shared::Audio::TriggerAudioOnAnimationFrameView, "TriggerAudioOnAnimationFrameView")
+STORY_COMPONENT(Shared::Audio::StopAudioOnAnimationFrameView, "StopAudioOnAnimationFrameView")

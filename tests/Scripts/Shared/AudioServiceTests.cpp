@@ -1,0 +1,163 @@
+#include "Platform/Audio/AudioBackend.h"
+#include "Platform/Audio/AudioPlayer.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Scripts/Shared/Pooling/PoolFactory.h"
+#include "tests/Scripts/Shared/SharedTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <fmt/format.h>
+
+using Platform::AudioPlayer;
+using Platform::Ref;
+using Platform::SceneObject;
+using Shared::Audio::AudioService;
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Persistence::DatabaseService;
+
+namespace {
+
+// Sound records as the game authors them; the effects are the shipped files.
+std::string Record(const std::string& id, const std::string& type, float volume, bool loop)
+{
+    return fmt::format(R"({{ "$type": "AudioObjectConfig", "id": "{0}", "audioType": "{1}", "volume": {2},
+      "template": {{ "name": "{0}", "components": [ {{ "type": "AudioPlayer", "clip": "Sounds/{3}", "loop": {4} }} ] }} }})",
+                       id, type, volume, id == "OtherBGM" ? "PlayBGM" : id, loop ? "true" : "false");
+}
+
+class AudioServiceTest : public Testing::ServicesTest {
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        backend = new Platform::SilentAudioBackend();
+        previous = Platform::AudioBackend::Set(std::unique_ptr<Platform::AudioBackend>(backend));
+    }
+    void TearDown() override
+    {
+        ServicesTest::TearDown();
+        Platform::AudioBackend::Set(std::move(previous));
+    }
+    AudioService& Start(const std::string& extra = "")
+    {
+        std::string records = Record("CorrectSFX", "SFX", 0.5f, false) + "," + Record("IncorrectSFX", "SFX", 1.0f, false) + "," +
+                              Record("MenuBGM", "BGM", 0.8f, true) + "," + Record("OtherBGM", "BGM", 1.0f, true);
+        scene = Load(fmt::format(R"({{ "name": "Services", "components": [ {{ "type": "DatabaseService" }},
+          {{ "type": "PoolFactory", "poolFactoryConfig": {{ "poolObjectsConfigs": [ {0} ] }} }},
+          {{ "type": "AudioService" }} ], "children": [ {1} ] }})",
+                                 records, extra));
+        return *InstanceLocator::Get<AudioService>();
+    }
+    AudioPlayer& PlayerOf(const Ref<SceneObject>& object) { return *object->GetComponent<AudioPlayer>(); }
+    float VolumeOf(const Ref<SceneObject>& object) { return backend->VolumeOf(PlayerOf(object).CurrentVoice()).value_or(-1.0f); }
+
+    Platform::SilentAudioBackend* backend = nullptr;
+    std::unique_ptr<Platform::AudioBackend> previous;
+    SceneObject* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AudioServiceTest, FirstStartWritesBothLevelsAsOne)
+{
+    AudioService& audio = Start();
+    EXPECT_FLOAT_EQ(audio.CurrentBGMSVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio.CurrentSFXSVolume(), 1.0f);
+    engine().SendAppQuit();
+    auto saved = Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY);
+    EXPECT_EQ(saved, R"({"BGMS_VOLUME":1.0,"SFXS_VOLUME":1.0})");
+}
+
+TEST_F(AudioServiceTest, TheMusicPlaysAtItsRecordTimesTheSavedLevel)
+{
+    Platform::Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, R"({"BGMS_VOLUME":0.5})");
+    AudioService& audio = Start();
+    audio.TriggerBGM("MenuBGM", false);
+    ASSERT_EQ(audio.Bgms().size(), 1u);
+    EXPECT_FLOAT_EQ(VolumeOf(audio.Bgms()[0]), 0.4f);
+}
+
+TEST_F(AudioServiceTest, OneMusicAtATimeWithOrWithoutARestart)
+{
+    AudioService& audio = Start();
+    audio.TriggerBGM("OtherBGM", false);
+    Ref<SceneObject> other = audio.Bgms()[0];
+    audio.TriggerBGM("MenuBGM", false);
+    Ref<SceneObject> menu = audio.Bgms()[1];
+    EXPECT_FALSE(PlayerOf(other).IsPlaying());
+    auto voice = PlayerOf(menu).CurrentVoice();
+
+    audio.TriggerBGM("MenuBGM", false);
+    EXPECT_EQ(PlayerOf(menu).CurrentVoice(), voice);  // no break
+    Step();
+    EXPECT_FALSE(other->ActiveSelf());  // recycled at the sweep
+    EXPECT_EQ(audio.Bgms().size(), 1u);
+
+    audio.TriggerBGM("MenuBGM", true);
+    EXPECT_TRUE(PlayerOf(menu).IsPlaying());
+    EXPECT_NE(PlayerOf(menu).CurrentVoice(), voice);  // from the beginning
+    EXPECT_EQ(audio.Bgms().size(), 1u);
+}
+
+TEST_F(AudioServiceTest, EffectsPlayTogetherTakeNewLevelsAndReturnToThePoolWhenDone)
+{
+    AudioService& audio = Start();
+    audio.TriggerSFX("CorrectSFX", 3);
+    ASSERT_EQ(audio.Sfxs().size(), 3u);
+    EXPECT_NE(audio.Sfxs()[0], audio.Sfxs()[1]);
+    audio.TriggerSFX("CorrectSFX", 0);
+    EXPECT_EQ(audio.Sfxs().size(), 3u);
+
+    audio.OnSFXSVolumeChanged(0.5f);
+    for (auto& player : audio.Sfxs()) {
+        EXPECT_FLOAT_EQ(VolumeOf(player), 0.25f);
+    }
+    EXPECT_FLOAT_EQ(InstanceLocator::Get<DatabaseService>()->Get<float>("SFXS_VOLUME"), 0.5f);
+
+    Ref<SceneObject> first = audio.Sfxs()[0];
+    Step(1, 0.5);
+    EXPECT_EQ(audio.Sfxs().size(), 3u);  // CorrectSFX lasts 0.85 s
+    Step(1, 0.5);
+    EXPECT_TRUE(audio.Sfxs().empty());
+    EXPECT_FALSE(first->ActiveSelf());
+    audio.TriggerSFX("CorrectSFX", 1);
+    EXPECT_EQ(audio.Sfxs()[0], first);  // the pool hands the same player out again
+}
+
+TEST_F(AudioServiceTest, StoppingByIdStopsTheOldestOrAll)
+{
+    AudioService& audio = Start();
+    audio.TriggerSFX("CorrectSFX", 2);
+    audio.TriggerSFX("IncorrectSFX", 1);
+    auto players = audio.Sfxs();
+    audio.StopSFX("CorrectSFX", false);
+    EXPECT_FALSE(PlayerOf(players[0]).IsPlaying());
+    EXPECT_TRUE(PlayerOf(players[1]).IsPlaying());
+    audio.StopSFX("Nothing", true);
+    EXPECT_TRUE(PlayerOf(players[2]).IsPlaying());
+    audio.StopSFX("", false);
+    for (auto& player : players) {
+        EXPECT_FALSE(PlayerOf(player).IsPlaying());
+    }
+}
+
+TEST_F(AudioServiceTest, ViewsPlayWhenShownAndStopWhenHidden)
+{
+    AudioService& audio = Start(R"({ "name": "Screen", "active": false, "components": [
+        { "type": "TriggerAudioOnEnableView", "audioId": "MenuBGM", "audioType": "BGM" },
+        { "type": "StopAudioOnDisableView", "audioId": "MenuBGM", "audioType": "BGM", "all": true } ] },
+      { "name": "Animated", "components": [ { "type": "TriggerAudioOnAnimationFrameView" } ] })");
+    SceneObject* screen = scene->Find("Screen");
+    screen->SetActive(true);
+    ASSERT_EQ(audio.Bgms().size(), 1u);
+    EXPECT_TRUE(PlayerOf(audio.Bgms()[0]).IsPlaying());
+    screen->SetActive(false);
+    EXPECT_FALSE(PlayerOf(audio.Bgms()[0]).IsPlaying());
+
+    auto* animated = scene->Find("Animated")->Components().front().get();
+    EXPECT_TRUE(Platform::InvokeOperation(*animated, "TriggerSFX", "IncorrectSFX"));
+    EXPECT_EQ(audio.Sfxs().size(), 1u);
+    EXPECT_FALSE(Platform::InvokeOperation(*animated, "Dance"));
+}
