@@ -1,0 +1,145 @@
+// The content checker: every chapters file that ships must build without a
+// single content error, name only pictures that ship, fit the panels, and
+// have the same shape in all six languages. tools/check-content.sh runs it.
+
+#include "Platform/Resources/Resources.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Model/ChaptersFile.h"
+#include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/Model/TextSelectionLevel.h"
+#include "tests/Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+namespace {
+
+// What the panels can show.
+constexpr int kMaxOptions = 4;
+constexpr int kMaxQuestions = 4;
+constexpr int kMaxAnswers = 4;
+
+const std::vector<std::string> kLanguages = {Constants::LANGUAGE_ESPANOL, Constants::LANGUAGE_ENGLISH, Constants::LANGUAGE_GERMAN,
+                                             Constants::LANGUAGE_ITALIAN, Constants::LANGUAGE_FRENCH, Constants::LANGUAGE_PORTUGUESE};
+
+// The language-independent shape of one level: kind, pictures, option counts.
+std::string ShapeOf(const Level& level)
+{
+    std::string shape = fmt::format("{}:{}", LevelTypeName(level.Type()), level.ImagePath().value_or("-"));
+    if (auto* image = dynamic_cast<const ImageSelectionLevel*>(&level)) {
+        for (auto& picture : image->ImagesPaths()) {
+            shape += "," + picture;
+        }
+    } else if (auto* text = dynamic_cast<const TextSelectionLevel*>(&level)) {
+        shape += fmt::format(",{} responses", text->Responses().size());
+    } else if (auto* questions = dynamic_cast<const QuestionsLevel*>(&level)) {
+        for (auto& question : questions->Questions()) {
+            shape += fmt::format(",{} answers", question.Responses().size());
+        }
+    }
+    return shape;
+}
+
+// Problems of one level that the panels would show badly.
+std::vector<std::string> FitProblems(const Level& level, GameMode mode)
+{
+    std::vector<std::string> problems;
+    auto needPicture = [&](const std::string& name) {
+        if (!Platform::Resources::FindPicture(ResourcePaths::ChapterPicture(mode, level.Chapter(), name))) {
+            problems.push_back("missing picture " + ResourcePaths::ChapterPicture(mode, level.Chapter(), name));
+        }
+    };
+    if (level.ImagePath()) {
+        needPicture(*level.ImagePath());
+    }
+    if (auto* image = dynamic_cast<const ImageSelectionLevel*>(&level)) {
+        for (auto& picture : image->ImagesPaths()) {
+            needPicture(picture);
+        }
+        if (image->ImagesPaths().size() < 2 || image->ImagesPaths().size() > kMaxOptions) {
+            problems.push_back(fmt::format("{} option pictures", image->ImagesPaths().size()));
+        }
+        if (image->Story().empty()) {
+            problems.push_back("empty story");
+        }
+    } else if (auto* text = dynamic_cast<const TextSelectionLevel*>(&level)) {
+        if (text->Responses().size() < 2 || text->Responses().size() > kMaxOptions) {
+            problems.push_back(fmt::format("{} option texts", text->Responses().size()));
+        }
+    } else if (auto* questions = dynamic_cast<const QuestionsLevel*>(&level)) {
+        if (questions->Questions().empty() || questions->Questions().size() > kMaxQuestions) {
+            problems.push_back(fmt::format("{} questions", questions->Questions().size()));
+        }
+        for (auto& question : questions->Questions()) {
+            if (question.Responses().size() < 2 || question.Responses().size() > kMaxAnswers) {
+                problems.push_back(fmt::format("{} answers to \"{}\"", question.Responses().size(), question.Question()));
+            }
+        }
+    }
+    return problems;
+}
+
+struct Collection {
+    GameMode mode;
+    std::string folder;
+};
+
+void PrintTo(const Collection& collection, std::ostream* out) { *out << collection.folder; }
+
+std::vector<Collection> Collections()
+{
+    std::vector<Collection> result;
+    for (auto& [mode, folder] : Constants::RESOURCES_CHAPTERS_GAME_MODE_PREFIX) {
+        result.push_back({mode, folder});
+    }
+    return result;
+}
+
+class ContentTest : public ::testing::TestWithParam<Collection> {};
+
+}  // namespace
+
+TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
+{
+    const Collection& collection = GetParam();
+    std::vector<std::vector<std::string>> reference;  // shapes per chapter, from the first language
+    for (const std::string& language : kLanguages) {
+        SCOPED_TRACE(collection.folder + " in " + language);
+        auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language));
+        ASSERT_TRUE(text) << "no chapters file";
+        auto file = Platform::JsonParse(*text);
+        ASSERT_TRUE(file && file->is_object()) << "not a JSON object";
+        int chapters = ChaptersFile::CountChapters(*file);
+        EXPECT_GE(chapters, 1);
+
+        std::vector<std::vector<std::string>> shapes;
+        for (int number = 1; number <= chapters; ++number) {
+            Testing::LogCapture log;
+            auto chapter = ChaptersFile::BuildChapter(*file, number, {});
+            ASSERT_TRUE(chapter);
+            for (auto& error : log.Errors()) {
+                ADD_FAILURE() << error;
+            }
+            std::vector<std::string> chapterShapes;
+            for (auto& level : chapter->Levels()) {
+                for (auto& problem : FitProblems(*level, collection.mode)) {
+                    ADD_FAILURE() << "chapter " << number << " level " << level->Number() << ": " << problem;
+                }
+                chapterShapes.push_back(ShapeOf(*level));
+            }
+            EXPECT_EQ(chapterShapes.size(), (*file)[Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)].size());
+            shapes.push_back(std::move(chapterShapes));
+        }
+        if (reference.empty()) {
+            reference = shapes;
+        } else {
+            EXPECT_EQ(shapes, reference) << "differs from " << kLanguages.front();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Collections, ContentTest, ::testing::ValuesIn(Collections()),
+                         [](const ::testing::TestParamInfo<Collection>& info) { return info.param.folder; });
