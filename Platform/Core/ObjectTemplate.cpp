@@ -19,15 +19,46 @@ float ReadNumber(const Json& value, LoadContext& context)
     return number;
 }
 
+std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& context);
+
+// {"template": id, ...}: the included template's tree, with the placement,
+// name and active flag of this description and its extra children.
+std::unique_ptr<SceneObject> BuildIncluded(const std::string& id, LoadContext& context)
+{
+    std::shared_ptr<const ObjectTemplate> included;
+    try {
+        included = ObjectTemplate::Resolve(id);
+    } catch (const LoadError& error) {
+        context.Fail("the template \"" + id + "\" cannot be read: " + error.what());
+    }
+    if (!included) {
+        context.Fail("no template with the id \"" + id + "\"");
+    }
+    LoadContext::IncludeScope scope(context, included->Source());
+    return BuildObject(included->Description(), context);
+}
+
 std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& context)
 {
     if (!description.is_object()) {
         context.Fail("expected an object description, found " + JsonKind(description));
     }
-    auto object = std::make_unique<SceneObject>();
+    std::unique_ptr<SceneObject> object;
+    if (auto id = JsonMemberText(description, "template")) {
+        LoadContext::Scope scope(context, "template");
+        object = BuildIncluded(*id, context);
+        if (description.contains("components")) {
+            context.Fail("an included template takes no components of its own");
+        }
+    } else {
+        object = std::make_unique<SceneObject>();
+    }
+    context.NoteObject(object.get());
     for (auto& [key, value] : description.items()) {
         LoadContext::Scope scope(context, key);
-        if (key == "name") {
+        if (key == "template") {
+            continue;
+        } else if (key == "name") {
             std::string name;
             FieldCodec<std::string>::Read(name, value, context);
             object->SetName(std::move(name));
@@ -79,7 +110,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromJson(Json description, std::string source)
 {
     std::shared_ptr<const ObjectTemplate> made(new ObjectTemplate(std::move(description), std::move(source)));
-    made->Build();
+    made->Build(true);
     return made;
 }
 
@@ -92,9 +123,10 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromText(const std::string
     return FromJson(std::move(*parsed), std::move(source));
 }
 
-std::unique_ptr<SceneObject> ObjectTemplate::Build() const
+std::unique_ptr<SceneObject> ObjectTemplate::Build(bool checkingAlone) const
 {
     LoadContext context(source);
+    context.SetCheckingAlone(checkingAlone);
     std::unique_ptr<SceneObject> root = BuildObject(description, context);
     context.SetRoot(root.get());
     context.RunDeferred();

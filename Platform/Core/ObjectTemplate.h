@@ -17,7 +17,9 @@ namespace Platform {
 //   { "name": "Card", "active": true, "position": [x, y, z], "scale": [x, y, z],
 //     "rotation": degrees, "components": [ { "type": "Button", "enabled": true,
 //     <field>: <value>, ... } ], "children": [ <description>, ... ] }
-// Every member is optional except that components need "type".
+// Every member is optional except that components need "type". An object
+// may instead include another template's tree: { "template": "Screens/Menu",
+// "name": ..., "active": ..., "position": ..., "children": [ extra ] }.
 class ObjectTemplate {
 public:
     // Checks the description by building it once; throws LoadError naming
@@ -25,7 +27,7 @@ public:
     static std::shared_ptr<const ObjectTemplate> FromJson(Json description, std::string source);
     static std::shared_ptr<const ObjectTemplate> FromText(const std::string& text, std::string source);
 
-    std::unique_ptr<SceneObject> Build() const;
+    std::unique_ptr<SceneObject> Build() const { return Build(false); }
     const std::string& Source() const { return source; }
     const Json& Description() const { return description; }
     bool Active() const;
@@ -38,6 +40,7 @@ public:
 
 private:
     ObjectTemplate(Json description, std::string source) : description(std::move(description)), source(std::move(source)) {}
+    std::unique_ptr<SceneObject> Build(bool checkingAlone) const;
 
     Json description;
     std::string source;

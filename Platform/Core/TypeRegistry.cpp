@@ -251,10 +251,14 @@ std::shared_ptr<Record> ReadRecord(const Json& value, LoadContext& context, cons
     return record;
 }
 
-SceneObject* ResolveObjectPath(const std::string& path, LoadContext& context)
+SceneObject* ResolveObjectPath(const std::string& path, SceneObject* fileRoot, LoadContext& context)
 {
-    SceneObject* root = context.Root();
-    return root ? root->Find(path) : nullptr;
+    if (!path.empty() && path.front() == '/') {
+        SceneObject* root = context.Root();
+        return root ? root->Find(path.substr(1)) : nullptr;
+    }
+    SceneObject* base = fileRoot ? fileRoot : context.Root();
+    return base ? base->Find(path) : nullptr;
 }
 
 void FieldCodec<Vec2>::Read(Vec2& out, const Json& value, LoadContext& context)

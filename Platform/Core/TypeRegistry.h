@@ -38,8 +38,49 @@ public:
 
     const std::string& Source() const { return source; }
     const std::string& Path() const { return path; }
+    // The root of the whole tree being built, set once it is complete.
     SceneObject* Root() const { return root; }
     void SetRoot(SceneObject* value) { root = value; }
+    // The root of the file being read: a tree can include other templates'
+    // trees, and their references are relative to their own root.
+    SceneObject* FileRoot() const { return fileRoot; }
+    // While a template is checked on its own, references to the whole tree
+    // ("/...") cannot be resolved yet and are left empty.
+    bool CheckingAlone() const { return checkingAlone; }
+    void SetCheckingAlone(bool value) { checkingAlone = value; }
+
+    // Reads an included template's description in its own file's terms.
+    class IncludeScope {
+    public:
+        IncludeScope(LoadContext& context, std::string includedSource)
+            : context(context), source(std::move(context.source)), path(std::move(context.path)), fileRoot(context.fileRoot)
+        {
+            context.source = std::move(includedSource);
+            context.path.clear();
+            context.fileRoot = nullptr;
+        }
+        ~IncludeScope()
+        {
+            context.source = std::move(source);
+            context.path = std::move(path);
+            context.fileRoot = fileRoot;
+        }
+        IncludeScope(const IncludeScope&) = delete;
+        IncludeScope& operator=(const IncludeScope&) = delete;
+
+    private:
+        LoadContext& context;
+        std::string source;
+        std::string path;
+        SceneObject* fileRoot;
+    };
+    // Called with each object made; the first of a file becomes its root.
+    void NoteObject(SceneObject* object)
+    {
+        if (!fileRoot) {
+            fileRoot = object;
+        }
+    }
 
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] static void FailAt(const std::string& source, const std::string& path, const std::string& message);
@@ -68,6 +109,8 @@ private:
     std::string source;
     std::string path;
     SceneObject* root = nullptr;
+    SceneObject* fileRoot = nullptr;
+    bool checkingAlone = false;
     std::vector<std::function<void()>> deferred;
 };
 
@@ -379,9 +422,11 @@ struct FieldCodec<std::vector<T>> {
 };
 
 // A reference inside the tree: the "/"-separated path of an object from the
-// root of the file's tree ("" is the root itself); for a component type, the
-// first component of that type on the object. null leaves it empty.
-SceneObject* ResolveObjectPath(const std::string& path, LoadContext& context);
+// root of the file's tree ("" is the root itself), or from the root of the
+// whole tree when it starts with "/" (a screen included in the main scene
+// naming another screen); for a component type, the first component of
+// that type on the object. null leaves it empty.
+SceneObject* ResolveObjectPath(const std::string& path, SceneObject* fileRoot, LoadContext& context);
 
 template <class T>
 struct FieldCodec<Ref<T>> {
@@ -396,17 +441,22 @@ struct FieldCodec<Ref<T>> {
         }
         std::string path = value.get<std::string>();
         std::string where = context.Path();
-        context.Defer([&out, path, where, &context] {
-            SceneObject* object = ResolveObjectPath(path, context);
+        std::string source = context.Source();
+        SceneObject* fileRoot = context.FileRoot();
+        context.Defer([&out, path, where, source, fileRoot, &context] {
+            SceneObject* object = ResolveObjectPath(path, fileRoot, context);
+            if (!object && context.CheckingAlone() && !path.empty() && path.front() == '/') {
+                return;
+            }
             if (!object) {
-                LoadContext::FailAt(context.Source(), where, "no object at \"" + path + "\"");
+                LoadContext::FailAt(source, where, "no object at \"" + path + "\"");
             }
             if constexpr (std::is_same_v<T, SceneObject>) {
                 out = object;
             } else {
                 T* component = object->GetComponent<T>();
                 if (!component) {
-                    LoadContext::FailAt(context.Source(), where, "the object at \"" + path + "\" has no such component");
+                    LoadContext::FailAt(source, where, "the object at \"" + path + "\" has no such component");
                 }
                 out = component;
             }

@@ -154,6 +154,23 @@ TEST_F(TemplateTest, TemplateIdsResolveThroughTheResourcesAndSelfInclusionFails)
     ASSERT_TRUE(made->GetComponent<Widget>()->spawn);
     EXPECT_EQ(made->GetComponent<Widget>()->spawn, Resources::LoadTemplate("Spark"));
     EXPECT_THROW(Resources::LoadTemplate("Loop"), LoadError);
+
+    // Included trees keep their own references and may name the whole tree's objects with "/".
+    std::ofstream(folder.Path() / "Screen.json") << R"({ "name": "Screen", "components": [ { "type": "TestWidget",
+      "target": "Body", "partner": "/Other" } ], "children": [ { "name": "Body" } ] })";
+    auto scene = ObjectTemplate::FromText(R"({ "name": "Root", "children": [
+      { "template": "Screen", "name": "Menu", "active": false, "children": [ { "name": "Extra" } ] },
+      { "name": "Other", "components": [ { "type": "TestWidget" } ] } ] })", "Scene");
+    SceneObject* root = Instantiate(*scene, nullptr, false);
+    SceneObject* menu = root->Find("Menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->ActiveSelf());
+    EXPECT_NE(menu->Find("Extra"), nullptr);
+    EXPECT_EQ(menu->GetComponent<Widget>()->target.Get(), menu->Find("Body"));
+    EXPECT_EQ(menu->GetComponent<Widget>()->partner.Get(), root->Find("Other")->GetComponent<Widget>());
+    EXPECT_THAT(LoadFailure(R"({ "children": [ { "template": "Screen", "components": [] } ] })"),
+                HasSubstr("an included template takes no components"));
+    EXPECT_THAT(LoadFailure(R"({ "children": [ { "template": "Nope" } ] })"), HasSubstr("at /children/0/template: no template"));
     EXPECT_EQ(Resources::LoadTemplate("Absent"), nullptr);
     EXPECT_EQ(Resources::LoadTemplate("../etc/passwd"), nullptr);
 
