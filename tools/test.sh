@@ -12,3 +12,5 @@ fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
+# The picture builder's own checks (the pictures themselves are committed).
+python3 -m unittest discover -s tools/pictures -p 'test_*.py'
