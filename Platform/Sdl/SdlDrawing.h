@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Ui/UiBackend.h"
+
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace Platform {
+
+// Draws the interface's command lists with an SDL renderer. Pictures are
+// rasterised once per file and pixel size (SVG at the size shown, PNG
+// scaled once), text once per label until its lines, size, style or colour
+// change. Textures not drawn lately are freed when the caches grow past
+// their budget. With the software renderer, tinting and blending are what
+// cost: colours are baked into text and corners, opaque fills are plain.
+class SdlDrawing final : public UiBackend {
+public:
+    explicit SdlDrawing(SDL_Renderer* renderer);
+    ~SdlDrawing() override;
+    SdlDrawing(const SdlDrawing&) = delete;
+    SdlDrawing& operator=(const SdlDrawing&) = delete;
+
+    float Width(const TextStyle& style, std::string_view text) override;
+    float LineHeight(const TextStyle& style) override;
+    void Draw(const DrawList& list, int width, int height) override;
+    std::optional<Vec2> PictureSize(const std::string& file) override;
+    void SetTextInput(bool active, const Rect& area) override;
+    bool SaveScreenshot(const std::string& file) override;
+
+    // What the caches had to make, for tests and measurements.
+    struct Counters {
+        long long picturesRasterised = 0;
+        long long textsRendered = 0;
+        long long framesDrawn = 0;
+    };
+    const Counters& Count() const;
+    void SetClearColor(Color color);
+    // Redraws the last list without showing it (for timing the drawing alone).
+    void Redraw();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace Platform

@@ -1,0 +1,3 @@
+#include "Platform/Ui/Button.h"
+
+STORY_COMPONENT(Platform::Button, "Button")

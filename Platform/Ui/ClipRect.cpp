@@ -1,0 +1,3 @@
+#include "Platform/Ui/ClipRect.h"
+
+STORY_COMPONENT(Platform::ClipRect, "ClipRect")

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/TypeRegistry.h"
+
+namespace Platform {
+
+// Cuts the drawing and the touches of its object's children to the
+// object's rectangle. (A scroll view clips to its viewport by itself.)
+class ClipRect : public Behaviour {
+public:
+    static void Describe(FieldList<ClipRect>&) {}
+};
+
+}  // namespace Platform

@@ -1,0 +1,3 @@
+#include "Platform/Ui/FitToContent.h"
+
+STORY_COMPONENT(Platform::FitToContent, "FitToContent")

@@ -1,0 +1,82 @@
+#include "Platform/Ui/GridLayout.h"
+
+#include "Platform/Ui/LayoutRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+void GridLayout::Describe(FieldList<GridLayout>& fields)
+{
+    fields.Field("cellSize", &GridLayout::cellSize)
+        .Field("spacing", &GridLayout::spacing)
+        .Field("padding", &GridLayout::padding)
+        .Field("constraint", &GridLayout::constraint)
+        .Field("constraintCount", &GridLayout::constraintCount)
+        .Field("childAlignment", &GridLayout::childAlignment);
+}
+
+void GridLayout::SetCellSize(Vec2 value)
+{
+    cellSize = value;
+    LayoutRect::NoteChange(this);
+}
+
+std::pair<int, int> GridLayout::ColumnsAndRows(int count, float width) const
+{
+    if (count <= 0) {
+        return {0, 0};
+    }
+    int fixed = std::max(1, constraintCount);
+    int columns = 1;
+    if (constraint == GridConstraint::FixedColumnCount) {
+        columns = fixed;
+    } else if (constraint == GridConstraint::FixedRowCount) {
+        columns = (count + fixed - 1) / fixed;
+    } else {
+        float free = width - padding.left - padding.right + spacing.x;
+        float step = cellSize.x + spacing.x;
+        columns = step > 0.0f ? static_cast<int>(std::floor(free / step + 1e-4f)) : count;
+        columns = std::clamp(columns, 1, count);
+    }
+    columns = std::min(columns, count);
+    int rows = (count + columns - 1) / columns;
+    return {columns, rows};
+}
+
+Vec2 GridLayout::PreferredSize(Vec2 currentSize, const Measure&) const
+{
+    auto [columns, rows] = ColumnsAndRows(static_cast<int>(LaidOutChildren().size()), currentSize.x);
+    float width = padding.left + padding.right + static_cast<float>(columns) * cellSize.x +
+                  static_cast<float>(std::max(0, columns - 1)) * spacing.x;
+    float height = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
+                   static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+    return {width, height};
+}
+
+void GridLayout::ArrangeChildren(Vec2 size, const Measure&)
+{
+    std::vector<LayoutRect*> children = LaidOutChildren();
+    auto [columns, rows] = ColumnsAndRows(static_cast<int>(children.size()), size.x);
+    if (columns == 0) {
+        return;
+    }
+    float blockWidth = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
+    float blockHeight = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
+    float freeX = size.x - padding.left - padding.right - blockWidth;
+    float freeY = size.y - padding.top - padding.bottom - blockHeight;
+    float left = padding.left + freeX * AlignmentX(childAlignment);
+    float top = padding.top + freeY * (1.0f - AlignmentY(childAlignment));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        int column = static_cast<int>(i) % columns;
+        int row = static_cast<int>(i) / columns;
+        float x = left + static_cast<float>(column) * (cellSize.x + spacing.x);
+        float y = top + static_cast<float>(row) * (cellSize.y + spacing.y);
+        PlaceChild(*children[i], {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -(y + cellSize.y)}, {x + cellSize.x, -y});
+    }
+}
+
+}  // namespace Platform
+
+STORY_COMPONENT(Platform::GridLayout, "GridLayout")

@@ -1,0 +1,39 @@
+#include "Platform/Ui/GroupOpacity.h"
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/SceneObject.h"
+
+namespace Platform {
+
+void GroupOpacity::Describe(FieldList<GroupOpacity>& fields)
+{
+    fields.Field("alpha", &GroupOpacity::alpha)
+        .Field("interactable", &GroupOpacity::interactable)
+        .Field("blocksTouches", &GroupOpacity::blocksTouches)
+        .Field("ignoreParentGroups", &GroupOpacity::ignoreParentGroups);
+}
+
+void GroupOpacity::Redraw()
+{
+    if (Owner().IsLive()) {
+        GetEngine().RequestFrame();
+    }
+}
+
+void GroupOpacity::SetAlpha(float value)
+{
+    alpha = value;
+    Redraw();
+}
+
+void GroupOpacity::SetInteractable(bool value)
+{
+    interactable = value;
+    Redraw();
+}
+
+void GroupOpacity::SetBlocksTouches(bool value) { blocksTouches = value; }
+
+}  // namespace Platform
+
+STORY_COMPONENT(Platform::GroupOpacity, "GroupOpacity")

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/Ui/Geometry.h"
+
+#include <string>
+
+namespace Platform {
+
+enum class Key { Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab };
+
+// A component that takes the keyboard while it has the screen's focus.
+class KeyboardTarget {
+public:
+    virtual ~KeyboardTarget() = default;
+    virtual void OnTextInput(const std::string& utf8) = 0;
+    virtual void OnKey(Key key) = 0;
+    virtual void OnFocusGained() {}
+    // `quietly`: the target is going away (disabled), nothing is announced.
+    virtual void OnFocusLost(bool quietly) = 0;
+    // Where the edited text is, in window pixels (for the system's input method).
+    virtual Rect FocusArea() const = 0;
+};
+
+}  // namespace Platform

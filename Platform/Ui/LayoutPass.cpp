@@ -1,0 +1,181 @@
+#include "Platform/Ui/LayoutPass.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Ui/Canvas.h"
+#include "Platform/Ui/CanvasScaler.h"
+#include "Platform/Ui/FitToContent.h"
+#include "Platform/Ui/LayoutGroup.h"
+#include "Platform/Ui/LayoutRect.h"
+#include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/TextLabel.h"
+
+namespace Platform {
+
+namespace {
+template <class T>
+T* Enabled(const SceneObject& object)
+{
+    for (auto& component : object.Components()) {
+        if (auto* match = dynamic_cast<T*>(component.get()); match && component->Enabled()) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+LayoutPass::LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics)
+    : width(screenWidth), height(screenHeight), metrics(metrics)
+{
+}
+
+void LayoutPass::Run(const std::vector<std::unique_ptr<SceneObject>>& roots)
+{
+    for (auto& root : roots) {
+        Visit(*root, nullptr);
+    }
+}
+
+LayoutFrame LayoutPass::RootCanvasFrame(SceneObject& object, Canvas& canvas)
+{
+    Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    float scale = 1.0f;
+    if (auto* scaler = Enabled<CanvasScaler>(object)) {
+        scale = CanvasScaler::ScaleFactor(screen, scaler->ReferenceResolution(), scaler->MatchWidthOrHeight());
+    }
+    LayoutFrame frame;
+    Vec2 size = Times(screen, 1.0f / scale);
+    frame.local = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    frame.origin = Times(screen, 0.5f);
+    frame.scale = {scale, scale};
+    frame.unitScale = scale;
+    object.Local().position = {frame.origin.x, frame.origin.y, object.Local().position.z};
+    object.Local().scale = {scale, scale, 1.0f};
+    if (canvas.hasLayout && !Near(canvas.frame.local.Size(), size)) {
+        sizeChanged.emplace_back(&object);
+        rebuild.emplace_back(&object);
+    }
+    if (auto* rect = Enabled<LayoutRect>(object)) {
+        rect->parentSize = size;
+        rect->frame = frame;
+        rect->hasLayout = true;
+        rect->laidOutAnchoredPosition = rect->AnchoredPosition();
+    }
+    return frame;
+}
+
+std::function<Vec2(LayoutRect&, Vec2)> LayoutPass::MeasureAt(float unitScale)
+{
+    return [this, unitScale](LayoutRect& child, Vec2 offered) {
+        auto* fit = Enabled<FitToContent>(child.Owner());
+        if (!fit) {
+            return offered;
+        }
+        Vec2 wanted = Preferred(child.Owner(), offered, unitScale);
+        return Vec2{fit->FitsAxis(0) ? wanted.x : offered.x, fit->FitsAxis(1) ? wanted.y : offered.y};
+    };
+}
+
+Vec2 LayoutPass::Preferred(SceneObject& object, Vec2 current, float unitScale)
+{
+    if (auto* group = Enabled<LayoutGroup>(object)) {
+        return group->PreferredSize(current, MeasureAt(unitScale));
+    }
+    if (auto* label = Enabled<TextLabel>(object)) {
+        return label->PreferredSize(current.x, unitScale, metrics);
+    }
+    return current;
+}
+
+LayoutFrame LayoutPass::Arrange(SceneObject& object, LayoutRect& rect, const LayoutFrame& parent)
+{
+    rect.Settle();
+    rect.parentSize = parent.local.Size();
+    Rect placed = LayoutRect::Place(parent.local, rect.anchorMin, rect.anchorMax, rect.offsetMin, rect.offsetMax);
+    if (auto* fit = Enabled<FitToContent>(object)) {
+        Vec2 wanted = Preferred(object, placed.Size(), parent.unitScale);
+        for (int axis = 0; axis < 2; ++axis) {
+            if (fit->FitsAxis(axis) && !Near(Get(placed.Size(), axis), Get(wanted, axis))) {
+                rect.SetSizeQuietly(axis, Get(wanted, axis));
+                fittedSizeChanged = true;
+            }
+        }
+        placed = LayoutRect::Place(parent.local, rect.anchorMin, rect.anchorMax, rect.offsetMin, rect.offsetMax);
+    }
+    Vec2 pivotPoint = Plus(placed.Min(), Times(placed.Size(), rect.pivot));
+    // Code (or an animation) that moved the local position moved the rectangle.
+    if (rect.wrotePosition && rect.writtenParent == object.Parent()) {
+        Vec2 local{object.Local().position.x, object.Local().position.y};
+        Vec2 moved = Minus(local, rect.writtenPosition);
+        if (!Near(moved, {0.0f, 0.0f}, 1e-4f)) {
+            rect.offsetMin = Plus(rect.offsetMin, moved);
+            rect.offsetMax = Plus(rect.offsetMax, moved);
+            pivotPoint = Plus(pivotPoint, moved);
+        }
+    }
+    Vec2 size = placed.Size();
+    LayoutFrame frame;
+    frame.local = {-size.x * rect.pivot.x, -size.y * rect.pivot.y, size.x, size.y};
+    frame.origin = parent.ToScreen(pivotPoint);
+    frame.scale = Times(parent.scale, Vec2{object.Local().scale.x, object.Local().scale.y});
+    frame.unitScale = parent.unitScale;
+    object.Local().position = {pivotPoint.x, pivotPoint.y, object.Local().position.z};
+    rect.wrotePosition = true;
+    rect.writtenPosition = pivotPoint;
+    rect.writtenParent = object.Parent();
+    Store(object, rect, frame);
+    return frame;
+}
+
+void LayoutPass::Store(SceneObject& object, LayoutRect& rect, const LayoutFrame& frame)
+{
+    if (rect.hasLayout && !Near(rect.frame.local.Size(), frame.local.Size())) {
+        sizeChanged.emplace_back(&object);
+        rebuild.emplace_back(&object);
+    }
+    rect.frame = frame;
+    rect.hasLayout = true;
+    rect.laidOutAnchoredPosition = rect.AnchoredPosition();
+}
+
+void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent)
+{
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    Canvas* canvas = Enabled<Canvas>(object);
+    LayoutFrame frame;
+    if (!parent) {
+        if (!canvas) {
+            for (auto& child : object.Children()) {
+                Visit(*child, nullptr);
+            }
+            return;
+        }
+        frame = RootCanvasFrame(object, *canvas);
+        canvas->root = true;
+    } else if (auto* rect = Enabled<LayoutRect>(object)) {
+        frame = Arrange(object, *rect, *parent);
+    } else {
+        frame = *parent;
+    }
+    if (canvas) {
+        if (parent) {
+            canvas->root = false;
+        }
+        canvas->frame = frame;
+        canvas->hasLayout = true;
+        canvases.emplace_back(canvas);
+    }
+    if (auto* group = Enabled<LayoutGroup>(object)) {
+        group->ArrangeChildren(frame.local.Size(), MeasureAt(frame.unitScale));
+    }
+    for (auto& child : object.Children()) {
+        Visit(*child, &frame);
+    }
+    if (auto* scroll = Enabled<ScrollView>(object); scroll && scroll->TakeLayoutChange()) {
+        rebuild.emplace_back(&object);
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Geometry.h"
+
+#include <optional>
+
+namespace Platform {
+
+// The rectangle of an interface object inside its parent's rectangle.
+// Anchors are fractions of the parent ((0, 0) its lower-left corner, (1, 1)
+// its upper-right one); the offsets are the distances, in layout units, of
+// the rectangle's lower-left and upper-right corners from their anchors.
+// The pivot (a fraction of the own rectangle) is the point the anchored
+// position is measured at and the object scales around.
+//
+// Scene files set "anchorMin", "anchorMax", "pivot", "offsetMin",
+// "offsetMax", or the shorter "size" and "anchoredPosition" (applied after
+// the pivot, whatever their order in the file). The object's local position
+// is written by the layout pass (its pivot relative to the parent's pivot);
+// code that moves the local position moves the rectangle by as much.
+//
+// Results (the rectangle in units and on screen) are those of the last
+// layout pass, which runs in every frame's layout step (Screen).
+class LayoutRect : public Behaviour {
+public:
+    static void Describe(FieldList<LayoutRect>& fields);
+
+    // The rectangle that anchors and offsets give inside `parent`, both in
+    // the parent's units and lower-left based.
+    static Rect Place(const Rect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax);
+
+    Vec2 AnchorMin() const;
+    Vec2 AnchorMax() const;
+    void SetAnchorMin(Vec2 value);
+    void SetAnchorMax(Vec2 value);
+    void SetAnchors(Vec2 min, Vec2 max);
+    Vec2 Pivot() const;
+    // Keeps the rectangle where it is (only the anchored position changes).
+    void SetPivot(Vec2 value);
+    Vec2 OffsetMin() const;
+    Vec2 OffsetMax() const;
+    void SetOffsetMin(Vec2 value);
+    void SetOffsetMax(Vec2 value);
+    // The pivot relative to the anchors' reference point.
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec2 value);
+    // The rectangle's size minus the anchors' span; kept around the pivot.
+    Vec2 SizeDelta() const;
+    void SetSizeDelta(Vec2 value);
+    // Makes the rectangle `size` units long on `axis` (0 x, 1 y) with the
+    // anchors as they are, using the parent's size of the last layout.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // The last layout pass's results.
+    bool HasLayout() const { return hasLayout; }
+    const LayoutFrame& Frame() const { return frame; }
+    Vec2 Size() const { return frame.local.Size(); }
+    // In screen pixels, y up.
+    Rect ScreenRect() const { return frame.ScreenRect(); }
+    Vec2 ParentSize() const { return parentSize; }
+    // The anchored position the last layout pass placed the rectangle at.
+    Vec2 LaidOutAnchoredPosition() const { return laidOutAnchoredPosition; }
+
+    // Counts every change that code makes to any rectangle or layout
+    // setting; the layout pass repeats while its moments change layouts.
+    static unsigned long long ChangeCount();
+    static void NoteChange(Behaviour* changed);
+
+private:
+    friend class LayoutGroup;
+    friend class LayoutPass;
+
+    void Settle() const;
+    // Layout's own writes: no change is counted.
+    void SetQuietly(Vec2 newAnchorMin, Vec2 newAnchorMax, Vec2 newOffsetMin, Vec2 newOffsetMax);
+    void SetSizeQuietly(int axis, float size);
+    void Changed();
+
+    mutable Vec2 anchorMin{0.0f, 0.0f};
+    mutable Vec2 anchorMax{1.0f, 1.0f};
+    mutable Vec2 pivot{0.5f, 0.5f};
+    mutable Vec2 offsetMin{0.0f, 0.0f};
+    mutable Vec2 offsetMax{0.0f, 0.0f};
+    // "size" and "anchoredPosition" from a scene file, applied once the pivot is known.
+    mutable std::optional<Vec2> fileSize;
+    mutable std::optional<Vec2> fileAnchoredPosition;
+
+    bool hasLayout = false;
+    LayoutFrame frame;
+    Vec2 parentSize;
+    Vec2 laidOutAnchoredPosition;
+    // The local position the layout wrote last, and under which parent.
+    bool wrotePosition = false;
+    Vec2 writtenPosition;
+    const SceneObject* writtenParent = nullptr;
+};
+
+}  // namespace Platform

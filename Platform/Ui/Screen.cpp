@@ -1,0 +1,565 @@
+#include "Platform/Ui/Screen.h"
+
+#include "Platform/Core/Application.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Canvas.h"
+#include "Platform/Ui/ClipRect.h"
+#include "Platform/Ui/DragHandler.h"
+#include "Platform/Ui/DrawContext.h"
+#include "Platform/Ui/Graphic.h"
+#include "Platform/Ui/GroupOpacity.h"
+#include "Platform/Ui/LayoutPass.h"
+#include "Platform/Ui/LayoutRect.h"
+#include "Platform/Ui/OverlayDrawer.h"
+#include "Platform/Ui/PointerHandler.h"
+#include "Platform/Ui/ScrollView.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+Screen* currentScreen = nullptr;
+
+template <class T>
+T* Enabled(const SceneObject& object)
+{
+    for (auto& component : object.Components()) {
+        if (auto* match = dynamic_cast<T*>(component.get()); match && component->Enabled()) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
+// Runs a widget's code; an error ends that call only, and is logged.
+template <class F>
+void Guarded(const SceneObject& object, const char* what, F&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(fmt::format("{} ({} on {})", error.what(), what, object.Path()));
+    }
+}
+
+// The nearest live component of kind T at or above `object`.
+template <class T>
+Behaviour* FindUp(SceneObject* object)
+{
+    for (SceneObject* at = object; at; at = at->Parent()) {
+        for (auto& component : at->Components()) {
+            if (dynamic_cast<T*>(component.get()) && component->IsActiveAndEnabled()) {
+                return component.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The frame of an object during a walk: its own rectangle's, or its parent's
+// when it has none. False when it has not been laid out yet.
+bool FrameOf(const SceneObject& object, const LayoutFrame& parent, LayoutFrame& frame)
+{
+    if (auto* rect = Enabled<LayoutRect>(object)) {
+        if (!rect->HasLayout()) {
+            return false;
+        }
+        frame = rect->Frame();
+    } else {
+        frame = parent;
+    }
+    return true;
+}
+
+// The rectangle (screen pixels) children are cut to, if the object clips.
+std::optional<Rect> ChildClip(const SceneObject& object, const LayoutFrame& frame)
+{
+    std::optional<Rect> clip;
+    if (auto* scroll = Enabled<ScrollView>(object)) {
+        if (LayoutRect* view = scroll->Viewport(); view && view->HasLayout()) {
+            clip = view->ScreenRect();
+        }
+    }
+    if (Enabled<ClipRect>(object)) {
+        Rect own = frame.ScreenRect();
+        clip = clip ? clip->Intersect(own) : own;
+    }
+    return clip;
+}
+
+struct DrawWalk {
+    DrawContext& context;
+
+    void Visit(SceneObject& object, const LayoutFrame& parentFrame, float alpha, const Rect& clip, bool layerRoot)
+    {
+        if (!object.ActiveInHierarchy() || (!layerRoot && Enabled<Canvas>(object))) {
+            return;
+        }
+        LayoutFrame frame;
+        if (layerRoot) {
+            frame = Enabled<Canvas>(object)->Frame();
+        } else if (!FrameOf(object, parentFrame, frame)) {
+            return;
+        }
+        for (GroupOpacity* group : object.GetComponents<GroupOpacity>()) {
+            if (group->Enabled()) {
+                alpha = group->IgnoresParentGroups() ? group->Alpha() : alpha * group->Alpha();
+            }
+        }
+        if (alpha <= 0.002f) {
+            return;
+        }
+        context.Enter(frame, alpha, clip);
+        for (auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic && graphic->Enabled() && graphic->Shown()) {
+                Guarded(object, "drawing", [&] { graphic->Draw(context); });
+            }
+        }
+        Rect inner = clip;
+        if (auto cut = ChildClip(object, frame)) {
+            inner = inner.Intersect(context.ToWindow(*cut));
+        }
+        if (!inner.IsEmpty()) {
+            for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+                Visit(*object.Child(i), frame, alpha, inner, false);
+            }
+        }
+        for (auto& component : object.Components()) {
+            auto* overlay = dynamic_cast<OverlayDrawer*>(component.get());
+            if (overlay && component->Enabled()) {
+                context.Enter(frame, alpha, clip);
+                Guarded(object, "drawing", [&] { overlay->DrawOverChildren(context); });
+            }
+        }
+    }
+};
+
+Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rect& clip, Vec2 point, bool layerRoot)
+{
+    if (!object.ActiveInHierarchy() || (!layerRoot && Enabled<Canvas>(object))) {
+        return nullptr;
+    }
+    LayoutFrame frame;
+    if (layerRoot) {
+        frame = Enabled<Canvas>(object)->Frame();
+    } else if (!FrameOf(object, parentFrame, frame)) {
+        return nullptr;
+    }
+    for (GroupOpacity* group : object.GetComponents<GroupOpacity>()) {
+        if (group->Enabled() && !group->BlocksTouches()) {
+            return nullptr;
+        }
+    }
+    Rect inner = clip;
+    if (auto cut = ChildClip(object, frame)) {
+        inner = inner.Intersect(*cut);
+    }
+    if (inner.Contains(point)) {
+        for (std::size_t i = object.ChildCount(); i-- > 0;) {
+            if (Graphic* hit = HitVisit(*object.Child(i), frame, inner, point, false)) {
+                return hit;
+            }
+        }
+    }
+    if (!clip.Contains(point) || !frame.ScreenRect().Contains(point)) {
+        return nullptr;
+    }
+    auto& components = object.Components();
+    for (std::size_t i = components.size(); i-- > 0;) {
+        auto* graphic = dynamic_cast<Graphic*>(components[i].get());
+        if (graphic && graphic->Enabled() && graphic->Touchable()) {
+            return graphic;
+        }
+    }
+    return nullptr;
+}
+
+// The opacity of the groups above a nested canvas.
+float AlphaAbove(const SceneObject& object)
+{
+    float alpha = 1.0f;
+    for (const SceneObject* at = object.Parent(); at; at = at->Parent()) {
+        for (GroupOpacity* group : at->GetComponents<GroupOpacity>()) {
+            if (group->Enabled()) {
+                alpha *= group->Alpha();
+            }
+        }
+    }
+    return alpha;
+}
+
+bool TouchesBlockedAbove(const SceneObject& object)
+{
+    for (const SceneObject* at = object.Parent(); at; at = at->Parent()) {
+        for (GroupOpacity* group : at->GetComponents<GroupOpacity>()) {
+            if (group->Enabled() && !group->BlocksTouches()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+}  // namespace
+
+Screen::Screen(Engine& engine, int width, int height)
+    : engine(engine), width(width), height(height), previousCurrent(currentScreen)
+{
+    currentScreen = this;
+    Application::SetScreenSize(width, height);
+    hooks.push_back(engine.AddFrameHook(FrameHook::BeforeUpdate, [this] { ProcessInput(); }));
+    hooks.push_back(engine.AddFrameHook(FrameHook::Layout, [this] { UpdateLayout(); }));
+    hooks.push_back(engine.AddFrameHook(FrameHook::Render, [this] { Render(); }));
+}
+
+Screen::~Screen()
+{
+    for (int hook : hooks) {
+        engine.RemoveFrameHook(hook);
+    }
+    if (currentScreen == this) {
+        currentScreen = previousCurrent;
+    }
+}
+
+Screen* Screen::Current() { return currentScreen; }
+
+void Screen::SetSize(int newWidth, int newHeight)
+{
+    if (newWidth == width && newHeight == height) {
+        return;
+    }
+    width = newWidth;
+    height = newHeight;
+    Application::SetScreenSize(width, height);
+    Invalidate();
+}
+
+void Screen::SetBackend(UiBackend* value)
+{
+    backend = value;
+    Invalidate();
+}
+
+TextMetrics& Screen::Metrics() { return backend ? static_cast<TextMetrics&>(*backend) : approximate; }
+
+void Screen::Queue(Input input)
+{
+    queue.push_back(std::move(input));
+    engine.RequestFrame();
+}
+
+void Screen::PointerDown(int pointerId, Vec2 position) { Queue({Input::Kind::Down, pointerId, position, {}, {}, Key::Enter}); }
+
+void Screen::PointerMove(int pointerId, Vec2 position)
+{
+    // Hovering changes nothing: only a pressed pointer's moves wake the loop.
+    if (pointers.count(pointerId) || std::any_of(queue.begin(), queue.end(), [pointerId](const Input& input) {
+            return input.kind == Input::Kind::Down && input.pointerId == pointerId;
+        })) {
+        Queue({Input::Kind::Move, pointerId, position, {}, {}, Key::Enter});
+    }
+}
+
+void Screen::PointerUp(int pointerId, Vec2 position) { Queue({Input::Kind::Up, pointerId, position, {}, {}, Key::Enter}); }
+
+void Screen::Wheel(Vec2 position, Vec2 steps) { Queue({Input::Kind::Wheel, -1, position, steps, {}, Key::Enter}); }
+
+void Screen::TextTyped(const std::string& utf8) { Queue({Input::Kind::Text, -1, {}, {}, utf8, Key::Enter}); }
+
+void Screen::KeyPressed(Key key) { Queue({Input::Kind::Key, -1, {}, {}, {}, key}); }
+
+PointerEvent Screen::MakeEvent(int pointerId, Vec2 position) const
+{
+    PointerEvent event;
+    event.pointerId = pointerId;
+    event.position = position;
+    event.screenPosition = ToScreen(position);
+    return event;
+}
+
+void Screen::ProcessInput()
+{
+    std::vector<Input> batch;
+    batch.swap(queue);
+    for (auto& input : batch) {
+        Handle(input);
+    }
+}
+
+void Screen::Handle(const Input& input)
+{
+    auto call = [](Behaviour* target, const char* what, auto&& action) {
+        if (target && target->IsActiveAndEnabled()) {
+            Guarded(target->Owner(), what, action);
+        }
+    };
+    switch (input.kind) {
+    case Input::Kind::Down: {
+        Graphic* hit = HitTest(input.position);
+        Pointer pointer;
+        pointer.press = hit ? FindUp<PointerHandler>(&hit->Owner()) : nullptr;
+        pointer.drag = hit ? FindUp<DragHandler>(&hit->Owner()) : nullptr;
+        pointer.pressPosition = input.position;
+        pointer.last = input.position;
+        if (Behaviour* editing = focus.Get(); editing && editing != pointer.press.Get()) {
+            ClearFocus(false);
+        }
+        pointers[input.pointerId] = pointer;
+        PointerEvent event = MakeEvent(input.pointerId, input.position);
+        event.pressPosition = input.position;
+        Behaviour* press = pointer.press.Get();
+        call(press, "press", [&] { dynamic_cast<PointerHandler*>(press)->OnPointerDown(event); });
+        break;
+    }
+    case Input::Kind::Move: {
+        auto found = pointers.find(input.pointerId);
+        if (found == pointers.end()) {
+            return;
+        }
+        Pointer& pointer = found->second;
+        PointerEvent event = MakeEvent(input.pointerId, input.position);
+        event.pressPosition = pointer.pressPosition;
+        event.delta = Minus(input.position, pointer.last);
+        pointer.last = input.position;
+        Behaviour* drag = pointer.drag.Get();
+        if (!pointer.dragging && drag) {
+            Vec2 moved = Minus(input.position, pointer.pressPosition);
+            if (std::hypot(moved.x, moved.y) >= dragThreshold) {
+                pointer.dragging = true;
+                Behaviour* press = pointer.press.Get();
+                call(press, "press", [&] { dynamic_cast<PointerHandler*>(press)->OnPointerUp(event); });
+                pointer.press = nullptr;
+                call(drag, "drag", [&] { dynamic_cast<DragHandler*>(drag)->OnBeginDrag(event); });
+            }
+        }
+        if (pointer.dragging) {
+            call(drag, "drag", [&] { dynamic_cast<DragHandler*>(drag)->OnDrag(event); });
+        }
+        break;
+    }
+    case Input::Kind::Up: {
+        auto found = pointers.find(input.pointerId);
+        if (found == pointers.end()) {
+            return;
+        }
+        Pointer pointer = found->second;
+        pointers.erase(found);
+        PointerEvent event = MakeEvent(input.pointerId, input.position);
+        event.pressPosition = pointer.pressPosition;
+        event.delta = Minus(input.position, pointer.last);
+        if (pointer.dragging) {
+            Behaviour* drag = pointer.drag.Get();
+            call(drag, "drag", [&] { dynamic_cast<DragHandler*>(drag)->OnEndDrag(event); });
+            break;
+        }
+        Behaviour* press = pointer.press.Get();
+        if (!press) {
+            break;
+        }
+        call(press, "press", [&] { dynamic_cast<PointerHandler*>(press)->OnPointerUp(event); });
+        Graphic* hit = HitTest(input.position);
+        if (hit && FindUp<PointerHandler>(&hit->Owner()) == press) {
+            call(press, "click", [&] { dynamic_cast<PointerHandler*>(press)->OnPointerClick(event); });
+        }
+        break;
+    }
+    case Input::Kind::Wheel: {
+        Graphic* hit = HitTest(input.position);
+        Behaviour* target = hit ? FindUp<DragHandler>(&hit->Owner()) : nullptr;
+        PointerEvent event = MakeEvent(-1, input.position);
+        event.scroll = input.steps;
+        call(target, "scroll", [&] { dynamic_cast<DragHandler*>(target)->OnScroll(event); });
+        break;
+    }
+    case Input::Kind::Text: {
+        Behaviour* target = focus.Get();
+        call(target, "typing", [&] { dynamic_cast<KeyboardTarget*>(target)->OnTextInput(input.text); });
+        break;
+    }
+    case Input::Kind::Key: {
+        Behaviour* target = focus.Get();
+        call(target, "key", [&] { dynamic_cast<KeyboardTarget*>(target)->OnKey(input.key); });
+        break;
+    }
+    }
+}
+
+Behaviour* Screen::Focus() const { return focus.Get(); }
+
+void Screen::SetFocus(Behaviour* target)
+{
+    if (focus.Get() == target) {
+        return;
+    }
+    ClearFocus(false);
+    auto* keyboard = dynamic_cast<KeyboardTarget*>(target);
+    if (!keyboard) {
+        return;
+    }
+    focus = target;
+    Guarded(target->Owner(), "focus", [&] { keyboard->OnFocusGained(); });
+    if (backend) {
+        backend->SetTextInput(true, keyboard->FocusArea());
+    }
+    engine.RequestFrame();
+}
+
+void Screen::ClearFocus(bool quietly)
+{
+    Behaviour* old = focus.Get();
+    focus = nullptr;
+    if (!old) {
+        return;
+    }
+    if (backend) {
+        backend->SetTextInput(false, {});
+    }
+    engine.RequestFrame();
+    if (auto* keyboard = dynamic_cast<KeyboardTarget*>(old)) {
+        Guarded(old->Owner(), "end of editing", [&] { keyboard->OnFocusLost(quietly); });
+    }
+}
+
+void Screen::MarkForRebuild(SceneObject& object)
+{
+    pendingRebuild.emplace_back(&object);
+    engine.RequestFrame();
+}
+
+void Screen::UpdateLayout()
+{
+    if (inLayout) {
+        return;
+    }
+    inLayout = true;
+    for (int round = 0; round < 8; ++round) {
+        unsigned long long before = LayoutRect::ChangeCount();
+        LayoutPass pass(width, height, Metrics());
+        pass.Run(engine.Roots());
+        SortLayers(std::move(pass.canvases));
+        std::vector<Ref<SceneObject>> rebuild = std::move(pass.rebuild);
+        for (auto& marked : pendingRebuild) {
+            if (std::find(rebuild.begin(), rebuild.end(), marked) == rebuild.end()) {
+                rebuild.push_back(marked);
+            }
+        }
+        pendingRebuild.clear();
+        for (LayoutPhase phase : {LayoutPhase::Measure, LayoutPhase::Arrange}) {
+            for (auto& object : rebuild) {
+                if (SceneObject* live = object.Get(); live && live->ActiveInHierarchy()) {
+                    engine.SendLayoutRebuild(*live, phase);
+                }
+            }
+        }
+        for (auto& object : pass.sizeChanged) {
+            if (SceneObject* live = object.Get(); live && live->ActiveInHierarchy()) {
+                engine.SendRectSizeChanged(*live);
+            }
+        }
+        if (LayoutRect::ChangeCount() == before && !pass.fittedSizeChanged) {
+            break;
+        }
+    }
+    inLayout = false;
+}
+
+void Screen::SortLayers(std::vector<Ref<Canvas>> canvases)
+{
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
+        return a->SortOrder() < b->SortOrder();
+    });
+    layers = std::move(canvases);
+}
+
+std::vector<Canvas*> Screen::Layers() const
+{
+    std::vector<Canvas*> result;
+    for (auto& layer : layers) {
+        if (Canvas* canvas = layer.Get(); canvas && canvas->IsActiveAndEnabled() && canvas->HasLayout()) {
+            result.push_back(canvas);
+        }
+    }
+    return result;
+}
+
+void Screen::Invalidate()
+{
+    invalidated = true;
+    engine.RequestFrame();
+}
+
+void Screen::Render()
+{
+    DrawList list;
+    list.reserve(lastDrawn.size());
+    DrawContext context(list, height, Metrics(), backend);
+    Rect whole{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    for (Canvas* canvas : Layers()) {
+        SceneObject& object = canvas->Owner();
+        DrawWalk walk{context};
+        walk.Visit(object, canvas->Frame(), AlphaAbove(object), whole, true);
+    }
+    if (!invalidated && list == lastDrawn) {
+        return;
+    }
+    invalidated = false;
+    lastDrawn = std::move(list);
+    ++drawCount;
+    if (backend) {
+        backend->Draw(lastDrawn, width, height);
+    }
+}
+
+bool Screen::SaveScreenshot(const std::string& file) { return backend && backend->SaveScreenshot(file); }
+
+Graphic* Screen::HitTest(Vec2 position) const
+{
+    Vec2 point = ToScreen(position);
+    Rect whole{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    std::vector<Canvas*> ordered = Layers();
+    for (std::size_t i = ordered.size(); i-- > 0;) {
+        SceneObject& object = ordered[i]->Owner();
+        if (TouchesBlockedAbove(object)) {
+            continue;
+        }
+        if (Graphic* hit = HitVisit(object, ordered[i]->Frame(), whole, point, true)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Rect> Screen::WindowRectOf(const SceneObject& object) const
+{
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+        if (auto* rect = Enabled<LayoutRect>(*at); rect && rect->HasLayout()) {
+            Rect screen = rect->ScreenRect();
+            return Rect{screen.x, static_cast<float>(height) - screen.y - screen.height, screen.width, screen.height};
+        }
+        if (auto* canvas = Enabled<Canvas>(*at); canvas && canvas->HasLayout()) {
+            Rect screen = canvas->Frame().ScreenRect();
+            return Rect{screen.x, static_cast<float>(height) - screen.y - screen.height, screen.width, screen.height};
+        }
+    }
+    return std::nullopt;
+}
+
+float Screen::UnitScaleOf(const SceneObject& object) const
+{
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+        if (auto* canvas = Enabled<Canvas>(*at); canvas && canvas->HasLayout()) {
+            return canvas->ScaleFactor();
+        }
+    }
+    return 1.0f;
+}
+
+}  // namespace Platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/PointerHandler.h"
+
+namespace Platform {
+
+class Graphic;
+
+// Base of what a finger can work: buttons, toggles, text fields. It shows
+// its state by tinting its target graphic (the first graphic on its object
+// unless set): normalColor, pressedColor while pressed, disabledColor when
+// switched off (not interactable itself, or inside a group opacity that is
+// not interactable). A switched-off one still takes the touches that land
+// on it, so they never reach what lies behind.
+class Selectable : public Behaviour, public PointerHandler {
+public:
+    static void Describe(FieldList<Selectable>& fields);
+
+    bool Interactable() const { return interactable; }
+    void SetInteractable(bool value);
+    // Interactable, and every group opacity above lets it be.
+    bool IsInteractable() const;
+    bool IsPressed() const { return pressed; }
+    Color CurrentTint() const;
+    Graphic* TargetGraphic() const;
+
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+    void OnPointerClick(const PointerEvent& event) override;
+
+protected:
+    Selectable() = default;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    // A click while interactable.
+    virtual void OnClick(const PointerEvent&) {}
+    void Redraw();
+
+private:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+    Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    bool pressed = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,129 @@
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Sdl/FontLibrary.h"
+#include "Platform/Sdl/PngImage.h"
+#include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/TextLabel.h"
+#include "tests/Platform/Sdl/SdlTestSupport.h"
+
+#include <gmock/gmock.h>
+
+using namespace Platform;
+
+namespace {
+
+// A red square (upper left), a star picture (upper right) and a label (bottom),
+// at one pixel per unit on a 400 x 300 screen.
+const char* kScene = R"({ "name": "Ui", "components": [ { "type": "Canvas" },
+    { "type": "CanvasScaler", "referenceResolution": [400, 300], "matchWidthOrHeight": 0 } ],
+  "children": [
+    { "name": "Red", "components": [ { "type": "LayoutRect", "anchorMin": [0, 0.5], "anchorMax": [0.5, 1] },
+        { "type": "ImageWidget", "color": "#ff0000" } ] },
+    { "name": "Star", "components": [ { "type": "LayoutRect", "anchorMin": [0.75, 0.75], "anchorMax": [0.75, 0.75], "size": [100, 100] },
+        { "type": "ImageWidget", "picture": "Pictures/Star", "keepAspect": true } ] },
+    { "name": "Label", "components": [ { "type": "LayoutRect", "anchorMax": [1, 0.5] },
+        { "type": "TextLabel", "text": "Hello", "fontSize": 64, "color": "#000000", "horizontalAlignment": "Center",
+          "verticalAlignment": "Middle" } ] } ] })";
+
+bool Near(Color a, Color b, float tolerance = 0.08f)
+{
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+
+int Count(const PngImage& image, const Rect& area, const std::function<bool(Color)>& wanted)
+{
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+            count += wanted(image.At(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class DrawingTest : public Testing::SdlTest {};
+
+TEST_F(DrawingTest, ScreenshotShowsFillsPicturesAndText)
+{
+    Open(400, 300);
+    Load(kScene);
+    Settle();
+    std::string file = (files.Path() / "frame.png").string();
+    ASSERT_TRUE(screen->SaveScreenshot(file));
+    auto image = PngImage::Load(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Width(), 400);
+    EXPECT_EQ(image->Height(), 300);
+    EXPECT_TRUE(Near(image->At(50, 50), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(image->At(350, 250), {1, 1, 1, 1}));  // cleared to white where nothing is
+    // The star's golden inside, and no gold outside its square.
+    auto gold = [](Color c) { return c.r > 0.9f && c.g > 0.55f && c.g < 0.95f && c.b < 0.45f; };
+    EXPECT_GT(Count(*image, {250, 25, 100, 100}, gold), 1500);
+    EXPECT_EQ(Count(*image, {200, 150, 200, 150}, gold), 0);
+    // Black letters on white in the middle of the lower half, not a filled box.
+    auto dark = [](Color c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.3f; };
+    int letters = Count(*image, {100, 170, 200, 110}, dark);
+    EXPECT_GT(letters, 600);
+    EXPECT_LT(letters, 200 * 110 / 2);
+}
+
+TEST_F(DrawingTest, PicturesAndTextAreRasterisedOnceAtTheSizeShown)
+{
+    Open(400, 300);
+    Load(kScene);
+    Settle();
+    auto& drawing = window->Drawing();
+    auto before = drawing.Count();
+    EXPECT_EQ(before.picturesRasterised, 1);
+    EXPECT_EQ(before.textsRendered, 1);
+    auto star = std::find_if(screen->LastDrawList().begin(), screen->LastDrawList().end(),
+                             [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Picture; });
+    ASSERT_NE(star, screen->LastDrawList().end());
+    EXPECT_EQ(star->rasterWidth, 100);
+    EXPECT_EQ(star->rasterHeight, 100);
+
+    // Drawing again makes nothing new; a picture's tint neither.
+    screen->Invalidate();
+    Step();
+    engine().Find("Ui/Star")->GetComponent<ImageWidget>()->SetColor({1, 1, 1, 0.5f});
+    Step();
+    auto after = drawing.Count();
+    EXPECT_EQ(after.framesDrawn, before.framesDrawn + 2);
+    EXPECT_EQ(after.picturesRasterised, 1);
+    EXPECT_EQ(after.textsRendered, 1);
+
+    // New text renders once, and so does a new text colour (baked in: tinting
+    // while drawing is the software renderer's slowest path).
+    engine().Find("Ui/Label")->GetComponent<TextLabel>()->SetText("Hello again");
+    Step(3);
+    EXPECT_EQ(drawing.Count().textsRendered, 2);
+    engine().Find("Ui/Label")->GetComponent<TextLabel>()->SetColor({0, 0, 1, 1});
+    Step(3);
+    EXPECT_EQ(drawing.Count().textsRendered, 3);
+    // A screen twice as large rasterises the picture at twice the size.
+    screen->SetSize(800, 600);
+    Step();
+    star = std::find_if(screen->LastDrawList().begin(), screen->LastDrawList().end(),
+                        [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Picture; });
+    EXPECT_EQ(star->rasterWidth, 200);
+    EXPECT_EQ(drawing.Count().picturesRasterised, 2);
+}
+
+TEST_F(DrawingTest, AndikaMeasuresTheText)
+{
+    ASSERT_TRUE(FontLibrary::FindFile("Andika", FontStyle::Normal)) << "fonts-sil-andika is a dependency";
+    ASSERT_TRUE(FontLibrary::FindFile("Andika", FontStyle::Bold));
+    Open(200, 200);
+    TextStyle regular{"Andika", 48, FontStyle::Normal};
+    TextStyle bold{"Andika", 48, FontStyle::Bold};
+    auto& drawing = window->Drawing();
+    float narrow = drawing.Width(regular, "iiii");
+    float wide = drawing.Width(regular, "WWWW");
+    EXPECT_GT(narrow, 0.0f);
+    EXPECT_GT(wide, narrow * 2.0f);  // a real font, not a fixed width per character
+    EXPECT_GT(drawing.Width(bold, "Story"), drawing.Width(regular, "Story"));
+    EXPECT_GT(drawing.LineHeight(regular), 48.0f);
+    EXPECT_FLOAT_EQ(drawing.Width(regular, ""), 0.0f);
+}
+
+}  // namespace
