@@ -172,13 +172,11 @@ void Application::SetDataDirectory(std::filesystem::path directory) { TheState()
 void Application::SetAnalyticsEnabled(bool enabled)
 {
     TheState().analytics = enabled;
-    Log::Info("Usage analytics: Story Stars collects nothing; the switch is only remembered");
 }
 bool Application::AnalyticsEnabled() { return TheState().analytics; }
 void Application::SetPerformanceReportingEnabled(bool enabled)
 {
     TheState().performanceReporting = enabled;
-    Log::Info("Performance reporting: Story Stars sends nothing; the switch is only remembered");
 }
 bool Application::PerformanceReportingEnabled() { return TheState().performanceReporting; }
 

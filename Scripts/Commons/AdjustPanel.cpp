@@ -1,0 +1,25 @@
+#include "Scripts/Commons/AdjustPanel.h"
+
+#include "Scripts/Commons/AspectRatio.h"
+
+void AdjustPanel::Describe(Platform::FieldList<AdjustPanel>& fields) { fields.Field("panel1", &AdjustPanel::panel1); }
+
+void AdjustPanel::Evaluate()
+{
+    double ratio = AspectRatio::OfScreen();
+    if (!AspectRatio::Changed(ratio, prevAspectRatio)) {
+        return;
+    }
+    if (auto* panel = panel1.Get()) {
+        if (ratio < 1.0) {
+            panel->SetOffsetMin({0.0f, -27.0f});
+            panel->SetOffsetMax({0.0f, -80.0f});
+        } else {
+            panel->SetOffsetMin({0.0f, 50.0f});
+            panel->SetOffsetMax({0.0f, -70.0f});
+        }
+    }
+    prevAspectRatio = ratio;
+}
+
+STORY_COMPONENT(AdjustPanel, "AdjustPanel")
