@@ -16,6 +16,8 @@ struct LocalizationTerms {
     static constexpr std::string_view EMAIL_MESSAGE = "email_message";
     // Tabs of collections other than the Bible: "Chapter {0}".
     static constexpr std::string_view CHAPTER_TAB = "chapter_tab";
+    // The photo buttons on a device without camera or photo library.
+    static constexpr std::string_view USER_IMAGE_PHOTO_NOT_AVAILABLE = "user_image_photo_not_available";
 
     static constexpr std::string_view All[] = {
         "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
@@ -32,6 +34,6 @@ struct LocalizationTerms {
         "App_Name", "menu_title", "menu_subtitle_2", "game_mode_select_title",
         "user_image_ask_camera_permission", "user_image_ask_storage_permission", "user_image_dont_have_camera_permission",
         "user_image_dont_have_storage_permission",
-        "chapter_tab", "credits_title",
+        "chapter_tab", "credits_title", "user_image_photo_not_available",
     };
 };

@@ -1,0 +1,34 @@
+#include "Scripts/ViewPresenter/Components/AvatarCardComponentViewPresenter.h"
+
+#include "Scripts/ViewPresenter/Components/ProfilePicture.h"
+
+void AvatarCardComponentViewPresenter::Describe(Platform::FieldList<AvatarCardComponentViewPresenter>& fields)
+{
+    fields.Field("avatarImage", &AvatarCardComponentViewPresenter::avatarImage)
+        .Field("selectButton", &AvatarCardComponentViewPresenter::selectButton);
+}
+
+void AvatarCardComponentViewPresenter::OnCreated()
+{
+    if (selectButton) {
+        selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    }
+}
+
+void AvatarCardComponentViewPresenter::Setup(int index, SelectAction select)
+{
+    avatarIndex = index;
+    onSelect = std::move(select);
+    if (avatarImage) {
+        ProfilePicture::ShowAvatar(*avatarImage, avatarIndex);
+    }
+}
+
+void AvatarCardComponentViewPresenter::OnSelectButton()
+{
+    if (SelectAction callback = onSelect) {
+        callback(avatarIndex);
+    }
+}
+
+STORY_COMPONENT(AvatarCardComponentViewPresenter, "AvatarCardComponentViewPresenter")

@@ -1,0 +1,6 @@
+#include "Scripts/ViewPresenter/Components/GameModeKidOption.h"
+
+void GameModeKidOption::Describe(Platform::FieldList<GameModeKidOption>& fields)
+{
+    fields.Field("gameMode", &GameModeKidOption::gameMode).Field("kidImages", &GameModeKidOption::kidImages);
+}

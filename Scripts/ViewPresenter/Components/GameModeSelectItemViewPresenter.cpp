@@ -1,0 +1,36 @@
+#include "Scripts/ViewPresenter/Components/GameModeSelectItemViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+
+void GameModeSelectItemViewPresenter::Describe(Platform::FieldList<GameModeSelectItemViewPresenter>& fields)
+{
+    fields.Field("gameMode", &GameModeSelectItemViewPresenter::gameMode)
+        .Field("selectButton", &GameModeSelectItemViewPresenter::selectButton)
+        .Field("gameModeSelectScreen", &GameModeSelectItemViewPresenter::gameModeSelectScreen)
+        .Field("levelSelectScreen", &GameModeSelectItemViewPresenter::levelSelectScreen);
+}
+
+void GameModeSelectItemViewPresenter::OnCreated()
+{
+    if (selectButton) {
+        selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    }
+}
+
+void GameModeSelectItemViewPresenter::OnSelectButton()
+{
+    Shared::DependencyInjection::InstanceLocator::Bind<GameMode>(gameMode, true);
+    if (gameModeSelectScreen) {
+        gameModeSelectScreen->SetActive(false);
+    }
+    if (levelSelectScreen) {
+        levelSelectScreen->SetActive(true);
+        if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
+            levelSelect->Setup();
+        }
+    }
+}
+
+STORY_COMPONENT(GameModeSelectItemViewPresenter, "GameModeSelectItemViewPresenter")

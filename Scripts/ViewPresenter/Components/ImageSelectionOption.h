@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/ImageWidget.h"
+
+// One picture button of an image selection level: the button takes the
+// touch, the image inside it shows the picture.
+class ImageSelectionOption {
+public:
+    static void Describe(Platform::FieldList<ImageSelectionOption>& fields);
+
+    Platform::Button* Button() const { return optionButton.Get(); }
+    Platform::ImageWidget* Image() const { return optionImage.Get(); }
+
+private:
+    Platform::Ref<Platform::Button> optionButton;
+    Platform::Ref<Platform::ImageWidget> optionImage;
+};

@@ -1,0 +1,103 @@
+#include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
+
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Events/EventDispatcher.h"
+
+#include <string>
+
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Events::EventDispatcher;
+
+void LevelGridComponentViewPresenter::Describe(Platform::FieldList<LevelGridComponentViewPresenter>& fields)
+{
+    fields.Field("canvasGroup", &LevelGridComponentViewPresenter::canvasGroup)
+        .Field("levelSelectButton", &LevelGridComponentViewPresenter::levelSelectButton)
+        .Field("levelImage", &LevelGridComponentViewPresenter::levelImage)
+        .Field("levelNumber", &LevelGridComponentViewPresenter::levelNumber)
+        .Field("emptyStars", &LevelGridComponentViewPresenter::emptyStars)
+        .Field("fullStars", &LevelGridComponentViewPresenter::fullStars);
+}
+
+Platform::Ref<AssetsLoaderService> LevelGridComponentViewPresenter::assetsLoaderService()
+{
+    return InstanceLocator::Get<AssetsLoaderService>();
+}
+
+GameMode LevelGridComponentViewPresenter::gameMode() { return InstanceLocator::Get<GameMode>(); }
+
+void LevelGridComponentViewPresenter::OnCreated()
+{
+    if (Platform::Button* button = levelSelectButton.Get()) {
+        button->onClick.AddListener([this] { OnLevelSelect(); });
+    }
+}
+
+void LevelGridComponentViewPresenter::OnDisabled()
+{
+    EventDispatcher<OnLevelPassedDispatcheable>::Unsubscribe(this, &LevelGridComponentViewPresenter::OnLevelPassed);
+}
+
+void LevelGridComponentViewPresenter::Setup(std::shared_ptr<Level> newLevel, SelectAction newOnSelect)
+{
+    level = std::move(newLevel);
+    onSelect = std::move(newOnSelect);
+    if (Platform::GroupOpacity* group = canvasGroup.Get()) {
+        group->SetAlpha(1.0f);
+    }
+    if (Platform::ImageWidget* image = levelImage.Get()) {
+        std::optional<Platform::PictureResource> picture;
+        auto loader = assetsLoaderService();
+        if (loader && level->ImagePath()) {
+            picture = loader->LoadFromResources<Platform::PictureResource>(
+                ResourcePaths::ChapterPicture(gameMode(), level->Chapter(), *level->ImagePath()));
+        }
+        image->SetPicture(picture ? picture->path : std::string());
+    }
+    if (Platform::TextLabel* number = levelNumber.Get()) {
+        number->SetText(std::to_string(level->Number()));
+    }
+    RefreshProgress();
+    EventDispatcher<OnLevelPassedDispatcheable>::Subscribe(this, &LevelGridComponentViewPresenter::OnLevelPassed);
+}
+
+void LevelGridComponentViewPresenter::RefreshProgress()
+{
+    if (!level) {
+        return;
+    }
+    const int possible = level->GetAmountStars();
+    const int earned = level->Progress();
+    for (std::size_t i = 0; i < emptyStars.size(); ++i) {
+        if (Platform::SceneObject* slot = emptyStars[i].Get()) {
+            slot->SetActive(static_cast<int>(i) < possible);
+        }
+    }
+    for (std::size_t i = 0; i < fullStars.size(); ++i) {
+        if (Platform::SceneObject* star = fullStars[i].Get()) {
+            star->SetActive(static_cast<int>(i) < earned);
+        }
+    }
+}
+
+void LevelGridComponentViewPresenter::OnLevelSelect()
+{
+    if (onSelect) {
+        onSelect(level);
+    }
+}
+
+void LevelGridComponentViewPresenter::OnLevelPassed(const OnLevelPassedDispatcheable& event)
+{
+    Platform::Button* button = levelSelectButton.Get();
+    if (!level || !button || level->Number() != event.Value + 1 || button->Interactable()) {
+        return;
+    }
+    if (Platform::GroupOpacity* group = canvasGroup.Get()) {
+        group->SetAlpha(1.0f);
+    }
+    button->SetInteractable(true);
+}
+
+STORY_COMPONENT(LevelGridComponentViewPresenter, "LevelGridComponentViewPresenter")

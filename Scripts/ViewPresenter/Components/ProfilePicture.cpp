@@ -1,0 +1,37 @@
+#include "Scripts/ViewPresenter/Components/ProfilePicture.h"
+
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+namespace {
+Platform::Ref<AssetsLoaderService> assetsLoaderService()
+{
+    return Shared::DependencyInjection::InstanceLocator::Get<AssetsLoaderService>();
+}
+}  // namespace
+
+bool ProfilePicture::ShowAvatar(Platform::ImageWidget& widget, int avatarIndex)
+{
+    auto loader = assetsLoaderService();
+    if (!loader) {
+        return false;
+    }
+    auto picture = loader->LoadFromResources<Platform::PictureResource>(ResourcePaths::Avatar(avatarIndex));
+    if (!picture) {
+        return false;
+    }
+    widget.SetPicture(picture->path);
+    return true;
+}
+
+void ProfilePicture::Show(Platform::ImageWidget& widget, const User& user, const std::string& defaultPicture)
+{
+    if (user.AvatarIndex >= 0) {
+        ShowAvatar(widget, user.AvatarIndex);
+    } else if (user.Picture) {
+        widget.SetPicture(*user.Picture);
+    } else if (user.ImagePath.empty()) {
+        widget.SetPicture(defaultPicture);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Platform/Ui/ImageWidget.h"
+#include "Scripts/Model/User.h"
+
+#include <string>
+
+// How a reader profile's picture is shown, the same on the menu's cards, the
+// options' card and the picture chooser.
+class ProfilePicture {
+public:
+    ProfilePicture() = delete;
+
+    // Avatar n's picture when it exists; otherwise the widget keeps its picture.
+    static bool ShowAvatar(Platform::ImageWidget& widget, int avatarIndex);
+    // The first rule that applies: the avatar; the photo chosen in this run;
+    // `defaultPicture` for a profile without any picture; else unchanged.
+    static void Show(Platform::ImageWidget& widget, const User& user, const std::string& defaultPicture);
+};

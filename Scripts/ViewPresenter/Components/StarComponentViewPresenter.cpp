@@ -1,0 +1,21 @@
+#include "Scripts/ViewPresenter/Components/StarComponentViewPresenter.h"
+
+void StarComponentViewPresenter::Describe(Platform::FieldList<StarComponentViewPresenter>& fields)
+{
+    fields.Field("fullStar", &StarComponentViewPresenter::fullStar);
+}
+
+void StarComponentViewPresenter::Setup(bool isFull)
+{
+    if (Platform::SceneObject* star = fullStar.Get()) {
+        star->SetActive(isFull);
+    }
+}
+
+bool StarComponentViewPresenter::IsFull() const
+{
+    Platform::SceneObject* star = fullStar.Get();
+    return star && star->ActiveSelf();
+}
+
+STORY_COMPONENT(StarComponentViewPresenter, "StarComponentViewPresenter")

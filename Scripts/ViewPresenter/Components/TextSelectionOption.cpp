@@ -1,0 +1,6 @@
+#include "Scripts/ViewPresenter/Components/TextSelectionOption.h"
+
+void TextSelectionOption::Describe(Platform::FieldList<TextSelectionOption>& fields)
+{
+    fields.Field("optionButton", &TextSelectionOption::optionButton).Field("optionText", &TextSelectionOption::optionText);
+}

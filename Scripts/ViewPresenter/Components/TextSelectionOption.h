@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/TextLabel.h"
+
+// One answer button of a text selection or questions level: the button
+// takes the touch, the label inside it shows the answer.
+class TextSelectionOption {
+public:
+    static void Describe(Platform::FieldList<TextSelectionOption>& fields);
+
+    Platform::Button* Button() const { return optionButton.Get(); }
+    Platform::TextLabel* Text() const { return optionText.Get(); }
+
+private:
+    Platform::Ref<Platform::Button> optionButton;
+    Platform::Ref<Platform::TextLabel> optionText;
+};

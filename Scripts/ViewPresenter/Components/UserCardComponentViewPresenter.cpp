@@ -1,0 +1,42 @@
+#include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
+
+#include "Scripts/ViewPresenter/Components/ProfilePicture.h"
+
+void UserCardComponentViewPresenter::Describe(Platform::FieldList<UserCardComponentViewPresenter>& fields)
+{
+    fields.Field("nameText", &UserCardComponentViewPresenter::nameText)
+        .Field("userImage", &UserCardComponentViewPresenter::userImage)
+        .Field("defaultUserImage", &UserCardComponentViewPresenter::defaultUserImage)
+        .Field("selectButton", &UserCardComponentViewPresenter::selectButton);
+}
+
+void UserCardComponentViewPresenter::OnCreated()
+{
+    if (selectButton) {
+        selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    }
+}
+
+void UserCardComponentViewPresenter::Setup(std::shared_ptr<User> chosen, SelectAction select)
+{
+    user = std::move(chosen);
+    onSelect = std::move(select);
+    if (!user) {
+        return;
+    }
+    if (nameText) {
+        nameText->SetText(user->Name);
+    }
+    if (userImage) {
+        ProfilePicture::Show(*userImage, *user, defaultUserImage);
+    }
+}
+
+void UserCardComponentViewPresenter::OnSelectButton()
+{
+    if (onSelect) {
+        onSelect(user);
+    }
+}
+
+STORY_COMPONENT(UserCardComponentViewPresenter, "UserCardComponentViewPresenter")

@@ -1,0 +1,63 @@
+#include "Scripts/ViewPresenter/Components/UserListElementComponentViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+
+void UserListElementComponentViewPresenter::Describe(Platform::FieldList<UserListElementComponentViewPresenter>& fields)
+{
+    fields.Field("selectButton", &UserListElementComponentViewPresenter::selectButton)
+        .Field("removeButton", &UserListElementComponentViewPresenter::removeButton)
+        .Field("nameText", &UserListElementComponentViewPresenter::nameText);
+}
+
+void UserListElementComponentViewPresenter::OnCreated()
+{
+    if (selectButton) {
+        selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    }
+    if (removeButton) {
+        removeButton->onClick.AddListener([this] { OnRemoveButton(); });
+    }
+}
+
+void UserListElementComponentViewPresenter::Setup(std::shared_ptr<User> shown, RowAction select, RowAction remove)
+{
+    user = std::move(shown);
+    onSelect = std::move(select);
+    onRemove = std::move(remove);
+    if (nameText && user) {
+        nameText->SetText(user->Name);
+    }
+    ShowRemoveButton(false);
+}
+
+void UserListElementComponentViewPresenter::ToggleSelection(bool selected)
+{
+    ShowRemoveButton(selected);
+    if (nameText) {
+        nameText->SetStyle(selected ? Platform::FontStyle::Bold : Platform::FontStyle::Normal);
+    }
+}
+
+void UserListElementComponentViewPresenter::ShowRemoveButton(bool shown)
+{
+    if (removeButton) {
+        removeButton->Owner().SetActive(shown);
+    }
+}
+
+void UserListElementComponentViewPresenter::OnSelectButton()
+{
+    if (RowAction callback = onSelect) {
+        callback(*this);
+    }
+    ShowRemoveButton(true);
+}
+
+void UserListElementComponentViewPresenter::OnRemoveButton()
+{
+    if (RowAction callback = onRemove) {
+        callback(*this);
+    }
+}
+
+STORY_COMPONENT(UserListElementComponentViewPresenter, "UserListElementComponentViewPresenter")

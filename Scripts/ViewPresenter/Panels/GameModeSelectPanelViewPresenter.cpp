@@ -1,0 +1,45 @@
+#include "Scripts/ViewPresenter/Panels/GameModeSelectPanelViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Scripts/Commons/Constants.h"
+
+void GameModeSelectPanelViewPresenter::Describe(Platform::FieldList<GameModeSelectPanelViewPresenter>& fields)
+{
+    fields.Field("grayOverlayButton", &GameModeSelectPanelViewPresenter::grayOverlayButton)
+        .Field("backButton", &GameModeSelectPanelViewPresenter::backButton)
+        .Field("animationController", &GameModeSelectPanelViewPresenter::animationController)
+        .Operation("Show", &GameModeSelectPanelViewPresenter::Show)
+        .Operation("Disable", &GameModeSelectPanelViewPresenter::Disable);
+}
+
+void GameModeSelectPanelViewPresenter::OnCreated()
+{
+    if (grayOverlayButton) {
+        grayOverlayButton->onClick.AddListener([this] { OnBackButton(); });
+    }
+    if (backButton) {
+        backButton->onClick.AddListener([this] { OnBackButton(); });
+    }
+}
+
+void GameModeSelectPanelViewPresenter::Show()
+{
+    // The screen starts hidden, and an animation only plays on a shown object.
+    Owner().SetActive(true);
+    if (animationController) {
+        animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+        animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    }
+}
+
+void GameModeSelectPanelViewPresenter::OnBackButton()
+{
+    if (animationController) {
+        animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+        animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+    }
+}
+
+void GameModeSelectPanelViewPresenter::Disable() { Owner().SetActive(false); }
+
+STORY_COMPONENT(GameModeSelectPanelViewPresenter, "GameModeSelectPanelViewPresenter")

@@ -1,0 +1,97 @@
+#include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
+
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Extensions/ListExtensions.h"
+
+#include <typeinfo>
+
+using Shared::DependencyInjection::InstanceLocator;
+
+void ImageSelectionLevelPanelViewPresenter::Describe(Platform::FieldList<ImageSelectionLevelPanelViewPresenter>& fields)
+{
+    fields.Field("storyText", &ImageSelectionLevelPanelViewPresenter::storyText)
+        .Field("imageSelectionOptions", &ImageSelectionLevelPanelViewPresenter::imageSelectionOptions);
+}
+
+Platform::Ref<AssetsLoaderService> ImageSelectionLevelPanelViewPresenter::assetsLoaderService()
+{
+    return InstanceLocator::Get<AssetsLoaderService>();
+}
+
+Platform::Ref<Shared::Audio::AudioService> ImageSelectionLevelPanelViewPresenter::audioService()
+{
+    return InstanceLocator::Get<Shared::Audio::AudioService>();
+}
+
+void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLevel, std::function<void(int)> finished,
+                                                  const std::string& chapterAssetsPrefixPath)
+{
+    level = std::dynamic_pointer_cast<ImageSelectionLevel>(newLevel);
+    if (!level) {
+        throw std::bad_cast();
+    }
+    onLevelFinished = std::move(finished);
+    amountStars = level->GetAmountStars();
+    if (Platform::TextLabel* text = storyText.Get()) {
+        text->SetText(level->Story());
+    }
+    // The buttons stay where they are; only which one gets which picture changes.
+    ListExtensions::Shuffle(imageSelectionOptions);
+    const std::vector<std::string>& paths = level->ImagesPaths();
+    const std::size_t count = paths.size();
+    auto loader = assetsLoaderService();
+    for (std::size_t i = 0; i < imageSelectionOptions.size(); ++i) {
+        const ImageSelectionOption& option = imageSelectionOptions[i];
+        // A button this level does not use is hidden, so it can neither show nor answer
+        // what an earlier level gave it.
+        if (Platform::Button* button = option.Button()) {
+            button->Owner().SetActive(i < count);
+        }
+        if (i >= count) {
+            continue;
+        }
+        if (Platform::Button* button = option.Button()) {
+            button->onClick.RemoveAllListeners();
+            button->SetInteractable(true);
+            if (i == 0) {
+                button->onClick.AddListener([this] { OnCorrectOption(); });
+            } else {
+                button->onClick.AddListener([this, option] { OnIncorrectOption(option); });
+            }
+        }
+        if (Platform::ImageWidget* image = option.Image()) {
+            std::optional<Platform::PictureResource> picture;
+            if (loader) {
+                picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + paths[i]);
+            }
+            image->SetPicture(picture ? picture->path : std::string());
+        }
+    }
+}
+
+void ImageSelectionLevelPanelViewPresenter::OnIncorrectOption(const ImageSelectionOption& option)
+{
+    amountStars -= 1;
+    if (Platform::Button* button = option.Button()) {
+        button->SetInteractable(false);
+    }
+    if (amountStars != 0) {
+        if (auto audio = audioService()) {
+            audio->TriggerSFX(Constants::AUDIO_INCORRECT_SFX_ID, 1);
+        }
+    } else if (onLevelFinished) {
+        onLevelFinished(0);
+    }
+}
+
+void ImageSelectionLevelPanelViewPresenter::OnCorrectOption()
+{
+    if (onLevelFinished) {
+        onLevelFinished(amountStars);
+    }
+}
+
+STORY_COMPONENT(ImageSelectionLevelPanelViewPresenter, "ImageSelectionLevelPanelViewPresenter")

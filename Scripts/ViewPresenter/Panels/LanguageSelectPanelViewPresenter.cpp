@@ -1,0 +1,43 @@
+#include "Scripts/ViewPresenter/Panels/LanguageSelectPanelViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/Constants.h"
+
+void LanguageSelectPanelViewPresenter::Describe(Platform::FieldList<LanguageSelectPanelViewPresenter>& fields)
+{
+    fields.Field("grayOverlayButton", &LanguageSelectPanelViewPresenter::grayOverlayButton)
+        .Field("espanolButton", &LanguageSelectPanelViewPresenter::espanolButton)
+        .Field("englishButton", &LanguageSelectPanelViewPresenter::englishButton)
+        .Field("germanButton", &LanguageSelectPanelViewPresenter::germanButton)
+        .Field("italianButton", &LanguageSelectPanelViewPresenter::italianButton)
+        .Field("frenchButton", &LanguageSelectPanelViewPresenter::frenchButton)
+        .Field("portugueseButton", &LanguageSelectPanelViewPresenter::portugueseButton);
+}
+
+void LanguageSelectPanelViewPresenter::OnCreated()
+{
+    if (grayOverlayButton) {
+        grayOverlayButton->onClick.AddListener([this] { OnClose(); });
+    }
+    const std::pair<Platform::Ref<Platform::Button>*, const std::string*> buttons[] = {
+        {&espanolButton, &Constants::LANGUAGE_ESPANOL}, {&englishButton, &Constants::LANGUAGE_ENGLISH},
+        {&germanButton, &Constants::LANGUAGE_GERMAN},   {&italianButton, &Constants::LANGUAGE_ITALIAN},
+        {&frenchButton, &Constants::LANGUAGE_FRENCH},   {&portugueseButton, &Constants::LANGUAGE_PORTUGUESE},
+    };
+    for (auto& [button, language] : buttons) {
+        if (*button) {
+            (*button)->onClick.AddListener([this, language] { OnLanguage(*language); });
+        }
+    }
+}
+
+void LanguageSelectPanelViewPresenter::OnLanguage(const std::string& language)
+{
+    Platform::Localization::SetCurrentLanguage(language);
+    OnClose();
+}
+
+void LanguageSelectPanelViewPresenter::OnClose() { Owner().SetActive(false); }
+
+STORY_COMPONENT(LanguageSelectPanelViewPresenter, "LanguageSelectPanelViewPresenter")

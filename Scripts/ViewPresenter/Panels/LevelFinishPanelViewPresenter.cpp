@@ -1,0 +1,174 @@
+#include "Scripts/ViewPresenter/Panels/LevelFinishPanelViewPresenter.h"
+
+#include "Platform/Ui/Graphic.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+const Platform::Color LevelFinishPanelViewPresenter::NON_INTERACTABLE_COLOR{1.0f, 1.0f, 1.0f, 0.5f};
+
+void LevelFinishPanelViewPresenter::Describe(Platform::FieldList<LevelFinishPanelViewPresenter>& fields)
+{
+    fields.Field("panel", &LevelFinishPanelViewPresenter::panel)
+        .Field("panelAnimator", &LevelFinishPanelViewPresenter::panelAnimator)
+        .Field("kidImage", &LevelFinishPanelViewPresenter::kidImage)
+        .Field("kidAnimalsImage", &LevelFinishPanelViewPresenter::kidAnimalsImage)
+        .Field("kidCountriesImage", &LevelFinishPanelViewPresenter::kidCountriesImage)
+        .Field("kidBibleImage", &LevelFinishPanelViewPresenter::kidBibleImage)
+        .Field("gameModeKidImages", &LevelFinishPanelViewPresenter::gameModeKidImages)
+        .Field("starSlots", &LevelFinishPanelViewPresenter::starSlots)
+        .Field("starComponentViewPresenters", &LevelFinishPanelViewPresenter::starComponentViewPresenters)
+        .Field("restartButton", &LevelFinishPanelViewPresenter::restartButton)
+        .Field("levelSelectButton", &LevelFinishPanelViewPresenter::levelSelectButton)
+        .Field("nextButton", &LevelFinishPanelViewPresenter::nextButton)
+        .Operation("Disable", &LevelFinishPanelViewPresenter::Disable);
+}
+
+GameMode LevelFinishPanelViewPresenter::gameMode() { return Shared::DependencyInjection::InstanceLocator::Get<GameMode>(); }
+
+void LevelFinishPanelViewPresenter::OnCreated()
+{
+    if (Platform::Button* button = restartButton.Get()) {
+        button->onClick.AddListener([this] { OnRestartButton(); });
+    }
+    if (Platform::Button* button = levelSelectButton.Get()) {
+        button->onClick.AddListener([this] { OnLevelSelectButton(); });
+    }
+    if (Platform::Button* button = nextButton.Get()) {
+        button->onClick.AddListener([this] { OnNextButton(); });
+    }
+}
+
+Platform::ImageWidget* LevelFinishPanelViewPresenter::ShowKidImage(GameMode mode)
+{
+    Platform::ImageWidget* shown = mode == GameMode::Animals     ? kidAnimalsImage.Get()
+                                   : mode == GameMode::Countries ? kidCountriesImage.Get()
+                                   : mode == GameMode::Bible     ? kidBibleImage.Get()
+                                                                 : kidImage.Get();
+    for (Platform::ImageWidget* widget : {kidImage.Get(), kidAnimalsImage.Get(), kidCountriesImage.Get(), kidBibleImage.Get()}) {
+        if (widget) {
+            widget->Owner().SetActive(widget == shown);
+        }
+    }
+    return shown;
+}
+
+void LevelFinishPanelViewPresenter::Setup(int maxAmountStars, int obtainedStars, bool canGoToNextLevel,
+                                          std::function<void()> restart, std::function<void()> levelSelect,
+                                          std::function<void()> next)
+{
+    onRestart = std::move(restart);
+    onLevelSelect = std::move(levelSelect);
+    onNext = std::move(next);
+    if (Platform::SceneObject* root = panel.Get()) {
+        root->SetActive(true);
+    }
+    if (Platform::AnimationController* animator = panelAnimator.Get()) {
+        animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    }
+    const GameMode mode = gameMode();
+    Platform::ImageWidget* kid = ShowKidImage(mode);
+
+    if (Platform::Button* button = nextButton.Get()) {
+        button->SetInteractable(canGoToNextLevel);
+        if (Platform::Graphic* image = button->TargetGraphic()) {
+            image->SetColor(canGoToNextLevel ? Platform::Color{1.0f, 1.0f, 1.0f, 1.0f} : NON_INTERACTABLE_COLOR);
+        }
+    }
+
+    for (auto& slot : starSlots) {
+        if (slot) {
+            slot->SetActive(false);
+        }
+    }
+    const int slotCount = static_cast<int>(starSlots.size());
+    auto showStar = [this, slotCount](int slot, bool full) {
+        if (slot < 0 || slot >= slotCount) {
+            return;
+        }
+        if (Platform::SceneObject* place = starSlots[static_cast<std::size_t>(slot)].Get()) {
+            place->SetActive(true);
+        }
+        if (static_cast<std::size_t>(slot) < starComponentViewPresenters.size()) {
+            if (StarComponentViewPresenter* star = starComponentViewPresenters[static_cast<std::size_t>(slot)].Get()) {
+                star->Setup(full);
+            }
+        }
+    };
+    if (maxAmountStars % 2 != 0) {
+        // A centred run of max slots.
+        const int first = (slotCount - maxAmountStars) / 2;
+        for (int k = 0; k < maxAmountStars; ++k) {
+            showStar(first + k, k < obtainedStars);
+        }
+    } else {
+        // Every other slot from the second one, so an even run is centred too.
+        for (int i = 0; i < maxAmountStars; ++i) {
+            showStar(2 * i + 1, i < obtainedStars);
+        }
+    }
+
+    if (!kid) {
+        return;
+    }
+    const GameModeKidOption* set = nullptr;
+    for (const GameModeKidOption& option : gameModeKidImages) {
+        if (option.GameMode() == mode) {
+            set = &option;
+            break;
+        }
+    }
+    if (!set) {
+        return;
+    }
+    // The best picture the result reaches; with no stars possible (0 / 0) none does.
+    const std::vector<std::string>& pictures = set->KidImages();
+    const float n = static_cast<float>(pictures.size());
+    const float ratio = static_cast<float>(obtainedStars) / static_cast<float>(maxAmountStars);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (static_cast<float>(i) / n <= ratio) {
+            kid->SetPicture(pictures[i]);
+        }
+    }
+}
+
+void LevelFinishPanelViewPresenter::Disable()
+{
+    if (Platform::SceneObject* root = panel.Get()) {
+        root->SetActive(false);
+    }
+    Owner().SetActive(false);
+}
+
+void LevelFinishPanelViewPresenter::OnClose()
+{
+    if (Platform::AnimationController* animator = panelAnimator.Get()) {
+        animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+        animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+    }
+}
+
+void LevelFinishPanelViewPresenter::OnRestartButton()
+{
+    OnClose();
+    if (onRestart) {
+        onRestart();
+    }
+}
+
+void LevelFinishPanelViewPresenter::OnLevelSelectButton()
+{
+    Disable();
+    if (onLevelSelect) {
+        onLevelSelect();
+    }
+}
+
+void LevelFinishPanelViewPresenter::OnNextButton()
+{
+    OnClose();
+    if (onNext) {
+        onNext();
+    }
+}
+
+STORY_COMPONENT(LevelFinishPanelViewPresenter, "LevelFinishPanelViewPresenter")

@@ -1,0 +1,216 @@
+#include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
+
+#include "Platform/Core/Log.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Events/OnLevelPassedDispatcheable.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Events/EventDispatcher.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+using Shared::DependencyInjection::InstanceLocator;
+
+void LevelPanelViewPresenter::Describe(Platform::FieldList<LevelPanelViewPresenter>& fields)
+{
+    fields.Field("panel", &LevelPanelViewPresenter::panel)
+        .Field("panelAnimator", &LevelPanelViewPresenter::panelAnimator)
+        .Field("backButton", &LevelPanelViewPresenter::backButton)
+        .Field("starComponentViewPresenters", &LevelPanelViewPresenter::starComponentViewPresenters)
+        .Field("imageSelectionLevelPanelViewPresenter", &LevelPanelViewPresenter::imageSelectionLevelPanelViewPresenter)
+        .Field("textSelectionLevelPanelViewPresenter", &LevelPanelViewPresenter::textSelectionLevelPanelViewPresenter)
+        .Field("questionsLevelPanelViewPresenter", &LevelPanelViewPresenter::questionsLevelPanelViewPresenter)
+        .Field("levelFinishPanelViewPresenter", &LevelPanelViewPresenter::levelFinishPanelViewPresenter)
+        .Operation("Disable", &LevelPanelViewPresenter::Disable);
+}
+
+Platform::Ref<Shared::Audio::AudioService> LevelPanelViewPresenter::audioService()
+{
+    return InstanceLocator::Get<Shared::Audio::AudioService>();
+}
+GameMode LevelPanelViewPresenter::gameMode() { return InstanceLocator::Get<GameMode>(); }
+std::shared_ptr<User> LevelPanelViewPresenter::user() { return InstanceLocator::Get<User>(); }
+
+void LevelPanelViewPresenter::OnCreated()
+{
+    if (Platform::Button* button = backButton.Get()) {
+        button->onClick.AddListener([this] { OnBackButton(); });
+    }
+}
+
+std::string LevelPanelViewPresenter::ChapterAssetsPrefixPath() const
+{
+    return ResourcePaths::ChapterImagesFolder(gameMode(), level->Chapter());
+}
+
+void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::shared_ptr<Level> newLevel,
+                                    LevelAction newOnLevelComplete, bool triggerAnimation)
+{
+    chapter = std::move(newChapter);
+    level = std::move(newLevel);
+    onLevelComplete = std::move(newOnLevelComplete);
+    if (triggerAnimation) {
+        if (Platform::SceneObject* root = panel.Get()) {
+            root->SetActive(true);
+        }
+        if (Platform::AnimationController* animator = panelAnimator.Get()) {
+            animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+        }
+    }
+    Clean();
+    // Only a questions level fills a star row while it is played.
+    const bool questions = level->Type() == LevelType::Questions;
+    const int stars = std::min<int>(level->GetAmountStars(), static_cast<int>(starComponentViewPresenters.size()));
+    for (int i = 0; i < stars; ++i) {
+        if (StarComponentViewPresenter* star = starComponentViewPresenters[static_cast<std::size_t>(i)].Get()) {
+            star->Owner().SetActive(questions);
+            star->Setup(false);
+        }
+    }
+    const std::string path = ChapterAssetsPrefixPath();
+    auto finished = [this](int amountStars) { OnLevelFinished(amountStars); };
+    switch (level->Type()) {
+    case LevelType::Questions:
+        if (QuestionsLevelPanelViewPresenter* hosted = questionsLevelPanelViewPresenter.Get()) {
+            hosted->Owner().SetActive(true);
+            hosted->Setup(level, finished, [this](int amountStars) { OnQuestionAnswer(amountStars); }, path);
+        }
+        break;
+    case LevelType::TextSelection:
+        if (TextSelectionLevelPanelViewPresenter* hosted = textSelectionLevelPanelViewPresenter.Get()) {
+            hosted->Owner().SetActive(true);
+            hosted->Setup(level, finished, path);
+        }
+        break;
+    case LevelType::ImageSelection:
+        if (ImageSelectionLevelPanelViewPresenter* hosted = imageSelectionLevelPanelViewPresenter.Get()) {
+            hosted->Owner().SetActive(true);
+            hosted->Setup(level, finished, path);
+        }
+        break;
+    default:
+        Platform::Log::Error(fmt::format("Level number {0} type not supported. Type: {1}", level->Number(),
+                                         static_cast<std::int32_t>(level->Type())));
+        break;
+    }
+}
+
+void LevelPanelViewPresenter::Clean()
+{
+    for (auto& star : starComponentViewPresenters) {
+        if (star) {
+            star->Setup(false);
+            star->Owner().SetActive(false);
+        }
+    }
+    if (auto* hosted = imageSelectionLevelPanelViewPresenter.Get()) {
+        hosted->Owner().SetActive(false);
+    }
+    if (auto* hosted = textSelectionLevelPanelViewPresenter.Get()) {
+        hosted->Owner().SetActive(false);
+    }
+    if (auto* hosted = questionsLevelPanelViewPresenter.Get()) {
+        hosted->Owner().SetActive(false);
+    }
+    if (auto* finish = levelFinishPanelViewPresenter.Get()) {
+        finish->Owner().SetActive(false);
+    }
+}
+
+void LevelPanelViewPresenter::OnQuestionAnswer(int amountStars)
+{
+    const int count = std::min<int>(amountStars, static_cast<int>(starComponentViewPresenters.size()));
+    for (int i = 0; i < count; ++i) {
+        if (StarComponentViewPresenter* star = starComponentViewPresenters[static_cast<std::size_t>(i)].Get()) {
+            star->Setup(true);
+        }
+    }
+}
+
+void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
+{
+    const GameMode mode = gameMode();
+    std::shared_ptr<User> reader = user();
+    // Looking the entry up adds it (0 stars) in memory; it is saved with the next save of the profiles.
+    int previousStars = 0;
+    if (reader) {
+        previousStars = reader->Progress[mode][chapter->Number()][level->Number()];
+    }
+
+    if (auto audio = audioService()) {
+        audio->TriggerSFX(amountStars < 1 ? Constants::AUDIO_ZERO_STARS_SFX_ID : Constants::AUDIO_CORRECT_SFX_ID, 1);
+    }
+    if (amountStars >= 1) {
+        Shared::Events::EventDispatcher<OnLevelPassedDispatcheable>::Dispatch(OnLevelPassedDispatcheable(level->Number()));
+    }
+
+    // Only a better result is kept: it saves the whole list (flushed) and refreshes the chapter's levels.
+    if (reader) {
+        UserProfiles::RecordLevelResult(*reader, mode, chapter->Number(), level->Number(), amountStars, chapter.get());
+    }
+
+    // The opener reads the refreshed levels, so this comes after the save.
+    if (onLevelComplete) {
+        onLevelComplete(level);
+    }
+
+    LevelFinishPanelViewPresenter* finish = levelFinishPanelViewPresenter.Get();
+    if (!finish) {
+        return;
+    }
+    finish->Owner().SetActive(true);
+    const bool canGoToNextLevel = chapter->GetNextLevel(*level) != nullptr && std::max(amountStars, previousStars) > 0;
+    finish->Setup(level->GetAmountStars(), amountStars, canGoToNextLevel, [this] { OnRestartLevel(); },
+                  [this] { OnLevelSelect(); }, [this] { OnNextLevel(); });
+}
+
+void LevelPanelViewPresenter::OnRestartLevel()
+{
+    if (onLevelComplete) {
+        onLevelComplete(level);
+    }
+    Setup(chapter, level, onLevelComplete, false);
+}
+
+void LevelPanelViewPresenter::OnNextLevel()
+{
+    if (onLevelComplete) {
+        onLevelComplete(level);
+    }
+    std::shared_ptr<Level> next = chapter->GetNextLevel(*level);
+    if (!next) {
+        return;
+    }
+    Setup(chapter, next, onLevelComplete, false);
+}
+
+void LevelPanelViewPresenter::OnLevelSelect() { Close(); }
+
+void LevelPanelViewPresenter::OnBackButton() { Close(); }
+
+void LevelPanelViewPresenter::Close()
+{
+    if (onLevelComplete) {
+        onLevelComplete(level);
+    }
+    if (Platform::AnimationController* animator = panelAnimator.Get()) {
+        animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+        animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+    } else {
+        Disable();
+    }
+}
+
+void LevelPanelViewPresenter::Disable()
+{
+    Clean();
+    if (Platform::SceneObject* root = panel.Get()) {
+        root->SetActive(false);
+    }
+    Owner().SetActive(false);
+}
+
+STORY_COMPONENT(LevelPanelViewPresenter, "LevelPanelViewPresenter")

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Platform/Animation/AnimationController.h"
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Model/Chapter.h"
+#include "Scripts/Model/GameMode.h"
+#include "Scripts/Model/Level.h"
+#include "Scripts/ViewPresenter/Components/StarComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LevelFinishPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/TextSelectionLevelPanelViewPresenter.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Shared::Audio {
+class AudioService;
+}
+
+// The screen on which one level is played. It hands the level to the panel
+// of its kind and, when that panel reports the result, plays the end sound,
+// announces a passed level, keeps a better result in the reader's profile,
+// tells the opener, and shows the finish card.
+class LevelPanelViewPresenter : public Platform::Behaviour {
+public:
+    using LevelAction = std::function<void(const std::shared_ptr<Level>&)>;
+
+    static void Describe(Platform::FieldList<LevelPanelViewPresenter>& fields);
+
+    void Setup(std::shared_ptr<Chapter> chapter, std::shared_ptr<Level> level, LevelAction onLevelComplete,
+               bool triggerAnimation);
+    // Run by the end of the closing animation.
+    void Disable();
+
+    const std::shared_ptr<Level>& CurrentLevel() const { return level; }
+
+protected:
+    void OnCreated() override;
+
+private:
+    void OnBackButton();
+    void OnLevelFinished(int amountStars);
+    void OnQuestionAnswer(int amountStars);
+    void OnRestartLevel();
+    void OnLevelSelect();
+    void OnNextLevel();
+    void Clean();
+    void Close();
+    std::string ChapterAssetsPrefixPath() const;
+
+    static Platform::Ref<Shared::Audio::AudioService> audioService();
+    static GameMode gameMode();
+    static std::shared_ptr<User> user();
+
+    Platform::Ref<Platform::SceneObject> panel;
+    Platform::Ref<Platform::AnimationController> panelAnimator;
+    Platform::Ref<Platform::Button> backButton;
+    std::vector<Platform::Ref<StarComponentViewPresenter>> starComponentViewPresenters;
+    Platform::Ref<ImageSelectionLevelPanelViewPresenter> imageSelectionLevelPanelViewPresenter;
+    Platform::Ref<TextSelectionLevelPanelViewPresenter> textSelectionLevelPanelViewPresenter;
+    Platform::Ref<QuestionsLevelPanelViewPresenter> questionsLevelPanelViewPresenter;
+    Platform::Ref<LevelFinishPanelViewPresenter> levelFinishPanelViewPresenter;
+    std::shared_ptr<Chapter> chapter;
+    std::shared_ptr<Level> level;
+    LevelAction onLevelComplete;
+};

@@ -1,0 +1,207 @@
+#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
+#include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
+
+#include <fmt/format.h>
+
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Pooling::SceneObjectHelpers;
+
+void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPanelViewPresenter>& fields)
+{
+    fields.Field("panel", &LevelSelectPanelViewPresenter::panel)
+        .Field("panelAnimator", &LevelSelectPanelViewPresenter::panelAnimator)
+        .Field("backButton", &LevelSelectPanelViewPresenter::backButton)
+        .Field("totalStars", &LevelSelectPanelViewPresenter::totalStars)
+        .Field("toggleGroup", &LevelSelectPanelViewPresenter::toggleGroup)
+        .Field("levelsGridScrollView", &LevelSelectPanelViewPresenter::levelsGridScrollView)
+        .Field("levelsGridComponentsContainer", &LevelSelectPanelViewPresenter::levelsGridComponentsContainer)
+        .Field("levelPanelScreen", &LevelSelectPanelViewPresenter::levelPanelScreen)
+        .Operation("Disable", &LevelSelectPanelViewPresenter::Disable);
+}
+
+Platform::Ref<AssetsLoaderService> LevelSelectPanelViewPresenter::assetsLoaderService()
+{
+    return InstanceLocator::Get<AssetsLoaderService>();
+}
+GameMode LevelSelectPanelViewPresenter::gameMode() { return InstanceLocator::Get<GameMode>(); }
+std::shared_ptr<User> LevelSelectPanelViewPresenter::user() { return InstanceLocator::Get<User>(); }
+
+void LevelSelectPanelViewPresenter::OnCreated()
+{
+    levelGridComponentViewPresenters.clear();
+    levelSelectTabComponentViewPresenters.clear();
+    if (Platform::Button* button = backButton.Get()) {
+        button->onClick.AddListener([this] { OnBackButton(); });
+    }
+}
+
+void LevelSelectPanelViewPresenter::Setup()
+{
+    levelSelectTabComponentIndex = -1;
+    if (Platform::SceneObject* root = panel.Get()) {
+        root->SetActive(true);
+    }
+    if (Platform::AnimationController* animator = panelAnimator.Get()) {
+        animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    }
+
+    chaptersJson = Platform::Json::object();
+    const std::string path = ResourcePaths::ChaptersFile(gameMode(), Platform::Localization::CurrentLanguage());
+    if (auto loader = assetsLoaderService()) {
+        if (auto text = loader->LoadFromResources<Platform::TextResource>(path)) {
+            if (auto parsed = Platform::JsonParse(text->text); parsed && parsed->is_object()) {
+                chaptersJson = std::move(*parsed);
+            }
+        }
+    }
+
+    // One tab per chapter from chapter1 on; the first missing number ends the row.
+    Platform::ToggleGroup* group = toggleGroup.Get();
+    Platform::SceneObject* row = group ? &group->Owner() : nullptr;
+    for (std::int32_t number = 1;
+         Platform::JsonHasMember(chaptersJson, Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)); ++number) {
+        Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(GetLevelSelectTabComponentId(), row);
+        auto* tab = copy->GetComponent<LevelSelectTabComponentViewPresenter>();
+        if (!tab) {
+            continue;
+        }
+        if (Platform::Toggle* toggle = tab->SelectToggle()) {
+            toggle->SetGroup(group);
+        }
+        tab->Setup(number, [this](std::int32_t chapter) { OnTabSelect(chapter); });
+        levelSelectTabComponentViewPresenters.emplace_back(tab);
+    }
+    if (!levelSelectTabComponentViewPresenters.empty()) {
+        if (LevelSelectTabComponentViewPresenter* first = levelSelectTabComponentViewPresenters.front().Get()) {
+            first->Select();
+        }
+    }
+}
+
+std::string LevelSelectPanelViewPresenter::GetLevelSelectTabComponentId()
+{
+    levelSelectTabComponentIndex += 1;
+    return "LevelSelectTab" + std::to_string(levelSelectTabComponentIndex % 5 + 1) + "Component";
+}
+
+void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
+{
+    Clean();
+    const std::string key = Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(chapter);
+    if (!Platform::JsonHasMember(chaptersJson, key)) {
+        Platform::Log::Error(fmt::format("Chapter or json key {0} is not present in the chapters json. Json: {1}", key,
+                                         Platform::JsonCompactText(chaptersJson)));
+        return;
+    }
+    // Built afresh on every selection, so the cards always show the profile's current stars.
+    ChapterProgress progress;
+    if (std::shared_ptr<User> reader = user()) {
+        progress = UserProfiles::ProgressOf(*reader, gameMode(), chapter);
+    }
+    currentChapter = std::make_shared<Chapter>(chapter, chaptersJson[key], progress);
+    ShowTotalStars();
+    Platform::SceneObject* container = levelsGridComponentsContainer.Get();
+    for (const std::shared_ptr<Level>& level : currentChapter->Levels()) {
+        Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_LEVEL_GRID_COMPONENT, container);
+        auto* card = copy->GetComponent<LevelGridComponentViewPresenter>();
+        if (!card) {
+            continue;
+        }
+        card->Setup(level, [this](const std::shared_ptr<Level>& chosen) { OnLevelSelect(chosen); });
+        levelGridComponentViewPresenters[level.get()] = card;
+    }
+}
+
+void LevelSelectPanelViewPresenter::ShowTotalStars()
+{
+    Platform::TextLabel* label = totalStars.Get();
+    if (!label || !currentChapter) {
+        return;
+    }
+    int earned = 0;
+    int possible = 0;
+    for (const std::shared_ptr<Level>& level : currentChapter->Levels()) {
+        earned += level->Progress();
+        possible += level->GetAmountStars();
+    }
+    label->SetText(fmt::format("{0}/{1}", earned, possible));
+}
+
+void LevelSelectPanelViewPresenter::Clean()
+{
+    for (auto& [level, card] : levelGridComponentViewPresenters) {
+        if (card) {
+            card->Owner().SetActive(false);
+        }
+    }
+    levelGridComponentViewPresenters.clear();
+    if (Platform::ScrollView* scroll = levelsGridScrollView.Get()) {
+        scroll->SetVerticalNormalizedPosition(1.0f);
+        scroll->SetVelocity({0.0f, 0.0f});
+    }
+}
+
+LevelGridComponentViewPresenter* LevelSelectPanelViewPresenter::CardOf(const Level& level) const
+{
+    auto found = levelGridComponentViewPresenters.find(&level);
+    return found == levelGridComponentViewPresenters.end() ? nullptr : found->second.Get();
+}
+
+void LevelSelectPanelViewPresenter::OnLevelSelect(const std::shared_ptr<Level>& level)
+{
+    Platform::SceneObject* screen = levelPanelScreen.Get();
+    if (!screen) {
+        return;
+    }
+    screen->SetActive(true);
+    if (auto* levelPanel = screen->GetComponent<LevelPanelViewPresenter>()) {
+        levelPanel->Setup(currentChapter, level, [this](const std::shared_ptr<Level>& done) { OnLevelComplete(done); }, true);
+    }
+}
+
+void LevelSelectPanelViewPresenter::OnLevelComplete(const std::shared_ptr<Level>& level)
+{
+    if (!level) {
+        return;
+    }
+    if (LevelGridComponentViewPresenter* card = CardOf(*level)) {
+        card->RefreshProgress();
+    }
+    ShowTotalStars();
+}
+
+void LevelSelectPanelViewPresenter::OnBackButton()
+{
+    if (Platform::AnimationController* animator = panelAnimator.Get()) {
+        animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+        animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+    } else {
+        Disable();
+    }
+}
+
+void LevelSelectPanelViewPresenter::Disable()
+{
+    Clean();
+    for (auto& tab : levelSelectTabComponentViewPresenters) {
+        if (tab) {
+            tab->Owner().SetActive(false);
+        }
+    }
+    levelSelectTabComponentViewPresenters.clear();
+    if (Platform::SceneObject* root = panel.Get()) {
+        root->SetActive(false);
+    }
+    Owner().SetActive(false);
+}
+
+STORY_COMPONENT(LevelSelectPanelViewPresenter, "LevelSelectPanelViewPresenter")

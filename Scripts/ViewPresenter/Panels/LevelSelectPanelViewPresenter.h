@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Platform/Animation/AnimationController.h"
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Json/Json.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/TextLabel.h"
+#include "Platform/Ui/ToggleGroup.h"
+#include "Scripts/Model/Chapter.h"
+#include "Scripts/Model/GameMode.h"
+#include "Scripts/Model/User.h"
+#include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Components/LevelSelectTabComponentViewPresenter.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AssetsLoaderService;
+
+// The chapters of the bound collection as a row of tabs and, for the chosen
+// chapter, a scrolling grid of level cards with the reader's stars. A card
+// opens the level panel; when a level ends, its card and the chapter's total
+// are refreshed in place.
+class LevelSelectPanelViewPresenter : public Platform::Behaviour {
+public:
+    static void Describe(Platform::FieldList<LevelSelectPanelViewPresenter>& fields);
+
+    void Setup();
+    // Run by the end of the closing animation.
+    void Disable();
+
+    const std::shared_ptr<Chapter>& CurrentChapter() const { return currentChapter; }
+    const std::vector<Platform::Ref<LevelSelectTabComponentViewPresenter>>& Tabs() const
+    {
+        return levelSelectTabComponentViewPresenters;
+    }
+    // The card showing `level`, or null.
+    LevelGridComponentViewPresenter* CardOf(const Level& level) const;
+
+protected:
+    void OnCreated() override;
+
+private:
+    void OnBackButton();
+    void OnTabSelect(std::int32_t chapter);
+    void OnLevelSelect(const std::shared_ptr<Level>& level);
+    void OnLevelComplete(const std::shared_ptr<Level>& level);
+    void Clean();
+    std::string GetLevelSelectTabComponentId();
+    void ShowTotalStars();
+
+    static Platform::Ref<AssetsLoaderService> assetsLoaderService();
+    static GameMode gameMode();
+    static std::shared_ptr<User> user();
+
+    Platform::Ref<Platform::SceneObject> panel;
+    Platform::Ref<Platform::AnimationController> panelAnimator;
+    Platform::Ref<Platform::Button> backButton;
+    Platform::Ref<Platform::TextLabel> totalStars;
+    Platform::Ref<Platform::ToggleGroup> toggleGroup;
+    Platform::Ref<Platform::ScrollView> levelsGridScrollView;
+    Platform::Ref<Platform::SceneObject> levelsGridComponentsContainer;
+    Platform::Ref<Platform::SceneObject> levelPanelScreen;
+    Platform::Json chaptersJson = Platform::Json::object();
+    std::shared_ptr<Chapter> currentChapter;
+    std::map<const Level*, Platform::Ref<LevelGridComponentViewPresenter>> levelGridComponentViewPresenters;
+    std::int32_t levelSelectTabComponentIndex = -1;
+    std::vector<Platform::Ref<LevelSelectTabComponentViewPresenter>> levelSelectTabComponentViewPresenters;
+};

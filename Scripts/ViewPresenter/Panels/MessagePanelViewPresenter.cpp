@@ -1,0 +1,123 @@
+#include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+using Platform::Ref;
+using Platform::SceneObject;
+
+namespace {
+void SetShown(const Ref<SceneObject>& object, bool shown)
+{
+    if (object) {
+        object->SetActive(shown);
+    }
+}
+
+template <class T>
+void SetShown(const Ref<T>& component, bool shown)
+{
+    if (component) {
+        component->Owner().SetActive(shown);
+    }
+}
+
+void SetText(const Ref<Platform::TextLabel>& label, const std::string& text)
+{
+    if (label) {
+        label->SetText(text);
+    }
+}
+}  // namespace
+
+void MessagePanelViewPresenter::Describe(Platform::FieldList<MessagePanelViewPresenter>& fields)
+{
+    fields.Field("grayBackground", &MessagePanelViewPresenter::grayBackground)
+        .Field("panelRoot", &MessagePanelViewPresenter::panelRoot)
+        .Field("titleText", &MessagePanelViewPresenter::titleText)
+        .Field("descriptionText", &MessagePanelViewPresenter::descriptionText)
+        .Field("okButton", &MessagePanelViewPresenter::okButton)
+        .Field("acceptButton", &MessagePanelViewPresenter::acceptButton)
+        .Field("cancelButton", &MessagePanelViewPresenter::cancelButton)
+        .Field("closeBackground", &MessagePanelViewPresenter::closeBackground);
+}
+
+void MessagePanelViewPresenter::OnCreated()
+{
+    Shared::DependencyInjection::InstanceLocator::Bind<MessagePanelViewPresenter>(this);
+    if (okButton) {
+        okButton->onClick.AddListener([this] { OnOkButton(); });
+    }
+    if (acceptButton) {
+        acceptButton->onClick.AddListener([this] { OnAcceptButton(); });
+    }
+    if (cancelButton) {
+        cancelButton->onClick.AddListener([this] { OnCancelButton(); });
+    }
+}
+
+void MessagePanelViewPresenter::ShowMessage(const std::string& title, const std::string& description, Action onButton)
+{
+    SetShown(closeBackground, true);
+    SetShown(grayBackground, true);
+    SetShown(panelRoot, true);
+    SetShown(okButton, true);
+    SetShown(acceptButton, false);
+    SetShown(cancelButton, false);
+    SetText(titleText, title.empty() ? Platform::Localization::Term(std::string(LocalizationTerms::MESSAGE_PANEL_TITLE)) : title);
+    SetText(descriptionText, description);
+    onOkButton = std::move(onButton);
+}
+
+void MessagePanelViewPresenter::ShowDecisionMessage(const std::string& title, const std::string& description, Action onAccept,
+                                                    Action onCancel)
+{
+    SetShown(grayBackground, true);
+    SetShown(panelRoot, true);
+    SetShown(okButton, false);
+    SetShown(acceptButton, true);
+    SetShown(cancelButton, true);
+    SetText(titleText, title);
+    SetText(descriptionText, description);
+    onAcceptButton = std::move(onAccept);
+    onCancelButton = std::move(onCancel);
+}
+
+void MessagePanelViewPresenter::OnClose()
+{
+    SetText(titleText, "");
+    SetText(descriptionText, "");
+    SetShown(grayBackground, false);
+    SetShown(panelRoot, false);
+    SetShown(closeBackground, false);
+}
+
+// Each runs a copy of its callback: the callback may show the panel again
+// and so replace the one that is running.
+void MessagePanelViewPresenter::OnOkButton()
+{
+    OnClose();
+    if (Action callback = onOkButton) {
+        callback();
+    }
+}
+
+void MessagePanelViewPresenter::OnAcceptButton()
+{
+    OnClose();
+    if (Action callback = onAcceptButton) {
+        callback();
+    }
+}
+
+void MessagePanelViewPresenter::OnCancelButton()
+{
+    OnClose();
+    if (Action callback = onCancelButton) {
+        callback();
+    }
+}
+
+STORY_COMPONENT(MessagePanelViewPresenter, "MessagePanelViewPresenter")

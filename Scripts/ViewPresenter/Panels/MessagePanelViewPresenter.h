@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/TextLabel.h"
+
+#include <functional>
+#include <string>
+
+// The shared message box: a one-button message (OK) or a decision (accept
+// or cancel). It is in the scene once and binds itself in the registry; the
+// box is closed before a callback runs, so a callback may open it again.
+class MessagePanelViewPresenter : public Platform::Behaviour {
+public:
+    using Action = std::function<void()>;
+
+    void ShowMessage(const std::string& title, const std::string& description, Action onButton);
+    void ShowDecisionMessage(const std::string& title, const std::string& description, Action onAccept, Action onCancel);
+
+    static void Describe(Platform::FieldList<MessagePanelViewPresenter>& fields);
+
+protected:
+    void OnCreated() override;
+
+private:
+    void OnClose();
+    void OnOkButton();
+    void OnAcceptButton();
+    void OnCancelButton();
+
+    Platform::Ref<Platform::SceneObject> grayBackground;
+    Platform::Ref<Platform::SceneObject> panelRoot;
+    Platform::Ref<Platform::TextLabel> titleText;
+    Platform::Ref<Platform::TextLabel> descriptionText;
+    Platform::Ref<Platform::Button> okButton;
+    Platform::Ref<Platform::Button> acceptButton;
+    Platform::Ref<Platform::Button> cancelButton;
+    Platform::Ref<Platform::SceneObject> closeBackground;
+    Action onOkButton;
+    Action onAcceptButton;
+    Action onCancelButton;
+};

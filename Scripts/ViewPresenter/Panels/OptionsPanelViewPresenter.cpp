@@ -1,0 +1,294 @@
+#include "Scripts/ViewPresenter/Panels/OptionsPanelViewPresenter.h"
+
+#include "Platform/Core/Application.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Localization/Localization.h"
+#include "Platform/Ui/ImageWidget.h"
+#include "Scripts/Commons/AppSettings.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Extensions/IntExtensions.h"
+#include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
+#include "Scripts/ViewPresenter/Components/ProfilePicture.h"
+#include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/RateAppPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/UserImagePanelViewPresenter.h"
+
+#include <algorithm>
+
+using Platform::Ref;
+using Platform::SceneObject;
+using Shared::DependencyInjection::InstanceLocator;
+
+namespace {
+Ref<MessagePanelViewPresenter> messagePanel() { return InstanceLocator::Get<MessagePanelViewPresenter>(); }
+std::shared_ptr<Users> users() { return UserProfiles::List(); }
+
+// The profile's place in the users list, or -1.
+int IndexOf(const std::shared_ptr<User>& user)
+{
+    auto list = users();
+    if (!list || !user) {
+        return -1;
+    }
+    auto found = std::find(list->begin(), list->end(), user);
+    return found == list->end() ? -1 : static_cast<int>(found - list->begin());
+}
+
+Platform::ImageWidget* ImageOf(const Ref<Platform::Button>& button)
+{
+    return button ? button->Owner().GetComponentInChildren<Platform::ImageWidget>(true) : nullptr;
+}
+
+template <class T>
+void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler)())
+{
+    if (button) {
+        button->onClick.AddListener([receiver, handler] { (receiver->*handler)(); });
+    }
+}
+}  // namespace
+
+void OptionsPanelViewPresenter::Describe(Platform::FieldList<OptionsPanelViewPresenter>& fields)
+{
+    fields.Field("menuScreen", &OptionsPanelViewPresenter::menuScreen)
+        .Field("backButton", &OptionsPanelViewPresenter::backButton)
+        .Field("addUserButton", &OptionsPanelViewPresenter::addUserButton)
+        .Field("usersListContainer", &OptionsPanelViewPresenter::usersListContainer)
+        .Field("emptyUserListElement", &OptionsPanelViewPresenter::emptyUserListElement)
+        .Field("addUsersIndication", &OptionsPanelViewPresenter::addUsersIndication)
+        .Field("defaultUserImage", &OptionsPanelViewPresenter::defaultUserImage)
+        .Field("userImageButton", &OptionsPanelViewPresenter::userImageButton)
+        .Field("userNameInputField", &OptionsPanelViewPresenter::userNameInputField)
+        .Field("userReaderNoText", &OptionsPanelViewPresenter::userReaderNoText)
+        .Field("languageButton", &OptionsPanelViewPresenter::languageButton)
+        .Field("languagePanel", &OptionsPanelViewPresenter::languagePanel)
+        .Field("rateButton", &OptionsPanelViewPresenter::rateButton)
+        .Field("rateAppPanelViewPresenter", &OptionsPanelViewPresenter::rateAppPanelViewPresenter)
+        .Field("crossPromotionButton", &OptionsPanelViewPresenter::crossPromotionButton)
+        .Field("userImagePanelViewPresenter", &OptionsPanelViewPresenter::userImagePanelViewPresenter)
+        .Field("creditsButton", &OptionsPanelViewPresenter::creditsButton)
+        .Field("creditsPanel", &OptionsPanelViewPresenter::creditsPanel);
+}
+
+void OptionsPanelViewPresenter::OnCreated()
+{
+    userListElementViewPresenters.clear();
+    OnClick(backButton, this, &OptionsPanelViewPresenter::OnBackButton);
+    OnClick(addUserButton, this, &OptionsPanelViewPresenter::OnAddUserButton);
+    OnClick(userImageButton, this, &OptionsPanelViewPresenter::OnUserImageButton);
+    if (userNameInputField) {
+        userNameInputField->onEndEdit.AddListener([this](const std::string& text) { OnUserNameEdit(text); });
+    }
+    OnClick(languageButton, this, &OptionsPanelViewPresenter::OnLanguageButton);
+    OnClick(rateButton, this, &OptionsPanelViewPresenter::OnRateButton);
+    OnClick(crossPromotionButton, this, &OptionsPanelViewPresenter::OnCrossPromotionButton);
+    OnClick(creditsButton, this, &OptionsPanelViewPresenter::OnCreditsButton);
+}
+
+void OptionsPanelViewPresenter::OnEnabled()
+{
+    auto list = users();
+    SetHintShown(!list || list->empty());
+    if (list) {
+        const std::size_t count = list->size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Row* row = AddRow((*list)[i]);
+            if (row && i == 0) {
+                OnUserSelect(*row);
+            }
+        }
+    }
+    if (emptyUserListElement) {
+        emptyUserListElement->SetAsLastSibling();
+    }
+}
+
+void OptionsPanelViewPresenter::OnDisabled()
+{
+    for (auto& row : userListElementViewPresenters) {
+        if (row) {
+            row->Owner().SetActive(false);
+        }
+    }
+    userListElementViewPresenters.clear();
+}
+
+OptionsPanelViewPresenter::Row* OptionsPanelViewPresenter::AddRow(const std::shared_ptr<User>& user)
+{
+    SceneObject* copy =
+        Shared::Pooling::SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_USER_LIST_ELEMENT_COMPONENT, usersListContainer.Get());
+    auto* row = copy->GetComponent<Row>();
+    if (!row) {
+        return nullptr;
+    }
+    row->Setup(user, [this](Row& selected) { OnUserSelect(selected); }, [this](Row& removed) { OnUserRemove(removed); });
+    userListElementViewPresenters.emplace_back(row);
+    return row;
+}
+
+void OptionsPanelViewPresenter::OnUserSelect(Row& row)
+{
+    selectedUser = row.GetUser();
+    for (auto& each : userListElementViewPresenters) {
+        if (each) {
+            each->ToggleSelection(false);
+        }
+    }
+    if (selectedUser) {
+        ShowUserImage(*selectedUser);
+        if (userNameInputField) {
+            userNameInputField->SetText(selectedUser->Name);
+        }
+    }
+    if (userReaderNoText) {
+        userReaderNoText->SetText(Shared::Extensions::IntExtensions::ToFixedLengthString(IndexOf(selectedUser) + 1, 3, '0'));
+    }
+    row.ToggleSelection(true);
+    selectedUserListElementComponentViewPresenter = &row;
+}
+
+void OptionsPanelViewPresenter::ShowUserImage(const User& user)
+{
+    if (auto* image = ImageOf(userImageButton)) {
+        ProfilePicture::Show(*image, user, defaultUserImage);
+    }
+}
+
+void OptionsPanelViewPresenter::OnAddUserButton()
+{
+    SetHintShown(false);
+    Row* row = AddRow(UserProfiles::Create());
+    if (emptyUserListElement) {
+        emptyUserListElement->SetAsLastSibling();
+    }
+    if (row) {
+        OnUserSelect(*row);
+    }
+}
+
+void OptionsPanelViewPresenter::OnUserRemove(Row& row)
+{
+    auto panel = messagePanel();
+    const auto& user = row.GetUser();
+    if (!panel || !user) {
+        return;
+    }
+    std::string title = Platform::Localization::Term(std::string(LocalizationTerms::OPTIONS_REMOVE_USER_CONFIRMATION_TITLE));
+    std::string text = Platform::Localization::Format(std::string(LocalizationTerms::OPTIONS_REMOVE_USER_CONFIRMATION), user->Name);
+    Ref<Row> removed(&row);
+    Ref<OptionsPanelViewPresenter> self(this);
+    panel->ShowDecisionMessage(
+        title, text,
+        [self, removed] {
+            if (self) {
+                self->RemoveUser(removed);
+            }
+        },
+        nullptr);
+}
+
+void OptionsPanelViewPresenter::RemoveUser(const Ref<Row>& row)
+{
+    if (!row) {
+        return;
+    }
+    std::shared_ptr<User> user = row->GetUser();
+    row->Owner().SetActive(false);
+    std::erase(userListElementViewPresenters, row);
+    UserProfiles::Remove(user);
+    if (userListElementViewPresenters.empty()) {
+        SetHintShown(true);
+    } else if (auto& first = userListElementViewPresenters.front()) {
+        OnUserSelect(*first);
+    }
+}
+
+void OptionsPanelViewPresenter::OnUserNameEdit(const std::string& userName)
+{
+    if (!HasSelectedUser()) {
+        return;
+    }
+    selectedUser->Name = userName;
+    if (auto& row = selectedUserListElementComponentViewPresenter) {
+        row->Setup(selectedUser, [this](Row& selected) { OnUserSelect(selected); }, [this](Row& removed) { OnUserRemove(removed); });
+    }
+    UserProfiles::Save();
+}
+
+void OptionsPanelViewPresenter::OnUserImageButton()
+{
+    if (!HasSelectedUser() || !userImagePanelViewPresenter) {
+        return;
+    }
+    userImagePanelViewPresenter->Owner().SetActive(true);
+    Ref<OptionsPanelViewPresenter> self(this);
+    userImagePanelViewPresenter->Show(selectedUser, [self](const std::shared_ptr<User>& user) {
+        if (self) {
+            self->OnUserImageChange(user);
+        }
+    });
+}
+
+void OptionsPanelViewPresenter::OnUserImageChange(const std::shared_ptr<User>& user)
+{
+    if (!user) {
+        return;
+    }
+    if (auto* image = ImageOf(userImageButton)) {
+        if (user->AvatarIndex < 0) {
+            if (user->Picture) {
+                image->SetPicture(*user->Picture);
+            }
+        } else {
+            ProfilePicture::ShowAvatar(*image, user->AvatarIndex);
+        }
+    }
+    // The profile is the list's own record, changed in place: saving the list keeps it.
+    UserProfiles::Save();
+}
+
+void OptionsPanelViewPresenter::OnBackButton()
+{
+    if (menuScreen) {
+        menuScreen->SetActive(true);
+    }
+    Owner().SetActive(false);
+}
+
+void OptionsPanelViewPresenter::OnLanguageButton()
+{
+    if (languagePanel) {
+        languagePanel->SetActive(true);
+    }
+}
+
+void OptionsPanelViewPresenter::OnRateButton()
+{
+    if (rateAppPanelViewPresenter) {
+        rateAppPanelViewPresenter->Owner().SetActive(true);
+        rateAppPanelViewPresenter->Setup();
+    }
+}
+
+void OptionsPanelViewPresenter::OnCrossPromotionButton() { Platform::Application::OpenUrl(AppSettings::Text("APPS_PAGE_URL")); }
+
+void OptionsPanelViewPresenter::OnCreditsButton()
+{
+    if (creditsPanel) {
+        creditsPanel->SetActive(true);
+    }
+}
+
+bool OptionsPanelViewPresenter::HasSelectedUser() const { return IndexOf(selectedUser) >= 0; }
+
+void OptionsPanelViewPresenter::SetHintShown(bool shown)
+{
+    if (addUsersIndication) {
+        addUsersIndication->SetActive(shown);
+    }
+}
+
+STORY_COMPONENT(OptionsPanelViewPresenter, "OptionsPanelViewPresenter")

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/TextInputField.h"
+#include "Platform/Ui/TextLabel.h"
+#include "Scripts/Model/User.h"
+#include "Scripts/ViewPresenter/Components/UserListElementComponentViewPresenter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RateAppPanelViewPresenter;
+class UserImagePanelViewPresenter;
+
+// The parents' screen: the list of reader profiles (add, select, rename,
+// re-picture, remove) and the ways to the language, rating, credits and
+// the maker's apps page. It keeps no data: the profiles are the bound users
+// list, saved whole after every change.
+class OptionsPanelViewPresenter : public Platform::Behaviour {
+public:
+    static void Describe(Platform::FieldList<OptionsPanelViewPresenter>& fields);
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    using Row = UserListElementComponentViewPresenter;
+
+    Row* AddRow(const std::shared_ptr<User>& user);
+    void OnUserSelect(Row& row);
+    void OnUserRemove(Row& row);
+    void RemoveUser(const Platform::Ref<Row>& row);
+    void OnAddUserButton();
+    void OnUserNameEdit(const std::string& userName);
+    void OnUserImageButton();
+    void OnUserImageChange(const std::shared_ptr<User>& user);
+    void OnBackButton();
+    void OnLanguageButton();
+    void OnRateButton();
+    void OnCrossPromotionButton();
+    void OnCreditsButton();
+    void ShowUserImage(const User& user);
+    // The selected profile while it is still in the users list.
+    bool HasSelectedUser() const;
+    void SetHintShown(bool shown);
+
+    Platform::Ref<Platform::SceneObject> menuScreen;
+    Platform::Ref<Platform::Button> backButton;
+    Platform::Ref<Platform::Button> addUserButton;
+    Platform::Ref<Platform::SceneObject> usersListContainer;
+    Platform::Ref<Platform::SceneObject> emptyUserListElement;
+    Platform::Ref<Platform::SceneObject> addUsersIndication;
+    std::string defaultUserImage;
+    Platform::Ref<Platform::Button> userImageButton;
+    Platform::Ref<Platform::TextInputField> userNameInputField;
+    Platform::Ref<Platform::TextLabel> userReaderNoText;
+    Platform::Ref<Platform::Button> languageButton;
+    Platform::Ref<Platform::SceneObject> languagePanel;
+    Platform::Ref<Platform::Button> rateButton;
+    Platform::Ref<RateAppPanelViewPresenter> rateAppPanelViewPresenter;
+    Platform::Ref<Platform::Button> crossPromotionButton;
+    Platform::Ref<UserImagePanelViewPresenter> userImagePanelViewPresenter;
+    Platform::Ref<Platform::Button> creditsButton;
+    Platform::Ref<Platform::SceneObject> creditsPanel;
+
+    std::vector<Platform::Ref<Row>> userListElementViewPresenters;
+    Platform::Ref<Row> selectedUserListElementComponentViewPresenter;
+    std::shared_ptr<User> selectedUser;
+};

@@ -1,0 +1,154 @@
+#include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
+
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Extensions/ListExtensions.h"
+
+#include <typeinfo>
+
+using Shared::DependencyInjection::InstanceLocator;
+
+void QuestionsLevelPanelViewPresenter::Describe(Platform::FieldList<QuestionsLevelPanelViewPresenter>& fields)
+{
+    fields.Field("storyImage", &QuestionsLevelPanelViewPresenter::storyImage)
+        .Field("titleText", &QuestionsLevelPanelViewPresenter::titleText)
+        .Field("storyText", &QuestionsLevelPanelViewPresenter::storyText)
+        .Field("questionsPanel", &QuestionsLevelPanelViewPresenter::questionsPanel)
+        .Field("rightPanel", &QuestionsLevelPanelViewPresenter::rightPanel)
+        .Field("storyScroll", &QuestionsLevelPanelViewPresenter::storyScroll)
+        .Field("readingStateDoneButton", &QuestionsLevelPanelViewPresenter::readingStateDoneButton)
+        .Field("questionStateQuestionText", &QuestionsLevelPanelViewPresenter::questionStateQuestionText)
+        .Field("questionStateTextSelectionOptions", &QuestionsLevelPanelViewPresenter::questionStateTextSelectionOptions)
+        .Field("answeringBottomInset", &QuestionsLevelPanelViewPresenter::answeringBottomInset);
+}
+
+Platform::Ref<AssetsLoaderService> QuestionsLevelPanelViewPresenter::assetsLoaderService()
+{
+    return InstanceLocator::Get<AssetsLoaderService>();
+}
+
+Platform::Ref<Shared::Audio::AudioService> QuestionsLevelPanelViewPresenter::audioService()
+{
+    return InstanceLocator::Get<Shared::Audio::AudioService>();
+}
+
+void QuestionsLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLevel, std::function<void(int)> finished,
+                                             std::function<void(int)> answered, const std::string& chapterAssetsPrefixPath)
+{
+    level = std::dynamic_pointer_cast<QuestionsLevel>(newLevel);
+    if (!level) {
+        throw std::bad_cast();
+    }
+    onLevelFinished = std::move(finished);
+    onQuestionAnswer = std::move(answered);
+    amountStars = level->GetAmountStars();
+    questionIndex = 0;
+    if (Platform::ImageWidget* image = storyImage.Get()) {
+        std::optional<Platform::PictureResource> picture;
+        auto loader = assetsLoaderService();
+        if (loader && level->ImagePath()) {
+            picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + *level->ImagePath());
+        }
+        image->SetPicture(picture ? picture->path : std::string());
+    }
+    if (Platform::TextLabel* title = titleText.Get()) {
+        title->SetText(level->Title());
+    }
+    if (Platform::TextLabel* story = storyText.Get()) {
+        story->SetText(level->Story());
+    }
+    if (Platform::SceneObject* panel = questionsPanel.Get()) {
+        panel->SetActive(false);
+    }
+    SetRightPanelBottomInset(0.0f);
+    if (Platform::ScrollView* scroll = storyScroll.Get()) {
+        scroll->SetVerticalNormalizedPosition(1.0f);
+    }
+    if (Platform::Button* done = readingStateDoneButton.Get()) {
+        done->SetInteractable(true);
+        done->onClick.RemoveAllListeners();
+        done->onClick.AddListener([this] { OnDoneButton(); });
+    }
+}
+
+void QuestionsLevelPanelViewPresenter::SetRightPanelBottomInset(float inset)
+{
+    if (Platform::LayoutRect* panel = rightPanel.Get()) {
+        Platform::Vec2 offset = panel->OffsetMin();
+        panel->SetOffsetMin({offset.x, inset});
+    }
+}
+
+void QuestionsLevelPanelViewPresenter::OnDoneButton()
+{
+    SetRightPanelBottomInset(answeringBottomInset);
+    if (Platform::Button* done = readingStateDoneButton.Get()) {
+        done->SetInteractable(false);
+    }
+    if (Platform::SceneObject* panel = questionsPanel.Get()) {
+        panel->SetActive(true);
+    }
+    SetupNextQuestion();
+}
+
+void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
+{
+    const LevelQuestion& question = level->Questions().at(static_cast<std::size_t>(questionIndex));
+    if (Platform::TextLabel* text = questionStateQuestionText.Get()) {
+        text->SetText(question.Question());
+    }
+    // The buttons stay where they are; only which one gets which answer changes.
+    ListExtensions::Shuffle(questionStateTextSelectionOptions);
+    const std::vector<std::string>& responses = question.Responses();
+    const std::size_t count = responses.size();
+    for (std::size_t i = 0; i < questionStateTextSelectionOptions.size(); ++i) {
+        const TextSelectionOption& option = questionStateTextSelectionOptions[i];
+        // A button this level does not use is hidden, so it can neither show nor answer
+        // what an earlier question gave it.
+        if (Platform::Button* button = option.Button()) {
+            button->Owner().SetActive(i < count);
+        }
+        if (i >= count) {
+            continue;
+        }
+        if (Platform::Button* button = option.Button()) {
+            button->onClick.RemoveAllListeners();
+            if (i == 0) {
+                button->onClick.AddListener([this] { OnCorrectOption(); });
+            } else {
+                button->onClick.AddListener([this] { OnIncorrectOption(); });
+            }
+        }
+        if (Platform::TextLabel* text = option.Text()) {
+            text->SetText(responses[i]);
+        }
+    }
+}
+
+void QuestionsLevelPanelViewPresenter::OnCorrectOption() { OnQuestionAnswer(true); }
+
+void QuestionsLevelPanelViewPresenter::OnIncorrectOption()
+{
+    amountStars -= 1;
+    OnQuestionAnswer(false);
+}
+
+void QuestionsLevelPanelViewPresenter::OnQuestionAnswer(bool answeredCorrectly)
+{
+    questionIndex += 1;
+    if (onQuestionAnswer) {
+        onQuestionAnswer(amountStars - level->GetAmountStars() + questionIndex);
+    }
+    if (questionIndex < static_cast<std::int32_t>(level->Questions().size())) {
+        if (auto audio = audioService()) {
+            audio->TriggerSFX(answeredCorrectly ? Constants::AUDIO_CORRECT_SFX_ID : Constants::AUDIO_INCORRECT_SFX_ID, 1);
+        }
+        SetupNextQuestion();
+    } else if (onLevelFinished) {
+        onLevelFinished(amountStars);
+    }
+}
+
+STORY_COMPONENT(QuestionsLevelPanelViewPresenter, "QuestionsLevelPanelViewPresenter")

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/LayoutRect.h"
+#include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/TextLabel.h"
+#include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/ViewPresenter/Components/TextSelectionOption.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AssetsLoaderService;
+namespace Shared::Audio {
+class AudioService;
+}
+
+// Plays a questions level: the child reads a story, presses Done, then
+// answers its questions one by one, one try each. The host hears after
+// every answer how many were right so far, and once at the end the result.
+class QuestionsLevelPanelViewPresenter : public Platform::Behaviour {
+public:
+    static void Describe(Platform::FieldList<QuestionsLevelPanelViewPresenter>& fields);
+
+    void Setup(const std::shared_ptr<Level>& level, std::function<void(int)> onLevelFinished,
+               std::function<void(int)> onQuestionAnswer, const std::string& chapterAssetsPrefixPath);
+
+    const std::vector<TextSelectionOption>& Options() const { return questionStateTextSelectionOptions; }
+    std::int32_t QuestionIndex() const { return questionIndex; }
+
+private:
+    void OnDoneButton();
+    void SetupNextQuestion();
+    void OnCorrectOption();
+    void OnIncorrectOption();
+    void OnQuestionAnswer(bool answeredCorrectly);
+    void SetRightPanelBottomInset(float inset);
+
+    static Platform::Ref<AssetsLoaderService> assetsLoaderService();
+    static Platform::Ref<Shared::Audio::AudioService> audioService();
+
+    Platform::Ref<Platform::ImageWidget> storyImage;
+    Platform::Ref<Platform::TextLabel> titleText;
+    Platform::Ref<Platform::TextLabel> storyText;
+    Platform::Ref<Platform::SceneObject> questionsPanel;
+    Platform::Ref<Platform::LayoutRect> rightPanel;
+    Platform::Ref<Platform::ScrollView> storyScroll;
+    Platform::Ref<Platform::Button> readingStateDoneButton;
+    Platform::Ref<Platform::TextLabel> questionStateQuestionText;
+    std::vector<TextSelectionOption> questionStateTextSelectionOptions;
+    // How far the story's bottom edge rises to make room for the question
+    // area while answering (set with the layout).
+    float answeringBottomInset = 0.0f;
+    std::shared_ptr<QuestionsLevel> level;
+    std::function<void(int)> onLevelFinished;
+    std::function<void(int)> onQuestionAnswer;
+    std::int32_t amountStars = 0;
+    std::int32_t questionIndex = 0;
+};

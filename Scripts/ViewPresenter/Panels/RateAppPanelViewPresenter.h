@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Scripts/Commons/ReviewManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The pop-up that asks a parent to rate the app: the in-app review (falling
+// back to the app's market page whenever the review service fails), a
+// feedback e-mail with the device's facts, or no thanks.
+class RateAppPanelViewPresenter : public Platform::Behaviour {
+public:
+    // Clears the review-requested flag; called at each opening.
+    void Setup();
+
+    // The platform's URL escaping with every "+" (a space) as "%20", as mail clients expect.
+    static std::string MyEscapeURL(const std::string& text);
+    // The feedback e-mail's "mailto:" address in the current language.
+    static std::string FeedbackMailAddress();
+    static std::string MarketPageAddress();
+
+    static void Describe(Platform::FieldList<RateAppPanelViewPresenter>& fields);
+
+protected:
+    void OnCreated() override;
+    void OnFirstFrame() override;
+
+private:
+    class ReviewTask;
+
+    void OnClose();
+    void OnAppStoreButton();
+    void OnEmailButton();
+    static void OpenMarketPage();
+
+    Platform::Ref<Platform::Button> grayOverlayButton;
+    Platform::Ref<Platform::Button> appStoreButton;
+    Platform::Ref<Platform::Button> emailButton;
+    Platform::Ref<Platform::Button> noThanksButton;
+    std::unique_ptr<ReviewManager> reviewManager;
+    std::shared_ptr<ReviewInfo> playReviewInfo;
+    std::int32_t reviewCalled = 0;
+};

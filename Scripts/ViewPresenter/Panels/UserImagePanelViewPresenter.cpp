@@ -1,0 +1,204 @@
+#include "Scripts/ViewPresenter/Panels/UserImagePanelViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
+#include "Scripts/ViewPresenter/Components/ProfilePicture.h"
+#include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
+
+#include "Scripts/Localizations/LocalizationTerms.h"
+
+#include <string_view>
+
+using Platform::Ref;
+using Platform::SceneObject;
+using Shared::DependencyInjection::InstanceLocator;
+
+namespace {
+// What the photo buttons answer where the device has no camera or photo library.
+constexpr std::string_view CAMERA_NOT_AVAILABLE_TERM = LocalizationTerms::USER_IMAGE_PHOTO_NOT_AVAILABLE;
+constexpr std::string_view PHOTOS_NOT_AVAILABLE_TERM = LocalizationTerms::USER_IMAGE_PHOTO_NOT_AVAILABLE;
+
+Ref<Shared::Audio::AudioService> audioService() { return InstanceLocator::Get<Shared::Audio::AudioService>(); }
+Ref<MessagePanelViewPresenter> messagePanel() { return InstanceLocator::Get<MessagePanelViewPresenter>(); }
+
+void PlaySound(const std::string& id)
+{
+    if (auto audio = audioService()) {
+        audio->TriggerSFX(id, 1);
+    }
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown)
+{
+    if (object) {
+        object->SetActive(shown);
+    }
+}
+
+template <class T>
+void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler)())
+{
+    if (button) {
+        button->onClick.AddListener([receiver, handler] { (receiver->*handler)(); });
+    }
+}
+}  // namespace
+
+void UserImagePanelViewPresenter::Describe(Platform::FieldList<UserImagePanelViewPresenter>& fields)
+{
+    fields.Field("grayOverlayBackgroundButton", &UserImagePanelViewPresenter::grayOverlayBackgroundButton)
+        .Field("panelBox", &UserImagePanelViewPresenter::panelBox)
+        .Field("defaultUserImage", &UserImagePanelViewPresenter::defaultUserImage)
+        .Field("userImage", &UserImagePanelViewPresenter::userImage)
+        .Field("cancelButton", &UserImagePanelViewPresenter::cancelButton)
+        .Field("changeButton", &UserImagePanelViewPresenter::changeButton)
+        .Field("saveButton", &UserImagePanelViewPresenter::saveButton)
+        .Field("changePhotoPanel", &UserImagePanelViewPresenter::changePhotoPanel)
+        .Field("changePhotoGrayOverlayBackgroundButton", &UserImagePanelViewPresenter::changePhotoGrayOverlayBackgroundButton)
+        .Field("takePhotoButton", &UserImagePanelViewPresenter::takePhotoButton)
+        .Field("useExistingButton", &UserImagePanelViewPresenter::useExistingButton)
+        .Field("changeAvatarPanel", &UserImagePanelViewPresenter::changeAvatarPanel)
+        .Field("changeAvatarGrayOverlayBackgroundButton", &UserImagePanelViewPresenter::changeAvatarGrayOverlayBackgroundButton)
+        .Field("avatarsContainer", &UserImagePanelViewPresenter::avatarsContainer)
+        .Field("animationController", &UserImagePanelViewPresenter::animationController)
+        .Operation("Disable", &UserImagePanelViewPresenter::Disable);
+}
+
+void UserImagePanelViewPresenter::OnCreated()
+{
+    avatarCardComponentViewPresenters.clear();
+    OnClick(grayOverlayBackgroundButton, this, &UserImagePanelViewPresenter::OnClose);
+    OnClick(cancelButton, this, &UserImagePanelViewPresenter::OnClose);
+    OnClick(changeButton, this, &UserImagePanelViewPresenter::OnChange);
+    OnClick(saveButton, this, &UserImagePanelViewPresenter::OnSave);
+    OnClick(changePhotoGrayOverlayBackgroundButton, this, &UserImagePanelViewPresenter::OnChangePhotoClose);
+    OnClick(changeAvatarGrayOverlayBackgroundButton, this, &UserImagePanelViewPresenter::OnChangeAvatarClose);
+    OnClick(takePhotoButton, this, &UserImagePanelViewPresenter::OnTakePhoto);
+    OnClick(useExistingButton, this, &UserImagePanelViewPresenter::OnUseExisting);
+}
+
+void UserImagePanelViewPresenter::Show(std::shared_ptr<User> shown, ChangeAction onChange)
+{
+    avatarIndex = -1;
+    user = std::move(shown);
+    onUserImageChange = std::move(onChange);
+    if (user && user->AvatarIndex >= 0) {
+        avatarIndex = user->AvatarIndex;
+        if (userImage) {
+            ProfilePicture::ShowAvatar(*userImage, avatarIndex);
+        }
+    } else if (user && userImage) {
+        ProfilePicture::Show(*userImage, *user, defaultUserImage);
+    }
+    SetShown(panelBox, true);
+    if (animationController) {
+        animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+        animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    }
+}
+
+void UserImagePanelViewPresenter::OnChange()
+{
+    if (avatarIndex < 0) {
+        PlaySound(Constants::AUDIO_CAMERA_SFX_ID);
+        SetShown(changePhotoPanel, true);
+        return;
+    }
+    PlaySound(Constants::AUDIO_CLICK_SFX_ID);
+    SetShown(changeAvatarPanel, true);
+    for (int n = 0; n < Constants::AVATARS_COUNT; ++n) {
+        SceneObject* copy =
+            Shared::Pooling::SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_AVATAR_CARD_COMPONENT, avatarsContainer.Get());
+        if (auto* card = copy->GetComponent<AvatarCardComponentViewPresenter>()) {
+            card->Setup(n, [this](int avatar) { OnAvatarSelect(avatar); });
+            avatarCardComponentViewPresenters.emplace_back(card);
+        }
+    }
+    if (avatarsContainer) {
+        Platform::Vec3 position = avatarsContainer->Local().position;
+        position.x = 0.0f;
+        avatarsContainer->SetLocalPosition(position);
+    }
+}
+
+void UserImagePanelViewPresenter::OnAvatarSelect(int avatar)
+{
+    avatarIndex = avatar;
+    if (userImage) {
+        ProfilePicture::ShowAvatar(*userImage, avatarIndex);
+    }
+    OnChangeAvatarClose();
+}
+
+void UserImagePanelViewPresenter::ReleaseCards()
+{
+    for (auto& card : avatarCardComponentViewPresenters) {
+        if (card) {
+            card->Owner().SetActive(false);
+        }
+    }
+    avatarCardComponentViewPresenters.clear();
+}
+
+void UserImagePanelViewPresenter::OnChangeAvatarClose()
+{
+    ReleaseCards();
+    SetShown(changeAvatarPanel, false);
+}
+
+void UserImagePanelViewPresenter::OnChangePhotoClose() { SetShown(changePhotoPanel, false); }
+
+void UserImagePanelViewPresenter::OnTakePhoto()
+{
+    if (auto panel = messagePanel()) {
+        panel->ShowMessage("", Platform::Localization::Term(std::string(CAMERA_NOT_AVAILABLE_TERM)), nullptr);
+    }
+}
+
+void UserImagePanelViewPresenter::OnUseExisting()
+{
+    if (auto panel = messagePanel()) {
+        panel->ShowMessage("", Platform::Localization::Term(std::string(PHOTOS_NOT_AVAILABLE_TERM)), nullptr);
+    }
+}
+
+void UserImagePanelViewPresenter::OnSave()
+{
+    if (user) {
+        if (avatarIndex >= 0) {
+            user->AvatarIndex = avatarIndex;
+        } else {
+            user->ImagePath = imagePath.value_or("");
+            if (userImage) {
+                user->Picture = userImage->Picture();
+            }
+        }
+    }
+    if (ChangeAction callback = onUserImageChange) {
+        callback(user);
+    }
+    OnClose();
+}
+
+void UserImagePanelViewPresenter::OnClose()
+{
+    if (animationController) {
+        animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+        animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+    }
+}
+
+void UserImagePanelViewPresenter::Disable()
+{
+    ReleaseCards();
+    SetShown(changeAvatarPanel, false);
+    SetShown(changePhotoPanel, false);
+    SetShown(panelBox, false);
+    Owner().SetActive(false);
+}
+
+STORY_COMPONENT(UserImagePanelViewPresenter, "UserImagePanelViewPresenter")

@@ -1,0 +1,261 @@
+#include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/ScrollView.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Panels/UserImagePanelViewPresenter.h"
+#include "tests/Scripts/ViewPresenter/Menus/MenusTestSupport.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr const char* ROWS = "Scene/Canvas/OptionsPanel/Body/Readers/List/Rows";
+constexpr const char* CARD = "Scene/Canvas/OptionsPanel/Body/Card/Box";
+constexpr const char* IMAGE_PANEL = "Scene/Canvas/UserImagePanel";
+
+class OptionsPanelTest : public Testing::MenusTest {
+protected:
+    void SetUp() override
+    {
+        MenusTest::SetUp();
+        OpenOptions();
+    }
+    std::vector<Platform::SceneObject*> Rows() { return ShownChildren(ROWS, "UserListElementComponent"); }
+    std::vector<std::string> RowNames()
+    {
+        std::vector<std::string> names;
+        for (auto* row : Rows()) {
+            names.push_back(row->Find("Name")->GetComponent<Platform::TextLabel>()->Text());
+        }
+        return names;
+    }
+    // Which rows show as selected: bold name and remove button.
+    std::vector<bool> Selection()
+    {
+        std::vector<bool> selected;
+        for (auto* row : Rows()) {
+            bool bold = row->Find("Name")->GetComponent<Platform::TextLabel>()->Style() == Platform::FontStyle::Bold;
+            bool remove = row->Find("RemoveButton")->ActiveSelf();
+            EXPECT_EQ(bold, remove) << row->Path();
+            selected.push_back(bold);
+        }
+        return selected;
+    }
+    std::vector<std::string> SavedNames()
+    {
+        std::vector<std::string> names;
+        for (auto& user : SavedUsers()) {
+            names.push_back(user["Name"].get<std::string>());
+        }
+        return names;
+    }
+    std::string CardPicture() { return Get<Platform::ImageWidget>(std::string(CARD) + "/UserImageButton")->Picture(); }
+    void Add() { Tap("Scene/Canvas/OptionsPanel/Body/Readers/AddUserButton"); }
+    void Rename(const std::string& name)
+    {
+        auto* field = Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField");
+        field->SetText("");
+        TypeInto(std::string(CARD) + "/Details/NameField", name);
+        driver->Press(Platform::Key::Enter);
+    }
+    void Remove(Platform::SceneObject& row, bool accept)
+    {
+        TapOn(row);
+        TapOn(*row.Find("RemoveButton"));
+        ASSERT_TRUE(Shown(std::string(MESSAGE) + "/Panel"));
+        Tap(std::string(MESSAGE) + (accept ? "/Panel/AcceptButton" : "/Panel/CancelButton"));
+    }
+    void PickAvatar(int avatar, bool save)
+    {
+        Tap(std::string(CARD) + "/UserImageButton");
+        Wait(0.3);
+        Tap(std::string(IMAGE_PANEL) + "/Box/ChangeButton");
+        Step();
+        auto cards = ShownChildren(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars/Grid");
+        ASSERT_EQ(cards.size(), 16u);
+        TapOn(*cards[avatar]);
+        EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel"));
+        Tap(std::string(IMAGE_PANEL) + (save ? "/Box/Buttons/SaveButton" : "/Box/Buttons/CancelButton"));
+        Wait(0.3);
+        EXPECT_FALSE(Shown(IMAGE_PANEL));
+    }
+};
+
+}  // namespace
+
+TEST_F(OptionsPanelTest, ShowingTheScreenListsTheProfilesAndSelectsTheFirst)
+{
+    EXPECT_THAT(RowNames(), ElementsAre("Reader"));
+    EXPECT_THAT(Selection(), ElementsAre(true));
+    EXPECT_EQ(Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField")->Text(), "Reader");
+    EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "001");
+    EXPECT_EQ(CardPicture(), "Avatars/0");
+    EXPECT_FALSE(Shown("Scene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
+    // The placeholder stays after the last row.
+    EXPECT_EQ(Find(ROWS)->Children().back()->Name(), "EmptyUserListElement");
+}
+
+TEST_F(OptionsPanelTest, AddedProfilesAreNumberedSavedAndSelected)
+{
+    Add();
+    Add();
+    Add();
+    EXPECT_THAT(RowNames(), ElementsAre("Reader", "Reader", "Reader", "Reader"));
+    EXPECT_THAT(Selection(), ElementsAre(false, false, false, true));
+    EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "004");
+    EXPECT_EQ(Find(ROWS)->Children().back()->Name(), "EmptyUserListElement");
+    Platform::Json saved = SavedUsers();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(Platform::JsonCompactText(saved[3]), R"({"Id":4,"Name":"Reader","ImagePath":"","AvatarIndex":0,"Progress":{}})");
+
+    // Tapping a row selects it and shows its card.
+    TapOn(*Rows()[1]);
+    EXPECT_THAT(Selection(), ElementsAre(false, true, false, false));
+    EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "002");
+}
+
+TEST_F(OptionsPanelTest, ARenameIsSavedAtTheEndOfEditingOnly)
+{
+    Add();
+    TapOn(*Rows()[0]);
+    auto* field = Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField");
+    field->SetText("");
+    TypeInto(std::string(CARD) + "/Details/NameField", "Mia");
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader", "Reader"));  // typing alone saves nothing
+    driver->Press(Platform::Key::Enter);
+    EXPECT_THAT(SavedNames(), ElementsAre("Mia", "Reader"));
+    EXPECT_THAT(RowNames(), ElementsAre("Mia", "Reader"));
+    // The refreshed row keeps its bold name but hides its remove button until tapped again.
+    auto* row = Rows()[0];
+    EXPECT_EQ(row->Find("Name")->GetComponent<Platform::TextLabel>()->Style(), Platform::FontStyle::Bold);
+    EXPECT_FALSE(row->Find("RemoveButton")->ActiveSelf());
+    TapOn(*row);
+    EXPECT_TRUE(row->Find("RemoveButton")->ActiveSelf());
+}
+
+TEST_F(OptionsPanelTest, RemovingAsksFirstAndThenSelectsTheFirstRemainingProfile)
+{
+    Add();
+    Add();
+    Rename("Zoe");  // the third profile
+    Remove(*Rows()[2], false);
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader", "Reader", "Zoe"));
+    EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Description"), "");
+
+    Remove(*Rows()[2], true);
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader", "Reader"));
+    EXPECT_THAT(Selection(), ElementsAre(true, false));
+    EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "001");
+
+    Remove(*Rows()[0], true);
+    Remove(*Rows()[0], true);
+    EXPECT_TRUE(SavedUsers().empty());
+    EXPECT_TRUE(Shown("Scene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
+    // With nobody selected, the name field and picture button change nothing.
+    TypeInto(std::string(CARD) + "/Details/NameField", "Ghost");
+    driver->Press(Platform::Key::Enter);
+    Tap(std::string(CARD) + "/UserImageButton");
+    EXPECT_FALSE(Shown(IMAGE_PANEL));
+    EXPECT_TRUE(SavedUsers().empty());
+
+    // Adding after removals numbers by the count: the new profile is 1 again.
+    Add();
+    EXPECT_FALSE(Shown("Scene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
+    EXPECT_EQ(SavedUsers()[0]["Id"], 1);
+}
+
+TEST_F(OptionsPanelTest, TheRemoveConfirmationNamesTheProfileAsTyped)
+{
+    // A name is shown as text, never read as a format.
+    Rename("Léa {0}");
+    TapOn(*Rows()[0]);
+    TapOn(*Rows()[0]->Find("RemoveButton"));
+    EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Title"), "Remove reader");
+    EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Description"),
+              "Do you really want to remove Léa {0}? All of this reader's stars will be deleted.");
+}
+
+TEST_F(OptionsPanelTest, AChosenAvatarIsSavedOnlyBySaveAndSurvivesARestart)
+{
+    Add();
+    PickAvatar(9, false);
+    EXPECT_EQ(SavedUsers()[1]["AvatarIndex"], 0);
+    EXPECT_EQ(CardPicture(), "Avatars/0");
+
+    PickAvatar(9, true);
+    EXPECT_EQ(SavedUsers()[1]["AvatarIndex"], 9);
+    EXPECT_EQ(CardPicture(), "Avatars/9");
+    Rename("Noa");
+
+    Relaunch();
+    auto cards = ShownChildren("Scene/Canvas/MenuPanel/Body/Users/Cards");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1]->Find("Name")->GetComponent<Platform::TextLabel>()->Text(), "Noa");
+    EXPECT_EQ(cards[1]->Find("Frame/Picture")->GetComponent<Platform::ImageWidget>()->Picture(), "Avatars/9");
+}
+
+TEST_F(OptionsPanelTest, ThePictureGridIsReusedAndStartsAtItsBeginning)
+{
+    auto* panel = Get<UserImagePanelViewPresenter>(IMAGE_PANEL);
+    std::vector<Platform::SceneObject*> first;
+    for (int round = 0; round < 2; ++round) {
+        Tap(std::string(CARD) + "/UserImageButton");
+        Wait(0.3);
+        Tap(std::string(IMAGE_PANEL) + "/Box/ChangeButton");
+        Step();
+        auto cards = ShownChildren(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars/Grid");
+        ASSERT_EQ(cards.size(), 16u);
+        auto* scroll = Get<Platform::ScrollView>(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars");
+        EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.0f, 1e-3);
+        if (round == 0) {
+            first = cards;
+            auto error = driver->Drag(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars", {-400, 0});
+            ASSERT_FALSE(error) << *error;
+            Step(60);
+            EXPECT_GT(scroll->HorizontalNormalizedPosition(), 0.1f);
+        } else {
+            EXPECT_EQ(cards, first);
+        }
+        // A tap on the grid's dimming layer closes the grid and keeps the preview.
+        TapAt({540, 60});
+        EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel"));
+        EXPECT_EQ(panel->PreviewedAvatar(), 0);
+        Tap(std::string(IMAGE_PANEL) + "/Box/Buttons/CancelButton");
+        Wait(0.3);
+    }
+}
+
+TEST_F(OptionsPanelTest, APhotoProfileGetsThePhotoSideWhichSaysThisDeviceHasNoCamera)
+{
+    Relaunch(R"([{"Id":1,"Name":"Ivy","ImagePath":"","AvatarIndex":-1,"Progress":{}}])");
+    OpenOptions();
+    EXPECT_EQ(CardPicture(), "Pictures/DefaultProfile");
+    Tap(std::string(CARD) + "/UserImageButton");
+    Wait(0.3);
+    Tap(std::string(IMAGE_PANEL) + "/Box/ChangeButton");
+    EXPECT_TRUE(Shown(std::string(IMAGE_PANEL) + "/ChangePhotoPanel"));
+    EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel"));
+    auto audio = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
+    ASSERT_FALSE(audio->Sfxs().empty());
+    EXPECT_EQ(audio->Sfxs().back()->Name(), "CameraSFX");
+
+    Tap(std::string(IMAGE_PANEL) + "/ChangePhotoPanel/Box/TakePhotoButton");
+    EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Description"),
+              Platform::Localization::Term("user_image_photo_not_available"));
+    Tap(std::string(MESSAGE) + "/Panel/OkButton");
+    Tap(std::string(IMAGE_PANEL) + "/ChangePhotoPanel/Box/UseExistingButton");
+    EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Description"),
+              Platform::Localization::Term("user_image_photo_not_available"));
+    Tap(std::string(MESSAGE) + "/Panel/OkButton");
+    TapAt({540, 60});  // the photo side's dimming layer
+    EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangePhotoPanel"));
+
+    // Saving keeps the profile a photo profile without a path.
+    Tap(std::string(IMAGE_PANEL) + "/Box/Buttons/SaveButton");
+    Wait(0.3);
+    EXPECT_EQ(Platform::JsonCompactText(SavedUsers()),
+              R"([{"Id":1,"Name":"Ivy","ImagePath":"","AvatarIndex":-1,"Progress":{}}])");
+}

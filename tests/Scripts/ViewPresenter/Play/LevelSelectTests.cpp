@@ -1,0 +1,218 @@
+#include "Platform/Resources/Resources.h"
+#include "Platform/Ui/GroupOpacity.h"
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Model/ChaptersFile.h"
+#include "Scripts/Shared/Pooling/PoolFactory.h"
+#include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
+
+#include <gmock/gmock.h>
+
+using Platform::SceneObject;
+using Shared::DependencyInjection::InstanceLocator;
+
+namespace {
+
+class LevelSelectTest : public Testing::PlayScreensTest {
+protected:
+    // The chapter as the shipped file and the reader's stars make it, built without the screen.
+    std::shared_ptr<Chapter> Expected(int number)
+    {
+        auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(GameMode::Bible, "English"));
+        auto file = Platform::JsonParse(*text);
+        return ChaptersFile::BuildChapter(*file, number, UserProfiles::ProgressOf(*reader, GameMode::Bible, number));
+    }
+    static std::string Total(const Chapter& chapter)
+    {
+        int earned = 0;
+        int possible = 0;
+        for (auto& level : chapter.Levels()) {
+            earned += level->Progress();
+            possible += level->GetAmountStars();
+        }
+        return std::to_string(earned) + "/" + std::to_string(possible);
+    }
+    std::string TotalLabel() { return Presenter<Platform::TextLabel>("LevelSelectPanel/Panel/Header/Total/TotalStars").Text(); }
+    std::vector<std::string> TabNames()
+    {
+        std::vector<std::string> names;
+        for (auto& tab : levelSelect().Tabs()) {
+            names.push_back(tab->Owner().Name());
+        }
+        return names;
+    }
+    std::vector<std::string> TabLabels()
+    {
+        std::vector<std::string> labels;
+        for (auto& tab : levelSelect().Tabs()) {
+            labels.push_back(tab->Owner().Find("Text")->GetComponent<Platform::TextLabel>()->Text());
+        }
+        return labels;
+    }
+    // Active slots and active filled stars of a card.
+    std::pair<int, int> CardStars(int number)
+    {
+        SceneObject& card = Card(number)->Owner();
+        std::pair<int, int> counts;
+        for (int i = 1; i <= 4; ++i) {
+            SceneObject* slot = card.Find("Stars/Slot" + std::to_string(i));
+            counts.first += slot->ActiveSelf() ? 1 : 0;
+            counts.second += slot->ActiveSelf() && slot->Find("Full")->ActiveSelf() ? 1 : 0;
+        }
+        return counts;
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelSelectTest, TabsAndCardsComeFromTheBibleChaptersWithTheReadersStars)
+{
+    RecordBest(1, 1, 2);
+    RecordBest(1, 3, 4);
+    RecordBest(2, 1, 1);
+    OpenLevelSelect();
+
+    EXPECT_THAT(TabNames(), ::testing::ElementsAre("LevelSelectTab1Component", "LevelSelectTab2Component"));
+    std::string oldTestament = Platform::Localization::Term("old_testament");
+    std::string newTestament = Platform::Localization::Term("new_testament");
+    EXPECT_NE(oldTestament, "old_testament");
+    EXPECT_THAT(TabLabels(), ::testing::ElementsAre(oldTestament, newTestament));
+    EXPECT_TRUE(levelSelect().Tabs()[0]->SelectToggle()->IsOn());
+
+    // Chapter 1 is shown: one card per level, in order, with the reader's stars.
+    auto expected = Expected(1);
+    ASSERT_EQ(levelSelect().CurrentChapter()->Number(), 1);
+    ASSERT_EQ(levelSelect().CurrentChapter()->Levels().size(), expected->Levels().size());
+    EXPECT_EQ(TotalLabel(), Total(*expected));
+    EXPECT_EQ(TotalLabel().substr(0, 2), "6/");
+    auto container = Find("LevelSelectPanel/Panel/Grid/Content");
+    int shown = 0;
+    for (auto& child : container->Children()) {
+        shown += child->ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, static_cast<int>(expected->Levels().size()));
+    EXPECT_EQ(Card(1)->Owner().Find("NumberBadge/LevelNumber")->GetComponent<Platform::TextLabel>()->Text(), "1");
+    EXPECT_EQ(Card(1)->Owner().Find("LevelImage")->GetComponent<Platform::ImageWidget>()->Picture(),
+              "Bible/ChapterImages/Chapter1/" + *expected->Levels()[0]->ImagePath());
+    EXPECT_EQ(CardStars(1), std::make_pair(3, 2));  // a 3-star picture level with 2 earned
+    EXPECT_EQ(CardStars(3), std::make_pair(4, 4));  // the 4-question level, full
+    EXPECT_EQ(CardStars(2), std::make_pair(3, 0));
+}
+
+TEST_F(LevelSelectTest, AnotherTabGivesTheCardsBackAndShowsItsChapterFromTheTop)
+{
+    RecordBest(2, 1, 1);
+    OpenLevelSelect();
+    auto* factory = InstanceLocator::Get<Shared::Pooling::PoolFactory>().Get();
+    const std::size_t copies = factory->CopiesOf("LevelGridComponent").size();
+    auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    Step();
+
+    Tap(levelSelect().Tabs()[1]->Owner());
+    EXPECT_EQ(levelSelect().CurrentChapter()->Number(), 2);
+    EXPECT_FALSE(levelSelect().Tabs()[0]->SelectToggle()->IsOn());
+    EXPECT_EQ(TotalLabel(), Total(*Expected(2)));
+    EXPECT_EQ(CardStars(1), std::make_pair(2, 1));
+    EXPECT_EQ(factory->CopiesOf("LevelGridComponent").size(), copies);  // the same pooled cards again
+    Step();
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-3);
+
+    // Touching the tab that is already on changes nothing.
+    const Chapter* shownChapter = levelSelect().CurrentChapter().get();
+    Tap(levelSelect().Tabs()[1]->Owner());
+    EXPECT_EQ(levelSelect().CurrentChapter().get(), shownChapter);
+}
+
+TEST_F(LevelSelectTest, OtherCollectionsNumberTheirTabsAndAMissingChapterIsReported)
+{
+    InstanceLocator::Bind<GameMode>(GameMode::BasicPrimer, true);
+    OpenLevelSelect();
+    EXPECT_THAT(TabNames(),
+                ::testing::ElementsAre("LevelSelectTab1Component", "LevelSelectTab2Component", "LevelSelectTab3Component"));
+    EXPECT_THAT(TabLabels(), ::testing::ElementsAre(Platform::Localization::Format("chapter_tab", 1),
+                                                    Platform::Localization::Format("chapter_tab", 2),
+                                                    Platform::Localization::Format("chapter_tab", 3)));
+    EXPECT_EQ(TabLabels()[1], "Chapter 2");
+
+    // Set up again for the Bible without closing first: the third tab of the
+    // earlier set-up names a chapter the Bible file does not have.
+    auto oldThirdTab = levelSelect().Tabs()[2];
+    InstanceLocator::Bind<GameMode>(GameMode::Bible, true);
+    levelSelect().Setup();
+    Step(30);
+    std::string before = TotalLabel();
+    log.Clear();
+    Tap(oldThirdTab->Owner());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0],
+                ::testing::StartsWith("Chapter or json key chapter3 is not present in the chapters json. Json: {"));
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("\"chapter2\":"));
+    log.Clear();
+    EXPECT_EQ(TotalLabel(), before);
+    for (auto& child : Find("LevelSelectPanel/Panel/Grid/Content")->Children()) {
+        EXPECT_FALSE(child->ActiveSelf());
+    }
+}
+
+TEST_F(LevelSelectTest, BackClosesTheScreenAndOpeningAgainStartsAtTheFirstTemplate)
+{
+    // Closed once on chapter 1 (its tab stays on in the pool) and once on chapter 2.
+    for (int shownWhenClosed : {1, 2}) {
+        SCOPED_TRACE(shownWhenClosed);
+        OpenLevelSelect();
+        if (shownWhenClosed == 2) {
+            Tap(levelSelect().Tabs()[1]->Owner());
+        }
+        TapPath("LevelSelectPanel/Panel/Header/BackButton");
+        Step(30);
+        EXPECT_FALSE(Find("LevelSelectPanel")->ActiveSelf());
+        EXPECT_TRUE(levelSelect().Tabs().empty());
+        for (auto& child : Find("LevelSelectPanel/Panel/Grid/Content")->Children()) {
+            EXPECT_FALSE(child->ActiveSelf());
+        }
+
+        const Chapter* before = levelSelect().CurrentChapter().get();
+        OpenLevelSelect();
+        EXPECT_THAT(TabNames(), ::testing::ElementsAre("LevelSelectTab1Component", "LevelSelectTab2Component"));
+        EXPECT_NE(levelSelect().CurrentChapter().get(), before);
+        EXPECT_EQ(levelSelect().CurrentChapter()->Number(), 1);
+        EXPECT_TRUE(levelSelect().Tabs()[0]->SelectToggle()->IsOn());
+        ASSERT_TRUE(Card(1));
+        EXPECT_TRUE(Card(1)->Owner().ActiveInHierarchy());
+        TapPath("LevelSelectPanel/Panel/Header/BackButton");
+        Step(30);
+    }
+}
+
+TEST_F(LevelSelectTest, AFinishedLevelRefreshesItsCardAndTheTotalInPlaceAndOpensTheNextCard)
+{
+    OpenLevelSelect();
+    // A closed next card, as a template with closed levels would make it.
+    LevelGridComponentViewPresenter* second = Card(2);
+    auto* secondButton = second->Owner().GetComponent<Platform::Button>();
+    auto* secondGroup = second->Owner().GetComponent<Platform::GroupOpacity>();
+    secondButton->SetInteractable(false);
+    secondGroup->SetAlpha(0.5f);
+    Card(3)->Owner().GetComponent<Platform::Button>()->SetInteractable(false);
+
+    PlayLevel(1);
+    auto& image = Presenter<ImageSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/ImageSelectionLevelPanel");
+    Tap(image.Options()[1].Button());  // one wrong picture, then the right one: 2 of 3 stars
+    Tap(image.Options()[0].Button());
+    ASSERT_TRUE(Find("LevelPanel/Panel/LevelFinishPanel")->ActiveSelf());
+
+    // Under the finish card the grid is already up to date; no card was rebuilt.
+    EXPECT_EQ(Card(2), second);
+    EXPECT_EQ(CardStars(1), std::make_pair(3, 2));
+    EXPECT_EQ(TotalLabel(), Total(*Expected(1)));
+    EXPECT_EQ(TotalLabel().substr(0, 2), "2/");
+    EXPECT_TRUE(secondButton->Interactable());
+    EXPECT_FLOAT_EQ(secondGroup->Alpha(), 1.0f);
+    EXPECT_FALSE(Card(3)->Owner().GetComponent<Platform::Button>()->Interactable());
+
+    TapPath("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
+    Step(30);
+    EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
+    EXPECT_TRUE(Find("LevelSelectPanel")->ActiveSelf());
+    EXPECT_EQ(TotalLabel().substr(0, 2), "2/");
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "Platform/Audio/AudioBackend.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Localization/Localization.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Platform/Ui/InputDriver.h"
+#include "Platform/Ui/Screen.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "tests/Scripts/Shared/SharedTestSupport.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+// Plays nothing, like the silent backend, and notes which sound each play was.
+class RecordingAudioBackend final : public Platform::AudioBackend {
+public:
+    Voice Play(const std::filesystem::path& file, float volume, bool loop) override
+    {
+        played.push_back(file.stem().string());
+        return silent.Play(file, volume, loop);
+    }
+    void Stop(Voice voice) override { silent.Stop(voice); }
+    bool IsPlaying(Voice voice) const override { return silent.IsPlaying(voice); }
+    void SetVolume(Voice voice, float volume) override { silent.SetVolume(voice, volume); }
+
+    std::vector<std::string> played;
+
+private:
+    Platform::SilentAudioBackend silent;
+};
+
+// The play screens as the main scene holds them: the services with the
+// sound and card pool records, and the canvas with the level select and
+// the level panel; a reader chosen in the Bible collection; a screen and an
+// input driver that taps through the real hit testing.
+class PlayScreensTest : public ServicesTest {
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        backend = new RecordingAudioBackend();
+        previousBackend = Platform::AudioBackend::Set(std::unique_ptr<Platform::AudioBackend>(backend));
+        Platform::Localization::Reset();
+        Platform::Localization::SetCurrentLanguage("English");
+        screen = std::make_unique<Platform::Screen>(engine(), 1080, 1920);
+        driver = std::make_unique<Platform::InputDriver>(*screen, [this] { Step(); });
+        Load(SceneText());
+        users = UserProfiles::LoadOrCreate();
+        reader = users->front();
+        UserProfiles::Choose(reader);
+        Shared::DependencyInjection::InstanceLocator::Bind<GameMode>(GameMode::Bible, true);
+        Step();
+    }
+    void TearDown() override
+    {
+        // Every error a test expects is checked and cleared by the test itself.
+        EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
+        driver.reset();
+        screen.reset();
+        ServicesTest::TearDown();
+        Platform::AudioBackend::Set(std::move(previousBackend));
+        Platform::Random::SetSource({});
+        Platform::Localization::Reset();
+    }
+
+    static std::string SceneText()
+    {
+        std::string sounds;
+        for (const char* id : {"ClickSFX", "CorrectSFX", "IncorrectSFX", "ZeroStarsSFX"}) {
+            sounds += fmt::format(R"({{ "$type": "AudioObjectConfig", "id": "{0}", "audioType": "SFX", "volume": 0.8,
+              "template": {{ "name": "{0}", "components": [ {{ "type": "AudioPlayer", "clip": "Sounds/{0}" }} ] }} }},)",
+                                  id);
+        }
+        // As many cards in advance as the largest chapter has levels.
+        std::string cards =
+            R"({ "id": "LevelGridComponent", "template": "LevelGridComponent", "prePool": true, "prePoolAmount": 26 })";
+        for (int look = 1; look <= 5; ++look) {
+            cards += fmt::format(R"(, {{ "id": "LevelSelectTab{0}Component", "template": "LevelSelectTab{0}Component" }})", look);
+        }
+        return fmt::format(R"({{ "name": "MainScene", "children": [
+          {{ "name": "Services", "components": [ {{ "type": "DatabaseService" }}, {{ "type": "AssetsLoaderService" }},
+            {{ "type": "PoolFactory", "poolFactoryConfig": {{ "poolObjectsConfigs": [ {0} {1} ] }} }},
+            {{ "type": "AudioService" }} ] }},
+          {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }},
+              {{ "type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0 }},
+              {{ "type": "LayoutRect" }} ],
+            "children": [ {{ "template": "Screens/LevelSelectPanel" }}, {{ "template": "Screens/LevelPanel" }} ] }} ] }})",
+                           sounds, cards);
+    }
+
+    Platform::SceneObject* Find(const std::string& path) { return engine().Find("MainScene/Canvas/" + path); }
+    template <class T>
+    T& Presenter(const std::string& path)
+    {
+        Platform::SceneObject* object = Find(path);
+        EXPECT_TRUE(object) << path;
+        return *object->GetComponent<T>();
+    }
+    LevelSelectPanelViewPresenter& levelSelect() { return Presenter<LevelSelectPanelViewPresenter>("LevelSelectPanel"); }
+    LevelPanelViewPresenter& levelPanel() { return Presenter<LevelPanelViewPresenter>("LevelPanel"); }
+
+    // Opens the level select as the menu does, and lets its opening settle.
+    void OpenLevelSelect()
+    {
+        Find("LevelSelectPanel")->SetActive(true);
+        levelSelect().Setup();
+        Step(30);
+    }
+
+    // A press and a release in the middle of the object, through the screen's input queue.
+    void Tap(const Platform::SceneObject& object)
+    {
+        auto rect = screen->WindowRectOf(object);
+        ASSERT_TRUE(rect) << object.Path() << " is not on the screen";
+        ASSERT_TRUE(object.ActiveInHierarchy()) << object.Path() << " is not active";
+        screen->PointerDown(0, rect->Center());
+        Step();
+        screen->PointerUp(0, rect->Center());
+        Step();
+    }
+    void Tap(const Platform::Button* button)
+    {
+        ASSERT_TRUE(button);
+        Tap(button->Owner());
+    }
+    void TapPath(const std::string& path)
+    {
+        auto error = driver->Tap("MainScene/Canvas/" + path);
+        ASSERT_FALSE(error) << *error;
+    }
+
+    // The card of level `number` of the shown chapter.
+    LevelGridComponentViewPresenter* Card(int number)
+    {
+        for (auto& level : levelSelect().CurrentChapter()->Levels()) {
+            if (level->Number() == number) {
+                return levelSelect().CardOf(*level);
+            }
+        }
+        return nullptr;
+    }
+    // Taps the card of level `number` (scrolled into view first) and lets the level panel open.
+    void PlayLevel(int number)
+    {
+        LevelGridComponentViewPresenter* card = Card(number);
+        ASSERT_TRUE(card) << "no card for level " << number;
+        auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+        int count = static_cast<int>(levelSelect().CurrentChapter()->Levels().size());
+        scroll->SetVerticalNormalizedPosition(number * 2 > count ? 0.0f : 1.0f);
+        scroll->SetVelocity({0.0f, 0.0f});
+        Step(2);
+        Tap(card->Owner());
+        Step(30);
+    }
+
+    // The saved profiles as the device holds them now.
+    std::string SavedPreferences() const
+    {
+        return Platform::Preferences::Default().GetString(Shared::Persistence::DatabaseService::DATABASE_PLAYER_PREFS_KEY);
+    }
+    int SavedStars(int chapter, int level) const
+    {
+        auto saved = Platform::JsonParse(SavedPreferences());
+        if (!saved || !saved->contains("USERS")) {
+            return -1;
+        }
+        std::vector<std::string> faults;
+        bool isList = false;
+        Users list = UserProfiles::FromText((*saved)["USERS"].get<std::string>(), faults, isList);
+        if (list.empty()) {
+            return -1;
+        }
+        const LevelStars* levels = nullptr;
+        if (const ModeProgress* chapters = list.front()->Progress.Find(GameMode::Bible)) {
+            if (const LevelStars* found = chapters->Find(chapter)) {
+                levels = found;
+            }
+        }
+        const int* stars = levels ? levels->Find(level) : nullptr;
+        return stars ? *stars : -1;
+    }
+    void RecordBest(int chapter, int level, int stars) { reader->Progress[GameMode::Bible][chapter][level] = stars; }
+    const int* ProgressEntry(int chapter, int level) const
+    {
+        const ModeProgress* chapters = reader->Progress.Find(GameMode::Bible);
+        const LevelStars* levels = chapters ? chapters->Find(chapter) : nullptr;
+        return levels ? levels->Find(level) : nullptr;
+    }
+
+    RecordingAudioBackend* backend = nullptr;
+    std::unique_ptr<Platform::AudioBackend> previousBackend;
+    std::unique_ptr<Platform::Screen> screen;
+    std::unique_ptr<Platform::InputDriver> driver;
+    std::shared_ptr<Users> users;
+    std::shared_ptr<User> reader;
+};
+
+}  // namespace Testing
