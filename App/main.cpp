@@ -10,6 +10,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/SdlDrawing.h"
+#include "Platform/Sdl/MixerAudioBackend.h"
 #include "Platform/Sdl/SdlWindow.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScriptRunner.h"
@@ -239,6 +240,19 @@ int main(int argc, char** argv)
             why = "the display cannot be used";
         }
     }
+    // Sound through the mixer when a device opens (SDL's dummy driver counts);
+    // otherwise the game stays silent but behaves the same. The backend goes
+    // before the window closes SDL.
+    struct AudioScope {
+        AudioScope()
+        {
+            if (auto mixer = Platform::MixerAudioBackend::Open()) {
+                Platform::AudioBackend::Set(std::move(mixer));
+            }
+        }
+        ~AudioScope() { Platform::AudioBackend::Set(nullptr); }
+    } audio;
+
     int width = window ? window->Width() : options.width;
     int height = window ? window->Height() : options.height;
     Platform::Screen screen(engine, width, height);

@@ -10,7 +10,8 @@ void GroupOpacity::Describe(FieldList<GroupOpacity>& fields)
     fields.Field("alpha", &GroupOpacity::alpha)
         .Field("interactable", &GroupOpacity::interactable)
         .Field("blocksTouches", &GroupOpacity::blocksTouches)
-        .Field("ignoreParentGroups", &GroupOpacity::ignoreParentGroups);
+        .Field("ignoreParentGroups", &GroupOpacity::ignoreParentGroups)
+        .Property("alpha", &GroupOpacity::Alpha, &GroupOpacity::SetAlpha);
 }
 
 void GroupOpacity::Redraw()
