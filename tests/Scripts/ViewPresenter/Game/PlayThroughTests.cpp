@@ -1,0 +1,157 @@
+// The real main scene from launch: a reader card, a level, the finish card,
+// back; then a new run of the app on the same preferences.
+
+#include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Localization/Localization.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Platform/Resources/Resources.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/InputDriver.h"
+#include "Platform/Ui/Screen.h"
+#include "Platform/Ui/ScrollView.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
+#include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "tests/Scripts/Shared/SharedTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using Platform::SceneObject;
+using Shared::DependencyInjection::InstanceLocator;
+
+namespace {
+
+class PlayThroughTest : public Testing::ServicesTest {
+protected:
+    static constexpr const char* CANVAS = "MainScene/Canvas/";
+
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        Platform::Localization::SetSystemLanguageSource([] { return std::string("en_US.UTF-8"); });
+        Platform::Localization::Reset();
+        Launch();
+    }
+    void TearDown() override
+    {
+        driver.reset();
+        screen.reset();
+        ServicesTest::TearDown();
+        Platform::Localization::Reset();
+        Platform::Localization::SetSystemLanguageSource({});
+    }
+    void Launch()
+    {
+        screen = std::make_unique<Platform::Screen>(engine(), 1080, 1920);
+        driver = std::make_unique<Platform::InputDriver>(*screen, [this] { Step(); });
+        auto scene = Platform::Resources::LoadTemplate("MainScene");
+        ASSERT_TRUE(scene);
+        Platform::Instantiate(*scene, nullptr, false);
+        Step(30);
+    }
+    void Relaunch()
+    {
+        engine().SendAppQuit();
+        driver.reset();
+        screen.reset();
+        Restart();
+        Launch();
+    }
+    SceneObject* Find(const std::string& path) { return engine().Find(CANVAS + path); }
+    bool Shown(const std::string& path)
+    {
+        SceneObject* object = Find(path);
+        return object && object->ActiveInHierarchy();
+    }
+    void Tap(const SceneObject& object)
+    {
+        auto rect = screen->WindowRectOf(object);
+        ASSERT_TRUE(rect) << object.Path() << " is not on the screen";
+        screen->PointerDown(0, rect->Center());
+        Step();
+        screen->PointerUp(0, rect->Center());
+        Step();
+    }
+    LevelSelectPanelViewPresenter& levelSelect() { return *Find("LevelSelectPanel")->GetComponent<LevelSelectPanelViewPresenter>(); }
+
+    // Taps the first reader card on the menu and waits for the level select.
+    void ChooseFirstReader()
+    {
+        auto cards = Find("MenuPanel")->GetComponentsInChildren<UserCardComponentViewPresenter>();
+        ASSERT_FALSE(cards.empty());
+        Tap(cards.front()->Owner());
+        Step(30);
+        ASSERT_TRUE(Shown("LevelSelectPanel"));
+    }
+    LevelGridComponentViewPresenter* CardOfLevel(int number)
+    {
+        for (auto& level : levelSelect().CurrentChapter()->Levels()) {
+            if (level->Number() == number) {
+                return levelSelect().CardOf(*level);
+            }
+        }
+        return nullptr;
+    }
+    std::string SavedText()
+    {
+        return Platform::Preferences::Default().GetString(Shared::Persistence::DatabaseService::DATABASE_PLAYER_PREFS_KEY);
+    }
+
+    std::unique_ptr<Platform::Screen> screen;
+    std::unique_ptr<Platform::InputDriver> driver;
+};
+
+}  // namespace
+
+TEST_F(PlayThroughTest, AChildPlaysALevelFromLaunchAndItsStarsSurviveARelaunch)
+{
+    // At launch only the menu shows, with the first reader, already saved.
+    EXPECT_TRUE(Shown("MenuPanel"));
+    for (const char* hidden : {"LevelSelectPanel", "LevelPanel", "OptionsPanel", "UserImagePanel", "GameModeSelectPanel"}) {
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    }
+    ASSERT_EQ(UserProfiles::List()->size(), 1u);
+    EXPECT_NE(SavedText().find("\"USERS\""), std::string::npos);
+
+    ChooseFirstReader();
+    EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Bible);
+    ASSERT_TRUE(levelSelect().CurrentChapter());
+    EXPECT_EQ(levelSelect().CurrentChapter()->Number(), 1);
+
+    // Level 1 of the Old Testament: pictures. The right one is always the first option.
+    auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    Step(2);
+    LevelGridComponentViewPresenter* card = CardOfLevel(1);
+    ASSERT_TRUE(card);
+    Tap(card->Owner());
+    Step(30);
+    ASSERT_TRUE(Shown("LevelPanel/Panel/Content/ImageSelectionLevelPanel"));
+    auto* pictures = Find("LevelPanel/Panel/Content/ImageSelectionLevelPanel")->GetComponent<ImageSelectionLevelPanelViewPresenter>();
+    Tap(pictures->Options()[0].Button()->Owner());
+    Step(10);
+    ASSERT_TRUE(Shown("LevelPanel/Panel/LevelFinishPanel"));
+
+    // Back to the level select: the card shows its stars.
+    SceneObject* back = Find("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
+    ASSERT_TRUE(back);
+    Tap(*back);
+    Step(30);
+    EXPECT_FALSE(Shown("LevelPanel"));
+    EXPECT_TRUE(Shown("LevelSelectPanel"));
+    int stars = UserProfiles::ProgressOf(*UserProfiles::List()->front(), GameMode::Bible, 1).at(1);
+    EXPECT_EQ(stars, levelSelect().CurrentChapter()->Levels().front()->GetAmountStars());
+    EXPECT_EQ(CardOfLevel(1)->GetLevel()->Progress(), stars);
+
+    // A new run of the app finds the reader and the stars.
+    Relaunch();
+    EXPECT_TRUE(Shown("MenuPanel"));
+    ChooseFirstReader();
+    EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
