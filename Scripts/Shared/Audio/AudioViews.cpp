@@ -1,5 +1,8 @@
 #include "Scripts/Shared/Audio/AudioViews.h"
 
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/Toggle.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 
@@ -82,8 +85,44 @@ void StopAudioOnAnimationFrameView::Describe(Platform::FieldList<StopAudioOnAnim
     fields.Operation("StopSFX", &StopAudioOnAnimationFrameView::StopSFX).Operation("StopBGM", &StopAudioOnAnimationFrameView::StopBGM);
 }
 
+void TriggerAudioOnClickView::Describe(Platform::FieldList<TriggerAudioOnClickView>& fields)
+{
+    fields.Field("audioId", &TriggerAudioOnClickView::audioId);
+}
+
+void TriggerAudioOnClickView::OnCreated()
+{
+    if (auto* button = Owner().GetComponent<Platform::Button>()) {
+        Platform::Ref<TriggerAudioOnClickView> self(this);
+        button->onClick.AddListener([self] {
+            if (auto service = audioService(); service && self) {
+                service->TriggerSFX(self->audioId, 1);
+            }
+        });
+    }
+}
+
+void TriggerAudioOnToggleView::Describe(Platform::FieldList<TriggerAudioOnToggleView>& fields)
+{
+    fields.Field("audioId", &TriggerAudioOnToggleView::audioId);
+}
+
+void TriggerAudioOnToggleView::OnCreated()
+{
+    if (auto* toggle = Owner().GetComponent<Platform::Toggle>()) {
+        Platform::Ref<TriggerAudioOnToggleView> self(this);
+        toggle->onValueChanged.AddListener([self](bool on) {
+            if (auto service = audioService(); service && self && on) {
+                service->TriggerSFX(self->audioId, 1);
+            }
+        });
+    }
+}
+
 }  // namespace Shared::Audio
 
+STORY_COMPONENT(Shared::Audio::TriggerAudioOnClickView, "TriggerAudioOnClickView")
+STORY_COMPONENT(Shared::Audio::TriggerAudioOnToggleView, "TriggerAudioOnToggleView")
 STORY_COMPONENT(Shared::Audio::TriggerAudioOnEnableView, "TriggerAudioOnEnableView")
 STORY_COMPONENT(Shared::Audio::StopAudioOnDisableView, "StopAudioOnDisableView")
 STORY_COMPONENT(Shared::Audio::TriggerAudioOnAnimationFrameView, "TriggerAudioOnAnimationFrameView")

@@ -53,3 +53,31 @@ public:
 };
 
 }  // namespace Shared::Audio
+
+namespace Shared::Audio {
+
+// Plays its effect on every click of the button on its own object.
+class TriggerAudioOnClickView : public Platform::Behaviour {
+public:
+    static void Describe(Platform::FieldList<TriggerAudioOnClickView>& fields);
+
+protected:
+    void OnCreated() override;
+
+private:
+    std::string audioId;
+};
+
+// Plays its effect when the toggle on its own object switches on; off is silent.
+class TriggerAudioOnToggleView : public Platform::Behaviour {
+public:
+    static void Describe(Platform::FieldList<TriggerAudioOnToggleView>& fields);
+
+protected:
+    void OnCreated() override;
+
+private:
+    std::string audioId;
+};
+
+}  // namespace Shared::Audio

@@ -1,6 +1,8 @@
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Audio/AudioPlayer.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/Toggle.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/Shared/Pooling/PoolFactory.h"
@@ -160,4 +162,22 @@ TEST_F(AudioServiceTest, ViewsPlayWhenShownAndStopWhenHidden)
     EXPECT_TRUE(Platform::InvokeOperation(*animated, "TriggerSFX", "IncorrectSFX"));
     EXPECT_EQ(audio.Sfxs().size(), 1u);
     EXPECT_FALSE(Platform::InvokeOperation(*animated, "Dance"));
+}
+
+TEST_F(AudioServiceTest, ButtonsPlayOnEveryClickAndTogglesOnlyWhenSwitchedOn)
+{
+    AudioService& audio = Start(R"({ "name": "Button", "components": [ { "type": "Button" },
+        { "type": "TriggerAudioOnClickView", "audioId": "IncorrectSFX" } ] },
+      { "name": "Toggle", "components": [ { "type": "Toggle" }, { "type": "TriggerAudioOnToggleView", "audioId": "CorrectSFX" } ] })");
+    auto* button = scene->Find("Button")->GetComponent<Platform::Button>();
+    button->onClick.Invoke();
+    button->onClick.Invoke();
+    EXPECT_EQ(audio.Sfxs().size(), 2u);
+    auto* toggle = scene->Find("Toggle")->GetComponent<Platform::Toggle>();
+    toggle->SetIsOn(false);
+    toggle->SetIsOn(true);
+    ASSERT_EQ(audio.Sfxs().size(), 3u);
+    EXPECT_EQ(audio.Sfxs().back()->Name(), "CorrectSFX");
+    toggle->SetIsOn(false);
+    EXPECT_EQ(audio.Sfxs().size(), 3u);
 }
