@@ -259,3 +259,24 @@ TEST_F(OptionsPanelTest, APhotoProfileGetsThePhotoSideWhichSaysThisDeviceHasNoCa
     EXPECT_EQ(Platform::JsonCompactText(SavedUsers()),
               R"([{"Id":1,"Name":"Ivy","ImagePath":"","AvatarIndex":-1,"Progress":{}}])");
 }
+
+TEST_F(OptionsPanelTest, TheVolumeButtonsStepTheLevelsWhichLastAcrossLaunches)
+{
+    const std::string music = "Scene/Canvas/OptionsPanel/VolumeBar/Buttons/MusicButton";
+    const std::string sounds = "Scene/Canvas/OptionsPanel/VolumeBar/Buttons/SoundsButton";
+    EXPECT_EQ(TextOf(music + "/Label"), "Music 100%");
+    Tap(music);
+    EXPECT_EQ(TextOf(music + "/Label"), "Music 50%");
+    Tap(sounds);
+    Tap(sounds);
+    EXPECT_EQ(TextOf(sounds + "/Label"), "Sounds 0%");
+    auto audio = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
+    EXPECT_FLOAT_EQ(audio->CurrentBGMSVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(audio->CurrentSFXSVolume(), 0.0f);
+
+    engine().SendAppQuit();
+    Relaunch();
+    audio = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
+    EXPECT_FLOAT_EQ(audio->CurrentBGMSVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(audio->CurrentSFXSVolume(), 0.0f);
+}

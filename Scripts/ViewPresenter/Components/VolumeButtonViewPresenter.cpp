@@ -1,0 +1,89 @@
+#include "Scripts/ViewPresenter/Components/VolumeButtonViewPresenter.h"
+
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+#include <cmath>
+
+using Shared::Audio::AudioService;
+using Shared::Audio::AudioType;
+
+namespace {
+Platform::Ref<AudioService> audioService() { return Shared::DependencyInjection::InstanceLocator::Get<AudioService>(); }
+}  // namespace
+
+void VolumeButtonViewPresenter::Describe(Platform::FieldList<VolumeButtonViewPresenter>& fields)
+{
+    fields.Field("audioType", &VolumeButtonViewPresenter::audioType)
+        .Field("button", &VolumeButtonViewPresenter::button)
+        .Field("label", &VolumeButtonViewPresenter::label)
+        .Field("term", &VolumeButtonViewPresenter::term);
+}
+
+float VolumeButtonViewPresenter::NextLevel(float current)
+{
+    if (current > 0.75f) {
+        return 0.5f;
+    }
+    if (current > 0.25f) {
+        return 0.0f;
+    }
+    return 1.0f;
+}
+
+float VolumeButtonViewPresenter::CurrentLevel() const
+{
+    auto service = audioService();
+    if (!service) {
+        return 1.0f;
+    }
+    return audioType == AudioType::BGM ? service->CurrentBGMSVolume() : service->CurrentSFXSVolume();
+}
+
+void VolumeButtonViewPresenter::OnCreated()
+{
+    if (button) {
+        Platform::Ref<VolumeButtonViewPresenter> self(this);
+        button->onClick.AddListener([self] {
+            if (self) {
+                self->OnClick();
+            }
+        });
+    }
+    Platform::Ref<VolumeButtonViewPresenter> self(this);
+    languageListener = Platform::Localization::AddLanguageChangedListener([self] {
+        if (self && self->IsActiveAndEnabled()) {
+            self->Refresh();
+        }
+    });
+}
+
+void VolumeButtonViewPresenter::OnDestroyed() { Platform::Localization::RemoveLanguageChangedListener(languageListener); }
+
+void VolumeButtonViewPresenter::OnEnabled() { Refresh(); }
+
+void VolumeButtonViewPresenter::OnClick()
+{
+    auto service = audioService();
+    if (!service) {
+        return;
+    }
+    float level = NextLevel(CurrentLevel());
+    if (audioType == AudioType::BGM) {
+        service->OnBGMSVolumeChanged(level);
+    } else {
+        service->OnSFXSVolumeChanged(level);
+    }
+    Refresh();
+}
+
+void VolumeButtonViewPresenter::Refresh()
+{
+    if (label) {
+        int percent = static_cast<int>(std::lround(CurrentLevel() * 100.0f));
+        label->SetText(Platform::Localization::Format(term, percent));
+    }
+}
+
+STORY_COMPONENT(VolumeButtonViewPresenter, "VolumeButtonViewPresenter")
