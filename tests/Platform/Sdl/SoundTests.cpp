@@ -2,7 +2,9 @@
 // dummy audio driver here), so a file the mixer cannot decode fails here
 // rather than in a child's game.
 
+#include "Platform/Audio/AudioPlayer.h"
 #include "Platform/Resources/Resources.h"
+#include "Platform/Ui/InputDriver.h"
 #include "Platform/Sdl/MixerAudioBackend.h"
 #include "tests/Platform/Sdl/SdlTestSupport.h"
 #include "tests/Support/TestSupport.h"
@@ -33,4 +35,22 @@ TEST(MixerAudioBackendTest, EveryShippedSoundPlaysStopsAndTakesItsVolume)
     EXPECT_FALSE(mixer->IsPlaying(first));
     EXPECT_TRUE(mixer->IsPlaying(second));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+namespace {
+class DemoPanelTest : public Testing::SdlTest {};
+}  // namespace
+
+TEST_F(DemoPanelTest, TheDemoPanelGrowsInAndPlaysItsSoundWhenShown)
+{
+    Open(540, 1170);
+    ASSERT_TRUE(LoadScene("Scenes/Demo"));
+    Settle();
+    ASSERT_FALSE(driver->Tap("Demo/Controls/ShowPanel"));
+    Platform::SceneObject* card = Find("Demo/Panel/Card");
+    ASSERT_TRUE(card && card->ActiveInHierarchy());
+    EXPECT_TRUE(card->GetComponent<Platform::AudioPlayer>()->IsPlaying());
+    EXPECT_LT(card->Local().scale.x, 1.0f);
+    Step(30);
+    EXPECT_FLOAT_EQ(card->Local().scale.x, 1.0f);
 }
