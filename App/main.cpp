@@ -2,6 +2,7 @@
 // --scene) and runs the frame loop in a window; without a display it runs
 // the scene in the headless engine.
 
+#include "App/Tour.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Engine.h"
@@ -38,6 +39,7 @@ struct Options {
     std::string scene;
     std::string screenshot;
     std::string script;
+    std::string tour;
     bool help = false;
     bool bad = false;
 };
@@ -83,6 +85,8 @@ Options ReadOptions(int argc, char** argv)
             options.screenshot = argv[++i];
         } else if (argument == "--script" && hasValue) {
             options.script = argv[++i];
+        } else if (argument == "--tour" && hasValue) {
+            options.tour = argv[++i];
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -94,13 +98,16 @@ Options ReadOptions(int argc, char** argv)
 }
 
 const char* kUsage =
-    "Usage: story-stars [--data-dir FOLDER] [--window WxH] [--scene NAME] [--screenshot FILE] [--script FILE] [--frames N]\n"
+    "Usage: story-stars [--data-dir FOLDER] [--window WxH] [--scene NAME] [--screenshot FILE] [--script FILE]\n"
+    "                   [--tour FOLDER] [--frames N]\n"
     "  --data-dir FOLDER   where the saved progress lives\n"
     "  --window WxH        the window's size (default 1280x800; 1080x2340 is a tall phone)\n"
     "  --scene NAME        load Resources/Scenes/NAME.json instead of the main scene\n"
     "  --screenshot FILE   write the first settled frame as PNG and quit\n"
     "  --script FILE       run the steps of a script (tap, drag, type, key, frames, seconds,\n"
     "                      screenshot, print, quit), then quit; a failing step ends with status 1\n"
+    "  --tour FOLDER       walk every screen and dialog in portrait and landscape, offscreen,\n"
+    "                      on a fresh data folder, and write one PNG each into FOLDER\n"
     "  --frames N          run N frames and quit\n"
     "Without a display, screenshots and scripts draw offscreen; the game itself runs headless.\n";
 
@@ -200,6 +207,9 @@ int main(int argc, char** argv)
     if (options.help || options.bad) {
         std::fputs(kUsage, options.bad ? stderr : stdout);
         return options.bad ? 2 : 0;
+    }
+    if (!options.tour.empty()) {
+        return Tour::Run(options.tour, std::cout, std::cerr);
     }
     if (!options.dataDirectory.empty()) {
         Platform::Application::SetDataDirectory(options.dataDirectory);

@@ -1,0 +1,443 @@
+#include "App/Tour.h"
+
+#include "Platform/Core/Application.h"
+#include "Platform/Core/Clock.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Platform/Resources/Resources.h"
+#include "Platform/Sdl/SdlDrawing.h"
+#include "Platform/Sdl/SdlWindow.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/InputDriver.h"
+#include "Platform/Ui/LayoutRect.h"
+#include "Platform/Ui/Screen.h"
+#include "Platform/Ui/ScrollView.h"
+#include "Scripts/Model/Chapter.h"
+#include "Scripts/Model/Level.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Components/AvatarCardComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
+#include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Components/LevelSelectTabComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Components/UserListElementComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/AdultCheckPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/GameModeSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using Platform::SceneObject;
+
+namespace {
+
+constexpr const char* CANVAS = "MainScene/Canvas/";
+constexpr const char* DIALOGS = "MainScene/DialogCanvas/";
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+};
+
+// A tall phone upright, and a laptop screen.
+constexpr Shape SHAPES[] = {{"portrait", 1080, 2340}, {"landscape", 1280, 800}};
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "story-stars-tour-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            path = pattern;
+        }
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty()) {
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+// One walk in one shape: its own engine, offscreen window and data folder.
+class Walk {
+public:
+    Walk(const std::filesystem::path& folder, const Shape& shape, std::ostream& out)
+        : folder(folder), shape(shape), out(out)
+    {
+    }
+    ~Walk()
+    {
+        if (engine) {
+            engine->SendAppQuit();
+        }
+        driver.reset();
+        screen.reset();
+        window.reset();
+        engine.reset();
+        Platform::Preferences::SetDefault(nullptr);
+        Shared::DependencyInjection::InstanceLocator::UnbindAll();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    // Empty when every stop was written, else what went wrong where.
+    std::string Run()
+    {
+        if (!Open()) {
+            return failure;
+        }
+        // Each part stops at its first failure, which it records.
+        if (Parents() && Reader()) {
+            Collections();
+        }
+        return failure;
+    }
+
+private:
+    bool Open()
+    {
+        if (data.Path().empty()) {
+            return Fail("launch", "no temporary data folder could be made");
+        }
+        Platform::Application::SetDataDirectory(data.Path());
+        Platform::Preferences::SetDefault(nullptr);
+        Shared::DependencyInjection::InstanceLocator::UnbindAll();
+
+        engine = std::make_unique<Platform::Engine>(&clock);
+        Platform::Resources::InstallTemplateResolver();
+        Platform::WindowOptions options;
+        options.width = shape.width;
+        options.height = shape.height;
+        options.offscreen = true;
+        std::string why;
+        window = Platform::SdlWindow::Open(options, why);
+        if (!window) {
+            return Fail("launch", "cannot draw (" + why + ")");
+        }
+        screen = std::make_unique<Platform::Screen>(*engine, window->Width(), window->Height());
+        screen->SetBackend(&window->Drawing());
+        driver = std::make_unique<Platform::InputDriver>(*screen, [this] { Step(); });
+        try {
+            auto scene = Platform::Resources::LoadTemplate("MainScene");
+            if (!scene) {
+                return Fail("launch", "there is no main scene in the resources");
+            }
+            Platform::Instantiate(*scene, nullptr, false);
+        } catch (const Platform::LoadError& error) {
+            return Fail("launch", error.what());
+        }
+        Settle();
+        return true;
+    }
+
+    // The parents' area: the gate, the options screen and everything it opens.
+    bool Parents()
+    {
+        if (!Shot("menu") || !Tap("menu", CANVAS, "MenuPanel/TopBar/OptionsButton") || !Shot("adult-check")) {
+            return false;
+        }
+        auto* gate = Component<AdultCheckPanelViewPresenter>(DIALOGS, "AdultCheckPanel");
+        if (!gate) {
+            return Fail("adult-check", "there is no adult check presenter");
+        }
+        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/AnswerField")) {
+            return false;
+        }
+        driver->Type(std::to_string(gate->FirstNumber() + gate->SecondNumber()));
+        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/RespondButton") || !Expect("adult-check", "OptionsPanel", true)) {
+            return false;
+        }
+        // A second reader, so that the list shows more than the first one.
+        if (!Tap("options", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") || !Shot("options")) {
+            return false;
+        }
+
+        if (!Tap("options", CANVAS, "OptionsPanel/Body/Card/Box/UserImageButton") || !Shot("user-image") ||
+            !Tap("user-image", CANVAS, "UserImagePanel/Box/ChangeButton") || !Shot("user-image-change")) {
+            return false;
+        }
+        // Choosing a picture closes the picker; without avatars the photo choice closes by its backdrop.
+        auto avatars = Find(CANVAS, "UserImagePanel")->GetComponentsInChildren<AvatarCardComponentViewPresenter>();
+        bool closed = avatars.size() > 1 ? Tap("user-image-change", avatars[1]->Owner())
+                                         : TapBackdrop("user-image-change", "UserImagePanel/ChangePhotoPanel/GrayOverlay");
+        if (!closed || !Tap("user-image", CANVAS, "UserImagePanel/Box/Buttons/CancelButton") ||
+            !Expect("user-image", "UserImagePanel", false)) {
+            return false;
+        }
+
+        if (!Tap("options", CANVAS, "OptionsPanel/BottomBar/Buttons/LanguageButton") || !Shot("language") ||
+            !TapBackdrop("language", "LanguageSelectPanel/GrayOverlay") || !Expect("language", "LanguageSelectPanel", false)) {
+            return false;
+        }
+        if (!Tap("options", CANVAS, "OptionsPanel/BottomBar/Buttons/RateButton") || !Shot("rate-app") ||
+            !Tap("rate-app", CANVAS, "RateAppPanel/Box/NoThanksButton")) {
+            return false;
+        }
+        if (!Tap("options", CANVAS, "OptionsPanel/BottomBar/Buttons/CreditsButton") || !Shot("credits") ||
+            !Tap("credits", CANVAS, "OptionsPanel/CreditsPanel/Box/CloseButton")) {
+            return false;
+        }
+
+        // Removing the new reader asks first: the message box with two buttons.
+        auto rows = Find(CANVAS, "OptionsPanel")->GetComponentsInChildren<UserListElementComponentViewPresenter>();
+        if (rows.empty()) {
+            return Fail("message", "the options screen lists no reader");
+        }
+        SceneObject* remove = rows.back()->Owner().Find("RemoveButton");
+        if (!remove || !Tap("message", *remove) || !Shot("message") || !Tap("message", DIALOGS, "MessagePanel/Panel/CancelButton")) {
+            return remove ? false : Fail("message", "the reader's row has no remove button");
+        }
+        return Tap("options", CANVAS, "OptionsPanel/TopBar/BackButton") && Expect("options", "MenuPanel", true);
+    }
+
+    // The child's way: a reader card, the chapters, one level of each kind, the finish card.
+    bool Reader()
+    {
+        auto cards = Find(CANVAS, "MenuPanel")->GetComponentsInChildren<UserCardComponentViewPresenter>();
+        if (cards.empty()) {
+            return Fail("menu", "the menu shows no reader card");
+        }
+        if (!Tap("menu", cards.front()->Owner()) || !Expect("menu", "LevelSelectPanel", true)) {
+            return false;
+        }
+        auto* levelSelect = Component<LevelSelectPanelViewPresenter>(CANVAS, "LevelSelectPanel");
+        if (!levelSelect || levelSelect->Tabs().size() < 2) {
+            return Fail("level-select", "the level select shows fewer than two chapters");
+        }
+        if (!Shot("level-select-chapter-1") || !Tap("level-select", levelSelect->Tabs()[1]->Owner()) ||
+            !Shot("level-select-chapter-2") || !Tap("level-select", levelSelect->Tabs()[0]->Owner())) {
+            return false;
+        }
+
+        struct Kind {
+            LevelType type;
+            const char* stop;
+        };
+        for (Kind kind : {Kind{LevelType::ImageSelection, "level-image-selection"}, Kind{LevelType::TextSelection, "level-text-selection"},
+                          Kind{LevelType::Questions, "level-questions"}}) {
+            if (!OpenLevel(*levelSelect, kind.type, kind.stop) || !Shot(kind.stop)) {
+                return false;
+            }
+            if (kind.type == LevelType::Questions &&
+                (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton") ||
+                 !Shot("level-questions-answering"))) {
+                return false;
+            }
+            if (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Header/BackButton") || !Expect(kind.stop, "LevelPanel", false)) {
+                return false;
+            }
+        }
+
+        // The finish card: the pictures of the first level touched in turn until it ends.
+        if (!OpenLevel(*levelSelect, LevelType::ImageSelection, "level-finish")) {
+            return false;
+        }
+        auto* pictures = Component<ImageSelectionLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/ImageSelectionLevelPanel");
+        for (std::size_t i = 0; pictures && i < pictures->Options().size() && !Shown(CANVAS, "LevelPanel/Panel/LevelFinishPanel"); ++i) {
+            Platform::Button* option = pictures->Options()[i].Button();
+            if (option && option->IsInteractable() && !Tap("level-finish", option->Owner())) {
+                return false;
+            }
+        }
+        if (!Expect("level-finish", "LevelPanel/Panel/LevelFinishPanel", true) || !Shot("level-finish")) {
+            return false;
+        }
+        return Tap("level-finish", CANVAS, "LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton") &&
+               Expect("level-finish", "LevelSelectPanel", true);
+    }
+
+    // The collection chooser, through the operation its opener calls.
+    bool Collections()
+    {
+        auto* chooser = Component<GameModeSelectPanelViewPresenter>(CANVAS, "GameModeSelectPanel");
+        if (!chooser) {
+            return Fail("game-mode-select", "there is no collection chooser");
+        }
+        chooser->Show();
+        Settle();
+        return Expect("game-mode-select", "GameModeSelectPanel", true) && Shot("game-mode-select");
+    }
+
+    // Taps the first level of chapter 1 of that kind (scrolled into sight) and waits for the level panel.
+    bool OpenLevel(LevelSelectPanelViewPresenter& levelSelect, LevelType type, const std::string& stop)
+    {
+        const auto& chapter = levelSelect.CurrentChapter();
+        if (!chapter || chapter->Number() != 1) {
+            return Fail(stop, "the level select does not show chapter 1");
+        }
+        LevelGridComponentViewPresenter* card = nullptr;
+        for (const auto& level : chapter->Levels()) {
+            if (level->Type() == type) {
+                card = levelSelect.CardOf(*level);
+                break;
+            }
+        }
+        if (!card) {
+            return Fail(stop, "chapter 1 has no card of a level of kind " + LevelTypeName(type));
+        }
+        if (!ScrollIntoSight(card->Owner())) {
+            return Fail(stop, "the level's card cannot be scrolled into sight");
+        }
+        return Tap(stop, card->Owner()) && Expect(stop, "LevelPanel", true);
+    }
+
+    bool ScrollIntoSight(const SceneObject& card)
+    {
+        auto* scroll = Component<Platform::ScrollView>(CANVAS, "LevelSelectPanel/Panel/Grid");
+        if (!scroll || !scroll->Viewport()) {
+            return false;
+        }
+        for (int step = 0; step <= 20; ++step) {
+            scroll->StopMovement();
+            scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(step) / 20.0f);
+            Frames(2);
+            auto view = screen->WindowRectOf(scroll->Viewport()->Owner());
+            auto rect = screen->WindowRectOf(card);
+            if (view && rect && view->Intersect(*rect) == *rect) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Step()
+    {
+        clock.Advance(1.0 / 60.0);
+        engine->Step();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Step();
+        }
+    }
+    // Half a second for what a tap started, then on until nothing asks for a frame.
+    void Settle()
+    {
+        Frames(30);
+        for (int i = 0; i < 600 && engine->NeedsFrame(); ++i) {
+            Step();
+        }
+    }
+
+    SceneObject* Find(const char* root, const std::string& path) const { return engine->Find(root + path); }
+    template <class T>
+    T* Component(const char* root, const std::string& path) const
+    {
+        SceneObject* object = Find(root, path);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+    bool Shown(const char* root, const std::string& path) const
+    {
+        SceneObject* object = Find(root, path);
+        return object && object->ActiveInHierarchy();
+    }
+    bool Expect(const std::string& stop, const std::string& canvasPath, bool shown)
+    {
+        if (Shown(CANVAS, canvasPath) == shown) {
+            return true;
+        }
+        return Fail(stop, canvasPath + (shown ? " did not open" : " did not close"));
+    }
+
+    bool Tap(const std::string& stop, const char* root, const std::string& path)
+    {
+        if (auto error = driver->Tap(root + path)) {
+            return Fail(stop, *error);
+        }
+        Settle();
+        return true;
+    }
+    // A tap at the middle of the object (for cards made at run time, whose paths repeat).
+    bool Tap(const std::string& stop, const SceneObject& object, float fromTop = 0.5f)
+    {
+        auto rect = screen->WindowRectOf(object);
+        if (!rect) {
+            return Fail(stop, object.Path() + " is not on the screen");
+        }
+        Platform::Vec2 at{rect->Center().x, rect->y + rect->height * fromTop};
+        screen->PointerDown(0, at);
+        Step();
+        screen->PointerUp(0, at);
+        Step();
+        Settle();
+        return true;
+    }
+    // A tap on a dialog's backdrop near the top of the screen, away from the box in its middle.
+    bool TapBackdrop(const std::string& stop, const std::string& path)
+    {
+        SceneObject* backdrop = Find(CANVAS, path);
+        if (!backdrop) {
+            return Fail(stop, "no object at " + path);
+        }
+        return Tap(stop, *backdrop, 0.03f);
+    }
+
+    bool Shot(const std::string& stop)
+    {
+        std::filesystem::path file = folder / (std::string(shape.name) + "-" + stop + ".png");
+        screen->Invalidate();
+        Step();
+        if (!screen->SaveScreenshot(file.string())) {
+            return Fail(stop, "cannot write " + file.string());
+        }
+        out << file.string() << "\n";
+        return true;
+    }
+
+    bool Fail(const std::string& stop, const std::string& what)
+    {
+        failure = std::string(shape.name) + " " + stop + ": " + what;
+        return false;
+    }
+
+    const std::filesystem::path& folder;
+    const Shape& shape;
+    std::ostream& out;
+    ScratchFolder data;
+    Platform::FakeClock clock;
+    std::unique_ptr<Platform::Engine> engine;
+    std::unique_ptr<Platform::SdlWindow> window;
+    std::unique_ptr<Platform::Screen> screen;
+    std::unique_ptr<Platform::InputDriver> driver;
+    std::string failure;
+};
+
+}  // namespace
+
+int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        errors << "Cannot make the folder " << folder.string() << ": " << error.message() << "\n";
+        return 1;
+    }
+    int status = 0;
+    for (const Shape& shape : SHAPES) {
+        std::string failure = Walk(folder, shape, out).Run();
+        if (!failure.empty()) {
+            errors << "The tour stopped at " << failure << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
