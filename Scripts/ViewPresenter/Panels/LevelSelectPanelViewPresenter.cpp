@@ -46,6 +46,9 @@ void LevelSelectPanelViewPresenter::OnCreated()
 
 void LevelSelectPanelViewPresenter::Setup()
 {
+    // Set up again while open (another collection chosen from this screen):
+    // the previous collection's tabs and cards go back to their pools first.
+    ReleaseTabsAndCards();
     levelSelectTabComponentIndex = -1;
     if (Platform::SceneObject* root = panel.Get()) {
         root->SetActive(true);
@@ -191,6 +194,15 @@ void LevelSelectPanelViewPresenter::OnBackButton()
 
 void LevelSelectPanelViewPresenter::Disable()
 {
+    ReleaseTabsAndCards();
+    if (Platform::SceneObject* root = panel.Get()) {
+        root->SetActive(false);
+    }
+    Owner().SetActive(false);
+}
+
+void LevelSelectPanelViewPresenter::ReleaseTabsAndCards()
+{
     Clean();
     for (auto& tab : levelSelectTabComponentViewPresenters) {
         if (tab) {
@@ -198,10 +210,6 @@ void LevelSelectPanelViewPresenter::Disable()
         }
     }
     levelSelectTabComponentViewPresenters.clear();
-    if (Platform::SceneObject* root = panel.Get()) {
-        root->SetActive(false);
-    }
-    Owner().SetActive(false);
 }
 
 STORY_COMPONENT(LevelSelectPanelViewPresenter, "LevelSelectPanelViewPresenter")

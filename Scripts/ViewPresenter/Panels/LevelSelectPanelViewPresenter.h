@@ -48,6 +48,7 @@ protected:
     void OnCreated() override;
 
 private:
+    void ReleaseTabsAndCards();
     void OnBackButton();
     void OnTabSelect(std::int32_t chapter);
     void OnLevelSelect(const std::shared_ptr<Level>& level);

@@ -155,3 +155,20 @@ TEST_F(PlayThroughTest, AChildPlaysALevelFromLaunchAndItsStarsSurviveARelaunch)
     EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
+
+TEST_F(PlayThroughTest, TheLevelSelectOpensTheCollectionChooser)
+{
+    ChooseFirstReader();
+    SceneObject* collections = Find("LevelSelectPanel/Panel/Header/CollectionsButton");
+    ASSERT_TRUE(collections);
+    Tap(*collections);
+    Step(30);
+    ASSERT_TRUE(Shown("GameModeSelectPanel"));
+    Tap(*Find("GameModeSelectPanel/Panel/Items/AnimalsItem"));
+    Step(30);
+    EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Animals);
+    EXPECT_TRUE(Shown("LevelSelectPanel"));
+    ASSERT_TRUE(levelSelect().CurrentChapter());
+    EXPECT_EQ(levelSelect().Tabs().size(), 2u);  // Animals has two chapters
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}

@@ -123,7 +123,7 @@ TEST_F(LevelSelectTest, AnotherTabGivesTheCardsBackAndShowsItsChapterFromTheTop)
     EXPECT_EQ(levelSelect().CurrentChapter().get(), shownChapter);
 }
 
-TEST_F(LevelSelectTest, OtherCollectionsNumberTheirTabsAndAMissingChapterIsReported)
+TEST_F(LevelSelectTest, OtherCollectionsNumberTheirTabsAndASecondSetUpReplacesThem)
 {
     InstanceLocator::Bind<GameMode>(GameMode::BasicPrimer, true);
     OpenLevelSelect();
@@ -134,24 +134,17 @@ TEST_F(LevelSelectTest, OtherCollectionsNumberTheirTabsAndAMissingChapterIsRepor
                                                     Platform::Localization::Format("chapter_tab", 3)));
     EXPECT_EQ(TabLabels()[1], "Chapter 2");
 
-    // Set up again for the Bible without closing first: the third tab of the
-    // earlier set-up names a chapter the Bible file does not have.
+    // Set up again for the Bible without closing first (another collection
+    // chosen from this screen): the earlier tabs go back to the pool, so no
+    // tab can name a chapter the new file lacks.
     auto oldThirdTab = levelSelect().Tabs()[2];
     InstanceLocator::Bind<GameMode>(GameMode::Bible, true);
     levelSelect().Setup();
     Step(30);
-    std::string before = TotalLabel();
-    log.Clear();
-    Tap(oldThirdTab->Owner());
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_THAT(log.Errors()[0],
-                ::testing::StartsWith("Chapter or json key chapter3 is not present in the chapters json. Json: {"));
-    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("\"chapter2\":"));
-    log.Clear();
-    EXPECT_EQ(TotalLabel(), before);
-    for (auto& child : Find("LevelSelectPanel/Panel/Grid/Content")->Children()) {
-        EXPECT_FALSE(child->ActiveSelf());
-    }
+    EXPECT_FALSE(oldThirdTab->Owner().ActiveInHierarchy());
+    EXPECT_EQ(levelSelect().Tabs().size(), 2u);
+    EXPECT_EQ(TabLabels()[0], Platform::Localization::Term("old_testament"));
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(LevelSelectTest, BackClosesTheScreenAndOpeningAgainStartsAtTheFirstTemplate)

@@ -94,7 +94,8 @@ protected:
           {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }},
               {{ "type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0 }},
               {{ "type": "LayoutRect" }} ],
-            "children": [ {{ "template": "Screens/LevelSelectPanel" }}, {{ "template": "Screens/LevelPanel" }} ] }} ] }})",
+            "children": [ {{ "template": "Screens/LevelSelectPanel" }}, {{ "template": "Screens/LevelPanel" }},
+              {{ "template": "Screens/GameModeSelectPanel" }} ] }} ] }})",
                            sounds, cards);
     }
 

@@ -1,0 +1,43 @@
+#include "Platform/Ui/CallOnClick.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Ui/Button.h"
+
+namespace Platform {
+
+void CallOnClick::OnEnabled()
+{
+    if (auto* button = Owner().GetComponent<Button>()) {
+        Ref<CallOnClick> self(this);
+        listener = button->onClick.AddListener([self] {
+            if (self) {
+                self->Call();
+            }
+        });
+    }
+}
+
+void CallOnClick::OnDisabled()
+{
+    if (auto* button = Owner().GetComponent<Button>()) {
+        button->onClick.RemoveListener(listener);
+    }
+    listener = 0;
+}
+
+void CallOnClick::Call()
+{
+    if (SceneObject* object = target.Get()) {
+        for (auto& component : object->Components()) {
+            if (InvokeOperation(*component, operation, argument)) {
+                return;
+            }
+        }
+    }
+    Log::Error("No component of " + (target ? target->Path() : std::string("a missing object")) + " has the operation " + operation);
+}
+
+}  // namespace Platform
+
+STORY_COMPONENT(Platform::CallOnClick, "CallOnClick")
