@@ -6,6 +6,8 @@
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/TextLabel.h"
+#include "Scripts/Model/ImageSelectionLevel.h"
 #include "Platform/Ui/InputDriver.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
@@ -171,4 +173,21 @@ TEST_F(PlayThroughTest, TheLevelSelectOpensTheCollectionChooser)
     ASSERT_TRUE(levelSelect().CurrentChapter());
     EXPECT_EQ(levelSelect().Tabs().size(), 2u);  // Animals has two chapters
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(PlayThroughTest, SpanishRelabelsTheScreensAndTheLevelSelectReadsTheSpanishChapters)
+{
+    ASSERT_TRUE(Platform::Localization::SetCurrentLanguage("Español"));
+    Step(2);
+    ChooseFirstReader();
+    auto text = Platform::Resources::LoadText("Bible/Chapters/Español");
+    ASSERT_TRUE(text);
+    auto spanish = Platform::Json::parse(*text);
+    auto& first = levelSelect().CurrentChapter()->Levels().front();
+    auto* pictures = dynamic_cast<const ImageSelectionLevel*>(first.get());
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->Story(), spanish["chapter1"][0]["story"].get<std::string>());
+    EXPECT_EQ(levelSelect().Tabs().front()->Owner().GetComponentInChildren<Platform::TextLabel>()->Text(),
+              Platform::Localization::Term("old_testament"));
+    EXPECT_NE(Platform::Localization::Term("old_testament"), "Old Testament");
 }
