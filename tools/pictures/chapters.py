@@ -179,8 +179,8 @@ def read_manifest(path):
             problems.append(f"{where}: picture name {name!r} is not lower_snake ASCII")
             continue
         kind = kind.lower()
-        if kind not in ("single", "scene"):
-            problems.append(f"{where}: kind {kind!r} is neither single nor scene")
+        if kind not in ("single", "scene", "drawn"):
+            problems.append(f"{where}: kind {kind!r} is not single, scene or drawn")
             continue
         background, names = parse_emoji_column(kind, emoji)
         if not names:
@@ -651,6 +651,10 @@ def build_mode(library, root, mode, log):
     total = 0
     for entry in entries:
         where = f"{mode}/{entry.relative}"
+        if entry.kind == "drawn":  # shapes and placements of drawn_pictures.py
+            import drawn_pictures
+            total += drawn_pictures.build_entry(library, entry, out_root, where, written, failures)
+            continue
         items = []
         missing = []
         for name in entry.emoji:
