@@ -8,7 +8,7 @@ A manifest line of kind "drawn" names a recipe and, after a colon, the emoji it 
 Cards (100 x 100): "ark" (a wooden ark with a cabin), "sailing ship" (a wooden ship with a
 square sail), "coat of colours" (a long coat in stripes of many colours).
 Scenes (320 x 240): "ark at sea", "big fish and ship", "flames over heads",
-"basket on river", "up in tree" and "path through sea"; each docstring says what it shows.
+"basket on river", "up in tree", "path through sea" and "five stones"; each docstring says what it shows.
 The emoji of a recipe are matched like the names of a scene line and every substitution
 is reported the same way.
 """
@@ -310,6 +310,24 @@ def scene_path_through_sea(library, entry, items):
     return p
 
 
+def scene_five_stones(library, entry, items):
+    """A shepherd boy by a little stream with five smooth stones at his feet; the others beside him."""
+    p, ground = _scene(entry, "meadow")
+    p.path(f"M0 {H - 44}Q{W * 0.3:.2f} {H - 60} {W * 0.55:.2f} {H - 40}T{W} {H - 36}V{H - 22}"
+           f"Q{W * 0.6:.2f} {H - 26} {W * 0.3:.2f} {H - 14}T0 {H - 18}Z", "#5ab8ea")
+    main, rest = items[0], items[1:]
+    _place(p, library, main, W * 0.36, H - 20, 100)
+    for item, (x, size) in zip(rest, ((W * 0.12, 66), (W * 0.88, 70))):
+        _place(p, library, item, x, H - 22, size, flip=x < W * 0.5)
+    # Five pebbles on the bank beside the boy, each a little different.
+    for k in range(5):
+        x, y = W * 0.55 + k * 21, H - 16 - (k % 2) * 9
+        rx, ry = 10 - (k % 2) * 1.5, 7 + (k % 3) * 0.7
+        p.ellipse(x, y, rx, ry, "#8c96a1")
+        p.ellipse(x - rx * 0.3, y - ry * 0.35, rx * 0.4, ry * 0.3, "#ffffff", opacity=0.5)
+    return p
+
+
 RECIPES = {
     "ark": (card_ark, 0),
     "sailing ship": (card_sailing_ship, 0),
@@ -320,6 +338,7 @@ RECIPES = {
     "basket on river": (scene_basket_on_river, 2),
     "up in tree": (scene_up_in_tree, 2),
     "path through sea": (scene_path_through_sea, 1),
+    "five stones": (scene_five_stones, 1),
 }
 
 

@@ -57,6 +57,7 @@ class Drawn(unittest.TestCase):
             "1\tmoses\tdrawn\tbasket on river: baby | basket | woman\tA baby in a basket.",
             "1\tzacchaeus\tdrawn\tup in tree: man | deciduous tree | dog\tA man in a tree.",
             "1\tsea\tdrawn\tpath through sea: man | woman\tWalls of water.",
+            "1\tdavid\tdrawn\tfive stones: man | ewe | dog\tFive stones by a stream.",
             "1\tcastle\tdrawn\tcastle in the air\tNo such recipe.",
             "1\tmissing\tdrawn\tup in tree: qwertyuiop | deciduous tree\tNo such emoji.",
             "1\tshort\tdrawn\tbasket on river: baby\tToo few emoji.",
@@ -66,7 +67,8 @@ class Drawn(unittest.TestCase):
             with self.subTest(name):
                 self.assertTrue(any(f"Chapter1/{name}" in f and expected in f for f in failures), failures)
         for name, box in (("ship", "0 0 100 100"), ("boat", "0 0 100 100"), ("coat", "0 0 100 100"),
-                          ("moses", "0 0 320 240"), ("zacchaeus", "0 0 320 240"), ("sea", "0 0 320 240")):
+                          ("moses", "0 0 320 240"), ("zacchaeus", "0 0 320 240"), ("sea", "0 0 320 240"),
+                          ("david", "0 0 320 240")):
             with self.subTest(name):
                 text = self.read(name)
                 self.assertEqual(check_svg_text(text), [])
