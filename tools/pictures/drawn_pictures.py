@@ -8,7 +8,7 @@ A manifest line of kind "drawn" names a recipe and, after a colon, the emoji it 
 Cards (100 x 100): "ark" (a wooden ark with a cabin), "sailing ship" (a wooden ship with a
 square sail), "coat of colours" (a long coat in stripes of many colours).
 Scenes (320 x 240): "ark at sea", "big fish and ship", "flames over heads",
-"basket on river", "up in tree", "path through sea" and "five stones"; each docstring says what it shows.
+"basket on river", "up in tree", "path through sea", "five stones" and "rising on cloud"; each docstring says what it shows.
 The emoji of a recipe are matched like the names of a scene line and every substitution
 is reported the same way.
 """
@@ -328,6 +328,29 @@ def scene_five_stones(library, entry, items):
     return p
 
 
+def scene_rising_on_cloud(library, entry, items):
+    """The first person high in the sky, a cloud under them; the others on the hill below look up."""
+    p, ground = _scene(entry, "sky")
+    main, rest = items[0], items[1:]
+    sparkles = library.resolve("sparkles").stem
+    for x, y, size in ((W * 0.3, 30, 26), (W * 0.7, 36, 30)):
+        p.emoji(library, sparkles, x, y, size, fit="art")
+    chapters.bust(p, library, main.stem, W * 0.5, 124, 70, chapters.SHIRTS[0])
+    cloud = library.resolve("cloud").stem
+    p.emoji(library, cloud, W * 0.5, 136, 124, fit="art")
+    row = []
+    for item in rest:
+        placed = chapters.Placed(item, "person", 0, H - 6, 58, 4, shadow=False)
+        row.append((placed, chapters._scaled_box(item, placed.size)[0]))
+    # Friends stand apart, to the left and the right of the middle, leaving the sky above them open.
+    left, right = row[: (len(row) + 1) // 2], row[(len(row) + 1) // 2:]
+    chapters._pack_row(left, W, 8, W * 0.42)
+    chapters._pack_row(right, W, W * 0.58, W - 8)
+    for placed, _ in row:
+        chapters.draw_placed(p, placed, entry.name)
+    return p
+
+
 RECIPES = {
     "ark": (card_ark, 0),
     "sailing ship": (card_sailing_ship, 0),
@@ -339,6 +362,7 @@ RECIPES = {
     "up in tree": (scene_up_in_tree, 2),
     "path through sea": (scene_path_through_sea, 1),
     "five stones": (scene_five_stones, 1),
+    "rising on cloud": (scene_rising_on_cloud, 2),
 }
 
 

@@ -24,6 +24,8 @@ EXTRA = {
     "basket": '<path fill="#c98a55" d="M3 12h26l-3 16H6z"/>',
     "baby-default": '<circle cx="16" cy="16" r="12" fill="#ffe0bd"/>',
     "sheaf-of-rice": '<path fill="#e0b030" d="M15 4h2v24h-2z"/>',
+    "sparkles": '<path fill="#ffd43b" d="M16 2l3 11 11 3-11 3-3 11-3-11-11-3 11-3z"/>',
+    "cloud": '<ellipse cx="16" cy="18" rx="14" ry="8" fill="#f3eefa"/>',
 }
 
 
@@ -58,6 +60,7 @@ class Drawn(unittest.TestCase):
             "1\tzacchaeus\tdrawn\tup in tree: man | deciduous tree | dog\tA man in a tree.",
             "1\tsea\tdrawn\tpath through sea: man | woman\tWalls of water.",
             "1\tdavid\tdrawn\tfive stones: man | ewe | dog\tFive stones by a stream.",
+            "1\tup\tdrawn\trising on cloud: man | woman | man\tGoing up on a cloud.",
             "1\tcastle\tdrawn\tcastle in the air\tNo such recipe.",
             "1\tmissing\tdrawn\tup in tree: qwertyuiop | deciduous tree\tNo such emoji.",
             "1\tshort\tdrawn\tbasket on river: baby\tToo few emoji.",
@@ -68,7 +71,7 @@ class Drawn(unittest.TestCase):
                 self.assertTrue(any(f"Chapter1/{name}" in f and expected in f for f in failures), failures)
         for name, box in (("ship", "0 0 100 100"), ("boat", "0 0 100 100"), ("coat", "0 0 100 100"),
                           ("moses", "0 0 320 240"), ("zacchaeus", "0 0 320 240"), ("sea", "0 0 320 240"),
-                          ("david", "0 0 320 240")):
+                          ("david", "0 0 320 240"), ("up", "0 0 320 240")):
             with self.subTest(name):
                 text = self.read(name)
                 self.assertEqual(check_svg_text(text), [])
