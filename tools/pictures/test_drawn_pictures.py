@@ -1,7 +1,4 @@
-"""Tests of the drawn pictures (manifest kind "drawn"), with made-up emoji files.
-
-    python3 -m unittest discover -s tools/pictures -p 'test_*.py'
-"""
+"""The drawn pictures (manifest kind "drawn"), built from made-up emoji files."""
 
 import os
 import re
@@ -14,9 +11,8 @@ import xml.etree.ElementTree as ET
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import chapters  # noqa: E402
-from emoji_source import EmojiLibrary  # noqa: E402
 from svg_compose import check_svg_text  # noqa: E402
-from test_pictures import FAKE_EMOJI  # noqa: E402
+from test_pictures import make_library  # noqa: E402
 
 EXTRA = {
     "fire": '<path fill="#ff6a00" d="M16 2c6 8 10 14 10 20a10 10 0 0 1-20 0c0-6 4-12 10-20z"/>',
@@ -35,10 +31,10 @@ class Drawn(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.root)
         flat = os.path.join(self.root, "flat")
         os.makedirs(flat)
-        for stem, body in {**FAKE_EMOJI, **EXTRA}.items():
+        for stem, body in EXTRA.items():
             with open(os.path.join(flat, stem + ".svg"), "w", encoding="utf-8") as out:
-                out.write(f'<svg xmlns="http://www.w3.org/2000/svg" fill="none" viewBox="0 0 32 32">{body}</svg>')
-        self.library = EmojiLibrary(flat)
+                out.write(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32">{body}</svg>')
+        self.library = make_library(flat)  # adds the shared made-up emoji beside these
         os.makedirs(os.path.join(self.root, "tools", "content"))
 
     def build(self, lines):
