@@ -94,6 +94,21 @@ struct Collection {
 
 void PrintTo(const Collection& collection, std::ostream* out) { *out << collection.folder; }
 
+// The chapters file of a collection in one language.
+::testing::AssertionResult LoadChapters(const Collection& collection, const std::string& language, Platform::Json& file)
+{
+    auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language));
+    if (!text) {
+        return ::testing::AssertionFailure() << "no chapters file";
+    }
+    auto parsed = Platform::JsonParse(*text);
+    if (!parsed || !parsed->is_object()) {
+        return ::testing::AssertionFailure() << "not a JSON object";
+    }
+    file = std::move(*parsed);
+    return ::testing::AssertionSuccess();
+}
+
 std::vector<Collection> Collections()
 {
     std::vector<Collection> result;
@@ -118,17 +133,15 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
     std::vector<std::vector<std::string>> reference;  // shapes per chapter, from the first language
     for (const std::string& language : kLanguages) {
         SCOPED_TRACE(collection.folder + " in " + language);
-        auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language));
-        ASSERT_TRUE(text) << "no chapters file";
-        auto file = Platform::JsonParse(*text);
-        ASSERT_TRUE(file && file->is_object()) << "not a JSON object";
-        int chapters = ChaptersFile::CountChapters(*file);
+        Platform::Json file;
+        ASSERT_TRUE(LoadChapters(collection, language, file));
+        int chapters = ChaptersFile::CountChapters(file);
         EXPECT_GE(chapters, 1);
 
         std::vector<std::vector<std::string>> shapes;
         for (int number = 1; number <= chapters; ++number) {
             Testing::LogCapture log;
-            auto chapter = ChaptersFile::BuildChapter(*file, number, {});
+            auto chapter = ChaptersFile::BuildChapter(file, number, {});
             ASSERT_TRUE(chapter);
             for (auto& error : log.Errors()) {
                 ADD_FAILURE() << error;
@@ -140,7 +153,7 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
                 }
                 chapterShapes.push_back(ShapeOf(*level));
             }
-            EXPECT_EQ(chapterShapes.size(), (*file)[Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)].size());
+            EXPECT_EQ(chapterShapes.size(), file[Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)].size());
             shapes.push_back(std::move(chapterShapes));
         }
         if (reference.empty()) {
@@ -151,8 +164,6 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Collections, ContentTest, ::testing::ValuesIn(Collections()),
-                         [](const ::testing::TestParamInfo<Collection>& info) { return info.param.folder; });
 
 TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
 {
@@ -161,14 +172,12 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
     std::vector<std::string> giveaways;
     for (const std::string& language : kLanguages) {
         SCOPED_TRACE(collection.folder + " in " + language);
-        auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language));
-        ASSERT_TRUE(text) << "no chapters file";
-        auto file = Platform::JsonParse(*text);
-        ASSERT_TRUE(file && file->is_object()) << "not a JSON object";
+        Platform::Json file;
+        ASSERT_TRUE(LoadChapters(collection, language, file));
         ContentGuards::LongestShare share;
-        for (int number = 1; number <= ChaptersFile::CountChapters(*file); ++number) {
+        for (int number = 1; number <= ChaptersFile::CountChapters(file); ++number) {
             Testing::LogCapture log;  // build errors are the other test's to report
-            auto chapter = ChaptersFile::BuildChapter(*file, number, {});
+            auto chapter = ChaptersFile::BuildChapter(file, number, {});
             ASSERT_TRUE(chapter);
             for (auto& level : chapter->Levels()) {
                 share.Add(*level);
@@ -190,3 +199,6 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
         ADD_FAILURE() << giveaway;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Collections, ContentTest, ::testing::ValuesIn(Collections()),
+                         [](const ::testing::TestParamInfo<Collection>& info) { return info.param.folder; });
