@@ -5,6 +5,12 @@ A manifest, tools/content/<Mode>.pictures.tsv, has one line per picture:
 kind "single" is one emoji on a soft pastel card; kind "scene" is a landscape
 picture: "bg=<word>; main | second | ..." puts the emoji on a drawn background,
 the first one large in front. Every line gives a file or a named failure.
+
+Where the automatic layout would contradict the words (a bird that should fly,
+an owl that sits in its tree), a scene item may be placed by hand:
+"owl @0.55,0.42,40" puts the owl's middle at 55 % of the width, its feet at 42 %
+of the height, 40 units across; "flip" turns it round, "front" draws it over
+everything else, "shade" lays a tree's shadow under it.
 """
 
 import colorsys
@@ -77,7 +83,7 @@ ANIMALS = {"dog", "dog-face", "cat", "cat-face", "ewe", "ram", "goat", "cow", "o
            "seal", "fish", "tropical-fish", "blowfish", "shark", "octopus", "snail", "butterfly", "bug", "ant",
            "honeybee", "beetle", "lady-beetle", "cricket", "cockroach", "spider", "scorpion", "mosquito", "fly",
            "worm", "microbe", "lion", "tiger", "leopard", "fox", "wolf", "raccoon", "monkey", "gorilla",
-           "orangutan", "deer", "bison", "cow-face", "pig-face", "horse-face", "monkey-face", "tiger-face",
+           "orangutan", "deer", "fawn", "bison", "cow-face", "pig-face", "horse-face", "monkey-face", "tiger-face",
            "rabbit-face", "mouse-face", "wolf", "gorilla", "poodle", "guide-dog", "service-dog", "black-cat",
            "crab", "lobster", "shrimp", "squid", "spouting-whale", "ladybug", "mammoth", "moose", "goose",
            "donkey", "jellyfish", "feather", "paw-prints"}
@@ -119,6 +125,7 @@ class Item:
         self.library = library
         self.stem = stem
         self.flag = flag
+        self.place = None  # a Placement given in the manifest, or None for the automatic layout
 
     @property
     def label(self):
@@ -127,7 +134,7 @@ class Item:
 
 # -- manifests -------------------------------------------------------------------------------
 class Entry:
-    def __init__(self, line, chapter, name, kind, emoji, background, description):
+    def __init__(self, line, chapter, name, kind, emoji, background, description, placements=None):
         self.line = line
         self.chapter = chapter
         self.name = name
@@ -135,21 +142,65 @@ class Entry:
         self.emoji = emoji
         self.background = background
         self.description = description
+        self.placements = placements or [None] * len(emoji)
 
     @property
     def relative(self):
         return os.path.join(f"Chapter{self.chapter}", self.name + ".svg")
 
 
+class Placement:
+    """Where a scene item goes when the manifest says so: fractions of the picture and a size."""
+
+    FLAGS = ("flip", "front", "shade")
+
+    def __init__(self, x, y, size, flags=()):
+        self.x, self.y, self.size = x, y, size
+        self.flags = set(flags)
+
+    def __eq__(self, other):
+        return isinstance(other, Placement) and (self.x, self.y, self.size, self.flags) == \
+            (other.x, other.y, other.size, other.flags)
+
+    def __repr__(self):
+        return f"@{self.x},{self.y},{self.size} {' '.join(sorted(self.flags))}".strip()
+
+
+PLACEMENT = re.compile(r"^(.*?)\s*@\s*([0-9.]+)\s*,\s*([0-9.]+)\s*,\s*([0-9.]+)((?:\s+[a-z]+)*)\s*$")
+
+
+def parse_placement(text):
+    """(name, Placement or None) of one scene item; ValueError on a placement that is not of the form."""
+    if "@" not in text:
+        return text, None
+    match = PLACEMENT.match(text)
+    if not match:
+        raise ValueError(f"placement of {text!r} is not 'name @x,y,size [flip] [front] [shade]'")
+    name, x, y, size, flags = match.group(1).strip(), float(match.group(2)), float(match.group(3)), \
+        float(match.group(4)), match.group(5).split()
+    unknown = [f for f in flags if f not in Placement.FLAGS]
+    if unknown or not (0 <= x <= 1 and 0 <= y <= 1 and 4 <= size <= 240):
+        raise ValueError(f"placement of {text!r}: x and y are fractions from 0 to 1, size 4 to 240, "
+                         f"flags {', '.join(Placement.FLAGS)}")
+    return name, Placement(x, y, size, flags)
+
+
 def parse_emoji_column(kind, text):
-    """(background word or None, [names]) of a manifest's emoji column."""
+    """(background word or None, [names], [placements]) of a manifest's emoji column."""
     background = None
     text = text.strip()
     match = re.match(r"^\s*bg\s*=\s*([A-Za-z_-]+)\s*[;,]\s*(.*)$", text)
     if match:
         background, text = match.group(1), match.group(2)
-    names = [n.strip() for n in text.split("|")] if kind == "scene" else [text]
-    return background, [n for n in names if n]
+    cells = [n.strip() for n in text.split("|")] if kind == "scene" else [text]
+    names, placements = [], []
+    for cell in cells:
+        if not cell:
+            continue
+        name, placement = parse_placement(cell) if kind == "scene" else (cell, None)
+        names.append(name)
+        placements.append(placement)
+    return background, names, placements
 
 
 def read_manifest(path):
@@ -182,15 +233,20 @@ def read_manifest(path):
         if kind not in ("single", "scene", "drawn"):
             problems.append(f"{where}: kind {kind!r} is not single, scene or drawn")
             continue
-        background, names = parse_emoji_column(kind, emoji)
+        try:
+            background, names, placements = parse_emoji_column(kind, emoji)
+        except ValueError as error:
+            problems.append(f"{where}: {error}")
+            continue
         if not names:
             problems.append(f"{where}: no emoji named")
             continue
         key = (int(chapter), name)
-        entry = Entry(number, int(chapter), name, kind, names, background, description)
+        entry = Entry(number, int(chapter), name, kind, names, background, description, placements)
         if key in seen:
             previous = seen[key]
-            if (previous.kind, previous.emoji, previous.background) != (kind, names, background):
+            if (previous.kind, previous.emoji, previous.background, previous.placements) != \
+                    (kind, names, background, placements):
                 problems.append(f"{where}: Chapter{chapter}/{name} is also on line {previous.line}, differently")
             continue
         seen[key] = entry
@@ -300,6 +356,7 @@ class Placed:
     def __init__(self, item, kind, cx, bottom, size, layer, flip=False, shadow=True):
         self.item, self.kind, self.cx, self.bottom, self.size = item, kind, cx, bottom, size
         self.layer, self.flip, self.shadow = layer, flip, shadow
+        self.shade = False
 
     def box(self):
         w, h = _scaled_box(self.item, self.size)
@@ -314,6 +371,9 @@ def draw_placed(p, placed, name):
         return flags.draw_flag(p, item.flag, placed.cx, placed.bottom, placed.size)
     bottom = placed.bottom
     w, h = _scaled_box(item, placed.size)
+    if placed.shade:
+        # The shadow of a tree above: a wide soft patch of shade to rest in.
+        p.ellipse(placed.cx, bottom - h * 0.1, w * 1.05, h * 0.42, "#0b3d1a", opacity=0.28)
     if placed.shadow:
         p.ellipse(placed.cx, bottom, w * 0.4, max(w * 0.06, 1.5), "#000000", opacity=0.13)
     if placed.kind == "person" and HEAD_ONLY.match(base_stem(item.stem)):
@@ -559,6 +619,18 @@ def layout(items, bg, water, ground):
     for one in placed:
         if one.kind == "animal" and one.item is not items[0] and one.cx < W * 0.45 and one.layer >= 3:
             one.flip = not one.flip
+    # Items the manifest places by hand go exactly there, whatever the layout made of them.
+    for one in placed:
+        place = one.item.place
+        if place is None:
+            continue
+        one.cx, one.bottom, one.size = place.x * W, place.y * H, place.size
+        one.flip = "flip" in place.flags
+        one.shade = "shade" in place.flags
+        if "front" in place.flags:
+            one.layer = 9
+        if one.kind == "sky" or one.bottom < ground - 4:
+            one.shadow = False  # off the ground: a shadow would tie it to the grass
     order = sorted(range(len(placed)), key=lambda n: (placed[n].layer, placed[n].bottom))
     return [placed[n] for n in order]
 
@@ -657,7 +729,7 @@ def build_mode(library, root, mode, log):
             continue
         items = []
         missing = []
-        for name in entry.emoji:
+        for name, placement in zip(entry.emoji, entry.placements):
             item = resolve_item(library, name, where, log, substitutions)
             if item is None:
                 missing.append(name)
@@ -666,6 +738,7 @@ def build_mode(library, root, mode, log):
                 substitutions.append(f"{where}: '{item.stem}' is a picture tile; drew '{SCENE_TILES[item.stem]}' "
                                      f"in the scene's sky or land")
                 item = Item(library, stem=SCENE_TILES[item.stem])
+            item.place = placement
             items.append(item)
         if missing:
             failures.append(f"{where} (line {entry.line}): no emoji for {', '.join(repr(m) for m in missing)}")

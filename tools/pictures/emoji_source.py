@@ -7,6 +7,7 @@ installed into a temporary folder each time the pictures are built, so no
 package files ever live in the repository.
 """
 
+import copy
 import difflib
 import json
 import os
@@ -215,6 +216,23 @@ class Resolution:
         return self.note is not None
 
 
+def _fawn(root):
+    """A fawn from the deer: the antlers taken off, white spots on its back."""
+    for parent in list(root.iter()):
+        for child in list(parent):
+            box = element_bounds(child) if child.tag == "path" else None
+            if box and box[3] <= 8.5:  # the antlers are all that the deer draws above its head
+                parent.remove(child)
+    for x, y, r in ((14.6, 13.6, 0.75), (17.4, 13.1, 0.8), (20.2, 13.4, 0.75), (16.0, 15.7, 0.65),
+                    (18.9, 15.6, 0.7), (21.7, 15.4, 0.6)):
+        ET.SubElement(root, "circle", {"cx": str(x), "cy": str(y), "r": str(r), "fill": "#fff8ec"})
+    return root
+
+
+# Art the set lacks, made from an asset it has: name -> (asset, change of a copy of its root).
+DERIVED = {"fawn": ("deer", _fawn)}
+
+
 class EmojiLibrary:
     def __init__(self, flat_dir, default_tone="default"):
         self.flat_dir = flat_dir
@@ -231,6 +249,11 @@ class EmojiLibrary:
         self.plain_names = sorted((self.stems - {s for s in self.stems if self._tone_of(s)}) | self.toned)
         self._cache = {}
         self._bounds = {}
+        for stem, (base, change) in DERIVED.items():
+            if base in self.stems and stem not in self.stems:
+                self._cache[stem] = change(copy.deepcopy(self.load(base)))
+                self.stems.add(stem)
+                self.plain_names = sorted(set(self.plain_names) | {stem})
 
     def _tone_of(self, stem):
         for tone in sorted(SKIN_TONES, key=len, reverse=True):

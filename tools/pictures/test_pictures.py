@@ -28,6 +28,7 @@ FAKE_EMOJI = {
                  '<g clip-path="url(#c)"><circle cx="16" cy="17" r="11" fill="url(#a)"/></g>',
     "man-default": '<circle cx="16" cy="16" r="13" fill="#ffc83d"/>',
     "man-medium": '<circle cx="16" cy="16" r="13" fill="#c68642"/>',
+    "deer": '<path fill="#7d4533" d="M8 2h2v5H8z"/><path fill="#f3ad61" d="M4 10h24v16H4z"/>',
     "deciduous-tree": '<path fill="#3a3" d="M16 2a10 10 0 1 1 0 20a10 10 0 1 1 0-20z"/><rect x="14" y="20" width="4" height="10" fill="#640"/>',
 }
 
@@ -173,6 +174,42 @@ class Manifests(unittest.TestCase):
         self.assertTrue(os.path.exists(self.picture(1, "dog")))
         self.assertFalse(os.path.exists(self.picture(1, "ewe")))
         self.assertEqual(sorted(f.split(":")[0] for f in failures), ["Animals/Chapter1/cat", "Animals/Chapter1/ewe"])
+
+    def test_placements_by_hand_are_read_and_bad_ones_named(self):
+        path = self.write_manifest([
+            "1\towl\tscene\tbg=night; deciduous tree | dog @0.5,0.42,40 flip front | sun\tPlaced.",
+            "1\ta\tscene\tbg=night; dog @1.5,0.42,40\tOutside the picture.",
+            "1\tb\tscene\tbg=night; dog @0.5,0.42\tNo size.",
+            "1\tc\tscene\tbg=night; dog @0.5,0.42,40 spin\tNo such flag.",
+        ])
+        entries, problems = chapters.read_manifest(path)
+        self.assertEqual([e.name for e in entries], ["owl"])
+        self.assertEqual(entries[0].emoji, ["deciduous tree", "dog", "sun"])
+        self.assertEqual(entries[0].placements, [None, chapters.Placement(0.5, 0.42, 40, {"flip", "front"}), None])
+        self.assertEqual(len(problems), 3, problems)
+        for line in ("3:", "4:", "5:"):
+            self.assertTrue(any(f"Animals.pictures.tsv:{line}" in p for p in problems), (line, problems))
+
+    def test_a_placed_item_goes_exactly_where_the_manifest_says(self):
+        items = [chapters.Item(self.library, stem="dog"), chapters.Item(self.library, stem="ewe")]
+        items[1].place = chapters.Placement(0.25, 0.5, 40, {"front", "flip"})
+        ground = 240 * 0.72 + 14
+        placed = chapters.layout(items, "meadow", None, ground)
+        ewe = next(p for p in placed if p.item.stem == "ewe")
+        self.assertEqual((ewe.cx, ewe.bottom, ewe.size, ewe.flip), (80, 120, 40, True))
+        self.assertFalse(ewe.shadow, "high above the grass it casts no shadow there")
+        self.assertIs(placed[-1], ewe, "front draws it last")
+        dog = next(p for p in placed if p.item.stem == "dog")
+        self.assertNotEqual((dog.cx, dog.bottom), (80, 120))
+
+    def test_the_fawn_is_the_deer_without_antlers_and_with_spots(self):
+        fawn = ET.tostring(self.library.load("fawn"), encoding="unicode")
+        deer = ET.tostring(self.library.load("deer"), encoding="unicode")
+        self.assertNotIn("#7d4533", fawn)
+        self.assertIn("#f3ad61", fawn)
+        self.assertGreaterEqual(fawn.count("#fff8ec"), 3)
+        self.assertIn("#7d4533", deer, "the deer itself keeps its antlers")
+        self.assertEqual(self.library.resolve("fawn").stem, "fawn")
 
 
 if __name__ == "__main__":

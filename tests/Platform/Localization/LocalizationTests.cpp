@@ -195,7 +195,7 @@ TEST_F(LocalizationTest, RealCatalogsGiveEachLanguagesTextsAndFormats)
 {
     std::string english = Localization::Term("new_testament");
     EXPECT_EQ(english, "New Testament");
-    EXPECT_EQ(Localization::Format("adult_check_description", 12, 30), "To continue, answer: how much is 12 + 30?");
+    EXPECT_EQ(Localization::Format("adult_check_description", 12, 30), "To continue, answer: what is 12 + 30?");
 
     ASSERT_TRUE(Localization::SetCurrentLanguage("German"));
     EXPECT_EQ(Localization::Term("new_testament"), "Neues Testament");

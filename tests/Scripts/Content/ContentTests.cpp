@@ -1,6 +1,7 @@
 // The content checker: every chapters file that ships must build without a
-// single content error, name only pictures that ship, fit the panels, and
-// have the same shape in all six languages. tools/check-content.sh runs it.
+// single content error, name only pictures that ship, fit the panels, have
+// the same shape in all six languages, and be won only by reading (see
+// ContentGuards.h). tools/check-content.sh runs it.
 
 #include "Platform/Resources/Resources.h"
 #include "Scripts/Commons/Constants.h"
@@ -9,11 +10,15 @@
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
+#include "tests/Scripts/Content/ContentGuards.h"
 #include "tests/Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <iostream>
+#include <set>
 
 namespace {
 
@@ -89,6 +94,21 @@ struct Collection {
 
 void PrintTo(const Collection& collection, std::ostream* out) { *out << collection.folder; }
 
+// The chapters file of a collection in one language.
+::testing::AssertionResult LoadChapters(const Collection& collection, const std::string& language, Platform::Json& file)
+{
+    auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language));
+    if (!text) {
+        return ::testing::AssertionFailure() << "no chapters file";
+    }
+    auto parsed = Platform::JsonParse(*text);
+    if (!parsed || !parsed->is_object()) {
+        return ::testing::AssertionFailure() << "not a JSON object";
+    }
+    file = std::move(*parsed);
+    return ::testing::AssertionSuccess();
+}
+
 std::vector<Collection> Collections()
 {
     std::vector<Collection> result;
@@ -97,6 +117,11 @@ std::vector<Collection> Collections()
     }
     return result;
 }
+
+// Collections whose texts and card pictures still give answers away and are
+// being rewritten: their shares are printed but do not fail. Empty once every
+// collection reads fairly.
+const std::set<GameMode> kNotYetGuarded = {GameMode::Bible};
 
 class ContentTest : public ::testing::TestWithParam<Collection> {};
 
@@ -108,17 +133,15 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
     std::vector<std::vector<std::string>> reference;  // shapes per chapter, from the first language
     for (const std::string& language : kLanguages) {
         SCOPED_TRACE(collection.folder + " in " + language);
-        auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language));
-        ASSERT_TRUE(text) << "no chapters file";
-        auto file = Platform::JsonParse(*text);
-        ASSERT_TRUE(file && file->is_object()) << "not a JSON object";
-        int chapters = ChaptersFile::CountChapters(*file);
+        Platform::Json file;
+        ASSERT_TRUE(LoadChapters(collection, language, file));
+        int chapters = ChaptersFile::CountChapters(file);
         EXPECT_GE(chapters, 1);
 
         std::vector<std::vector<std::string>> shapes;
         for (int number = 1; number <= chapters; ++number) {
             Testing::LogCapture log;
-            auto chapter = ChaptersFile::BuildChapter(*file, number, {});
+            auto chapter = ChaptersFile::BuildChapter(file, number, {});
             ASSERT_TRUE(chapter);
             for (auto& error : log.Errors()) {
                 ADD_FAILURE() << error;
@@ -130,7 +153,7 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
                 }
                 chapterShapes.push_back(ShapeOf(*level));
             }
-            EXPECT_EQ(chapterShapes.size(), (*file)[Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)].size());
+            EXPECT_EQ(chapterShapes.size(), file[Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)].size());
             shapes.push_back(std::move(chapterShapes));
         }
         if (reference.empty()) {
@@ -138,6 +161,42 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
         } else {
             EXPECT_EQ(shapes, reference) << "differs from " << kLanguages.front();
         }
+    }
+}
+
+
+TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
+{
+    const Collection& collection = GetParam();
+    const bool guarded = !kNotYetGuarded.contains(collection.mode);
+    std::vector<std::string> giveaways;
+    for (const std::string& language : kLanguages) {
+        SCOPED_TRACE(collection.folder + " in " + language);
+        Platform::Json file;
+        ASSERT_TRUE(LoadChapters(collection, language, file));
+        ContentGuards::LongestShare share;
+        for (int number = 1; number <= ChaptersFile::CountChapters(file); ++number) {
+            Testing::LogCapture log;  // build errors are the other test's to report
+            auto chapter = ChaptersFile::BuildChapter(file, number, {});
+            ASSERT_TRUE(chapter);
+            for (auto& level : chapter->Levels()) {
+                share.Add(*level);
+                if (auto problem = ContentGuards::CardPictureAmongOptions(*level)) {
+                    giveaways.push_back(fmt::format("{} chapter {} level {}: {}", language, number, level->Number(), *problem));
+                }
+            }
+        }
+        std::cout << fmt::format("{} {}: the right answer is the longest in {}\n", collection.folder, language, share.Describe());
+        if (share.TooHigh()) {
+            giveaways.push_back(fmt::format("{}: the right answer is the longest in {}, above {:.0f} %", language, share.Describe(),
+                                            ContentGuards::kMaxLongestShare * 100));
+        }
+    }
+    if (!guarded) {
+        GTEST_SKIP() << collection.folder << " is not guarded yet; " << giveaways.size() << " giveaway(s)";
+    }
+    for (auto& giveaway : giveaways) {
+        ADD_FAILURE() << giveaway;
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(DialogTest, TheGateAsksForTheSumOfTwoDrawsAndARightAnswerOpensTheOptions)
     auto* gate = Get<AdultCheckPanelViewPresenter>(GATE);
     EXPECT_TRUE(Shown(Gate("GrayOverlay")));
     EXPECT_TRUE(Shown(Gate("CloseBackground")));
-    EXPECT_EQ(TextOf(Gate("Panel/Description")), "To continue, answer: how much is " + std::to_string(gate->FirstNumber()) +
+    EXPECT_EQ(TextOf(Gate("Panel/Description")), "To continue, answer: what is " + std::to_string(gate->FirstNumber()) +
                                                       " + " + std::to_string(gate->SecondNumber()) + "?");
     AnswerGate();
     EXPECT_TRUE(Shown(OPTIONS));
