@@ -18,7 +18,6 @@
 #include <fmt/format.h>
 
 #include <iostream>
-#include <set>
 
 namespace {
 
@@ -118,11 +117,6 @@ std::vector<Collection> Collections()
     return result;
 }
 
-// Collections whose texts and card pictures still give answers away and are
-// being rewritten: their shares are printed but do not fail. Empty once every
-// collection reads fairly.
-const std::set<GameMode> kNotYetGuarded = {GameMode::Bible};
-
 class ContentTest : public ::testing::TestWithParam<Collection> {};
 
 }  // namespace
@@ -168,7 +162,6 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
 TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
 {
     const Collection& collection = GetParam();
-    const bool guarded = !kNotYetGuarded.contains(collection.mode);
     std::vector<std::string> giveaways;
     for (const std::string& language : kLanguages) {
         SCOPED_TRACE(collection.folder + " in " + language);
@@ -191,9 +184,6 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
             giveaways.push_back(fmt::format("{}: the right answer is the longest in {}, above {:.0f} %", language, share.Describe(),
                                             ContentGuards::kMaxLongestShare * 100));
         }
-    }
-    if (!guarded) {
-        GTEST_SKIP() << collection.folder << " is not guarded yet; " << giveaways.size() << " giveaway(s)";
     }
     for (auto& giveaway : giveaways) {
         ADD_FAILURE() << giveaway;
