@@ -3,11 +3,20 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <cmath>
-#include <limits>
-#include <stdexcept>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#define STORY_HAS_FLOCK 1
+#endif
 
 namespace Platform {
 
@@ -18,35 +27,141 @@ std::unique_ptr<Preferences>& DefaultStore()
     return store;
 }
 
-// A prepared statement that finalises itself.
+Preferences::FailureInjection& Injection()
+{
+    static Preferences::FailureInjection injection;
+    return injection;
+}
+
+int Injected(Preferences::Operation operation, const std::string& key)
+{
+    auto& injection = Injection();
+    return injection ? injection(operation, key) : SQLITE_OK;
+}
+
+// A prepared statement that finalises itself; `code` tells why preparing failed.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(std::string("Preferences: ") + sqlite3_errmsg(db));
-        }
-    }
+    Statement(sqlite3* db, const char* sql) { code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
     ~Statement() { sqlite3_finalize(statement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return statement; }
+    bool Ready() const { return code == SQLITE_OK; }
+    int Code() const { return code; }
 
 private:
     sqlite3_stmt* statement = nullptr;
+    int code = SQLITE_OK;
 };
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix)
+{
+    return std::filesystem::path(file.string() + suffix);
+}
 }  // namespace
+
+PreferencesError::Reason PreferencesError::ReasonOf(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Reason::Busy;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return Reason::Io;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return Reason::Corrupt;
+    case SQLITE_FULL:
+        return Reason::Full;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Reason::ReadOnly;
+    default:
+        return Reason::Other;
+    }
+}
 
 Preferences::Preferences(const std::filesystem::path& file) : file(file)
 {
+    std::error_code ignored;
     if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    if (sqlite3_open(file.string().c_str(), &db) != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        db = nullptr;
-        throw std::runtime_error("Cannot open the preferences " + file.string() + ": " + message);
+    TakeFolderLock();
+    Open();
+}
+
+Preferences::~Preferences()
+{
+    Close();
+#ifdef STORY_HAS_FLOCK
+    if (lockFile >= 0) {
+        ::close(lockFile);  // also lets go of the lock
+    }
+#endif
+}
+
+void Preferences::TakeFolderLock()
+{
+#ifdef STORY_HAS_FLOCK
+    int descriptor = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        if (errno == EACCES || errno == EROFS || errno == EPERM) {
+            access = Access::ReadOnlyFolder;
+            Log::Warning(fmt::format("Preferences: the folder of {} cannot be written; the store is only read", file.string()));
+        }
+        return;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        access = Access::InUse;
+        Log::Warning(fmt::format("Preferences: {} is in use by another game; this one only reads it", file.string()));
+        return;
+    }
+    lockFile = descriptor;
+#endif
+}
+
+void Preferences::Open()
+{
+    openError.reset();
+    try {
+        if (access == Access::ReadWrite) {
+            try {
+                OpenReadWrite();
+                return;
+            } catch (const PreferencesError& error) {
+                if (error.GetReason() != PreferencesError::Reason::ReadOnly) {
+                    throw;
+                }
+                Close();
+                access = Access::ReadOnlyFolder;
+                Log::Warning(fmt::format("Preferences: {} cannot be written; it is only read", file.string()));
+            }
+        }
+        OpenReadOnly();
+    } catch (const PreferencesError& error) {
+        Close();
+        openError = error;  // the caller says what it means for the game
+    }
+}
+
+void Preferences::OpenReadWrite()
+{
+    if (int code = Injected(Operation::Open, "read-write")) {
+        Fail(code, "open");
+    }
+    int code = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        Fail(code, "open");
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        Fail(SQLITE_READONLY, "open");  // SQLite fell back to reading: the file cannot be written
     }
     sqlite3_busy_timeout(db, 2000);
     // WAL keeps the old value readable until a commit is whole; FULL makes the
@@ -54,30 +169,96 @@ Preferences::Preferences(const std::filesystem::path& file) : file(file)
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
     Execute("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    hasTable = true;
 }
 
-Preferences::~Preferences() { sqlite3_close(db); }
+void Preferences::OpenReadOnly()
+{
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) {
+        hasTable = false;  // nothing was ever saved here: every key is absent
+        return;
+    }
+    // A folder that cannot be written cannot hold the WAL's shared index
+    // either; immutable reads the file as it stands without one.
+    for (const char* options : {"mode=ro", "mode=ro&immutable=1"}) {
+        Close();
+        if (int code = Injected(Operation::Open, "read-only")) {
+            Fail(code, "open");
+        }
+        char* uri = sqlite3_mprintf("file:%q?%s", file.string().c_str(), options);
+        int code = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_free(uri);
+        if (code != SQLITE_OK) {
+            Fail(code, "open");
+        }
+        sqlite3_busy_timeout(db, 2000);
+        Statement probe(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'");
+        code = probe.Ready() ? sqlite3_step(probe.get()) : probe.Code();
+        if (code == SQLITE_ROW) {
+            hasTable = sqlite3_column_int(probe.get(), 0) > 0;
+            return;
+        }
+        if ((code & 0xff) != SQLITE_CANTOPEN && (code & 0xff) != SQLITE_READONLY) {
+            Fail(code, "open");
+        }
+    }
+    Fail(SQLITE_CANTOPEN, "open");
+}
+
+void Preferences::Close()
+{
+    sqlite3_close(db);
+    db = nullptr;
+    hasTable = false;
+}
+
+void Preferences::EnsureOpen() const
+{
+    if (!db && openError) {
+        const_cast<Preferences*>(this)->Open();
+    }
+    if (openError) {
+        throw *openError;
+    }
+}
 
 void Preferences::Execute(const char* sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error("Preferences: " + message);
+    int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (code != SQLITE_OK) {
+        Fail(code, sql);
     }
+}
+
+void Preferences::Fail(int code, const std::string& what) const
+{
+    std::string detail = db && sqlite3_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw PreferencesError(PreferencesError::ReasonOf(code), fmt::format("Preferences {0}: {1} failed: {2}", file.string(), what, detail));
 }
 
 std::optional<Preferences::Stored> Preferences::Read(const std::string& key) const
 {
+    EnsureOpen();
+    if (int code = Injected(Operation::Read, key)) {
+        Fail(code, "reading " + key);
+    }
+    if (!db || !hasTable) {
+        return std::nullopt;
+    }
     Statement statement(db, "SELECT kind, value FROM preferences WHERE key = ?1");
+    if (!statement.Ready()) {
+        Fail(statement.Code(), "reading " + key);
+    }
     sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int step = sqlite3_step(statement.get());
-    if (step != SQLITE_ROW) {
-        if (step != SQLITE_DONE) {
-            Log::Error(std::string("Preferences: cannot read ") + key + ": " + sqlite3_errmsg(db));
-        }
+    if (step == SQLITE_DONE) {
         return std::nullopt;
+    }
+    if (step != SQLITE_ROW) {
+        Fail(step, "reading " + key);
     }
     Stored stored;
     stored.kind = static_cast<Kind>(sqlite3_column_int(statement.get(), 0));
@@ -90,9 +271,20 @@ std::optional<Preferences::Stored> Preferences::Read(const std::string& key) con
 
 void Preferences::Write(const std::string& key, Kind kind, const std::string* text, double number)
 {
+    EnsureOpen();
+    if (access != Access::ReadWrite) {
+        throw PreferencesError(PreferencesError::Reason::ReadOnly,
+                               fmt::format("Preferences {0}: saving {1} failed: the store is only read", file.string(), key));
+    }
+    if (int code = Injected(Operation::Write, key)) {
+        Fail(code, "saving " + key);
+    }
     // One statement outside a transaction is one atomic, durable commit.
     Statement statement(db, "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    if (!statement.Ready()) {
+        Fail(statement.Code(), "saving " + key);
+    }
     sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(statement.get(), 2, static_cast<int>(kind));
     if (text) {
@@ -102,8 +294,9 @@ void Preferences::Write(const std::string& key, Kind kind, const std::string* te
     } else {
         sqlite3_bind_double(statement.get(), 3, number);
     }
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-        throw std::runtime_error("Preferences: cannot save " + key + ": " + sqlite3_errmsg(db));
+    int step = sqlite3_step(statement.get());
+    if (step != SQLITE_DONE) {
+        Fail(step, "saving " + key);
     }
 }
 
@@ -127,17 +320,78 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) const
     return stored && stored->kind == Kind::Float ? static_cast<float>(stored->number) : defaultValue;
 }
 
+std::optional<std::string> Preferences::GetText(const std::string& key) const
+{
+    auto stored = Read(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    return std::move(stored->text);
+}
+
 void Preferences::SetString(const std::string& key, const std::string& value) { Write(key, Kind::String, &value, 0.0); }
 void Preferences::SetInt(const std::string& key, int value) { Write(key, Kind::Int, nullptr, value); }
 void Preferences::SetFloat(const std::string& key, float value) { Write(key, Kind::Float, nullptr, value); }
 
 void Preferences::DeleteKey(const std::string& key)
 {
-    Statement statement(db, "DELETE FROM preferences WHERE key = ?1");
-    sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-        throw std::runtime_error("Preferences: cannot delete " + key + ": " + sqlite3_errmsg(db));
+    EnsureOpen();
+    if (access != Access::ReadWrite) {
+        throw PreferencesError(PreferencesError::Reason::ReadOnly,
+                               fmt::format("Preferences {0}: deleting {1} failed: the store is only read", file.string(), key));
     }
+    if (int code = Injected(Operation::Write, key)) {
+        Fail(code, "deleting " + key);
+    }
+    Statement statement(db, "DELETE FROM preferences WHERE key = ?1");
+    if (!statement.Ready()) {
+        Fail(statement.Code(), "deleting " + key);
+    }
+    sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int step = sqlite3_step(statement.get());
+    if (step != SQLITE_DONE) {
+        Fail(step, "deleting " + key);
+    }
+}
+
+std::filesystem::path Preferences::SetAside()
+{
+    if (access != Access::ReadWrite) {
+        throw PreferencesError(PreferencesError::Reason::ReadOnly,
+                               fmt::format("Preferences {0}: the store is only read; nothing was moved", file.string()));
+    }
+    Close();
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    std::filesystem::path aside = WithSuffix(file, fmt::format(".unreadable-{}", stamp));
+    std::error_code error;
+    for (int copy = 2; std::filesystem::exists(aside, error); ++copy) {
+        aside = WithSuffix(file, fmt::format(".unreadable-{}-{}", stamp, copy));
+    }
+    std::filesystem::path moved;
+    if (std::filesystem::exists(file, error)) {
+        std::filesystem::rename(file, aside, error);
+        if (error) {
+            Open();
+            throw PreferencesError(PreferencesError::Reason::Io,
+                                   fmt::format("Preferences {0}: moving it aside failed: {1}", file.string(), error.message()));
+        }
+        moved = aside;
+    }
+    // The journal belongs to the old file; it goes with it so the new store starts clean.
+    for (const char* journal : {"-wal", "-shm"}) {
+        if (std::filesystem::exists(WithSuffix(file, journal), error)) {
+            std::filesystem::rename(WithSuffix(file, journal), WithSuffix(aside, journal), error);
+        }
+    }
+    Open();
+    if (!moved.empty()) {
+        Log::Warning(fmt::format("Preferences: the unreadable {0} was moved to {1}; a new store was started", file.string(), moved.string()));
+    }
+    return moved;
 }
 
 Preferences& Preferences::Default()
@@ -150,5 +404,7 @@ Preferences& Preferences::Default()
 }
 
 void Preferences::SetDefault(std::unique_ptr<Preferences> preferences) { DefaultStore() = std::move(preferences); }
+
+void Preferences::SetFailureInjection(FailureInjection injection) { Injection() = std::move(injection); }
 
 }  // namespace Platform

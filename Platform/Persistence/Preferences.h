@@ -1,40 +1,97 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 struct sqlite3;
 
 namespace Platform {
 
+// A read or a write of the preferences that did not happen. A key that is
+// simply not there is no error: the getters give their default for it.
+class PreferencesError : public std::runtime_error {
+public:
+    enum class Reason {
+        Busy,      // another process holds the file past the busy timeout
+        Io,        // the device failed to read or write
+        Corrupt,   // the file is not a readable database
+        Full,      // no space left
+        ReadOnly,  // the store may not be written (read-only folder, another game)
+        Other,
+    };
+    PreferencesError(Reason reason, const std::string& message) : std::runtime_error(message), reason(reason) {}
+    Reason GetReason() const { return reason; }
+    // The reason of an SQLite result code.
+    static Reason ReasonOf(int sqliteCode);
+
+private:
+    Reason reason;
+};
+
 // The device's key-value preferences: strings, 32-bit integers and floats
 // under string keys, in one SQLite file. Every Set is its own committed
 // transaction (WAL, synchronous=FULL): a process killed at any moment leaves
 // each key with its old or its new value, never a torn one.
+//
+// Opening never throws for a file that cannot be read: the store remembers
+// why, each read or write tries to open it again and throws that
+// PreferencesError while it still fails. Only one process writes a folder's
+// store: a second one (it finds the advisory lock file taken) opens it
+// read-only, as does one whose folder cannot be written.
 class Preferences {
 public:
+    enum class Access {
+        ReadWrite,
+        ReadOnlyFolder,  // the data folder or the file cannot be written
+        InUse,           // another game holds the folder's lock
+    };
+    // Where a test can make an operation fail as SQLite would.
+    enum class Operation { Open, Read, Write };
+    // Returns an SQLite result code to fail the operation with, or 0. `key`
+    // is the key read or written, or for Open the mode: "read-write" or "read-only".
+    using FailureInjection = std::function<int(Operation operation, const std::string& key)>;
+
     explicit Preferences(const std::filesystem::path& file);
     ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
+    // Each throws PreferencesError when the store cannot be read.
     bool HasKey(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    // The stored value as text whatever its kind (a number as its decimal
+    // text), or nothing when the key is absent.
+    std::optional<std::string> GetText(const std::string& key) const;
+    // Each throws PreferencesError when the value could not be written.
     void SetString(const std::string& key, const std::string& value);
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void DeleteKey(const std::string& key);
 
     const std::filesystem::path& File() const { return file; }
+    Access GetAccess() const { return access; }
+    bool IsWritable() const { return access == Access::ReadWrite; }
+    // Why the file could not be opened the last time it was tried.
+    const std::optional<PreferencesError>& OpenError() const { return openError; }
+
+    // Moves the file (and its journal) aside under a dated name beside it,
+    // never deleting it, and starts an empty store in its place. Returns
+    // where the file went (empty when there was none); throws
+    // PreferencesError when the store is not writable or the move fails.
+    std::filesystem::path SetAside();
 
     // The app's store, in Application::DataDirectory() unless one was set.
     static Preferences& Default();
     // Replaces the app's store (tests, --data-dir); null reopens the default.
     static void SetDefault(std::unique_ptr<Preferences> preferences);
+    // Process-wide; empty removes it.
+    static void SetFailureInjection(FailureInjection injection);
 
 private:
     enum class Kind { String = 0, Int = 1, Float = 2 };
@@ -45,10 +102,22 @@ private:
     };
     std::optional<Stored> Read(const std::string& key) const;
     void Write(const std::string& key, Kind kind, const std::string* text, double number);
+    // Opens the file when it is not open; throws the reason when it cannot be.
+    void EnsureOpen() const;
+    void Open();
+    void OpenReadWrite();
+    void OpenReadOnly();
+    void Close();
+    void TakeFolderLock();
     void Execute(const char* sql);
+    [[noreturn]] void Fail(int code, const std::string& what) const;
 
     std::filesystem::path file;
+    Access access = Access::ReadWrite;
     sqlite3* db = nullptr;
+    bool hasTable = false;  // false in a read-only store that has never been written
+    std::optional<PreferencesError> openError;
+    int lockFile = -1;
 };
 
 }  // namespace Platform

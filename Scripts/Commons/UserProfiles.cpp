@@ -6,6 +6,7 @@
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Scripts/Shared/Persistence/Utf8Repair.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -38,9 +39,25 @@ std::string UserProfiles::ToText(const Users& users)
     return Platform::JsonCompactText(list);
 }
 
-Users UserProfiles::FromText(const std::string& text, std::vector<std::string>& faults, bool& isList)
+std::string UserProfiles::CutName(const std::string& name)
+{
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        // A character starts at every byte that is not a continuation byte.
+        if ((static_cast<unsigned char>(name[at]) & 0xC0) != 0x80 && characters++ == MAX_NAME_LENGTH) {
+            return name.substr(0, at);
+        }
+    }
+    return name;
+}
+
+Users UserProfiles::FromText(const std::string& saved, std::vector<std::string>& faults, bool& isList)
 {
     Users users;
+    std::string text = saved;
+    if (Shared::Persistence::Utf8Repair::Repair(text)) {
+        faults.push_back("bytes that are not UTF-8 were replaced");
+    }
     auto parsed = Platform::JsonParse(text);
     isList = parsed && parsed->is_array();
     if (!isList) {
@@ -48,19 +65,46 @@ Users UserProfiles::FromText(const std::string& text, std::vector<std::string>& 
         return users;
     }
     for (const auto& item : *parsed) {
+        if (users.size() == MAX_READERS) {
+            faults.push_back(fmt::format("only the first {0} of {1} profiles are used", MAX_READERS, parsed->size()));
+            break;
+        }
         if (!item.is_object()) {
-            faults.push_back("a profile is not an object: " + Platform::JsonCompactText(item));
+            faults.push_back("a profile is not an object");
             continue;
         }
-        users.push_back(std::make_shared<User>(User::FromJson(item, faults)));
+        auto user = std::make_shared<User>(User::FromJson(item, faults));
+        std::string cut = CutName(user->Name);
+        if (cut.size() != user->Name.size()) {
+            faults.push_back(fmt::format("a name of {0} bytes was cut to {1} characters", user->Name.size(), MAX_NAME_LENGTH));
+            user->Name = std::move(cut);
+        }
+        users.push_back(std::move(user));
     }
     return users;
+}
+
+std::string UserProfiles::KeepUnreadable(const std::string& text)
+{
+    auto database = databaseService();
+    std::string key = DATABASE_USERS_UNREADABLE_KEY;
+    for (int copy = 2; database->ContainsKey(key); ++copy) {
+        if (database->Get<std::string>(key) == text) {
+            return key;  // this very text is kept already
+        }
+        key = fmt::format("{}_{}", DATABASE_USERS_UNREADABLE_KEY, copy);
+    }
+    database->Set(key, text, true, true, true);
+    return key;
 }
 
 std::shared_ptr<Users> UserProfiles::LoadOrCreate()
 {
     auto database = databaseService();
-    if (database && database->ContainsKey(Constants::DATABASE_USERS_KEY)) {
+    if (!database || !database->IsLoaded()) {
+        return List();
+    }
+    if (database->ContainsKey(Constants::DATABASE_USERS_KEY)) {
         std::string text = database->Get<std::string>(Constants::DATABASE_USERS_KEY);
         std::vector<std::string> faults;
         bool isList = false;
@@ -70,9 +114,9 @@ std::shared_ptr<Users> UserProfiles::LoadOrCreate()
             return users;
         }
         // Keep what could not be read before anything is saved over it.
-        database->Set(DATABASE_USERS_UNREADABLE_KEY, text, true, true, true);
-        Platform::Log::Error(fmt::format("Some saved reader profiles could not be read ({0}); the saved text was kept under {1}",
-                                         faults.front(), DATABASE_USERS_UNREADABLE_KEY));
+        std::string kept = KeepUnreadable(text);
+        Platform::Log::Error(fmt::format("Some saved reader profiles could not be read as they were ({0}); the saved text was kept under {1}",
+                                         faults.front(), kept));
         if (!users->empty()) {
             InstanceLocator::Bind<Users>(users, true);
             return users;
@@ -94,12 +138,21 @@ void UserProfiles::Save()
     database->Set(Constants::DATABASE_USERS_KEY, ToText(*users), true, true, true);
 }
 
+bool UserProfiles::CanCreate()
+{
+    auto database = databaseService();
+    auto users = List();
+    return database && database->IsLoaded() && users && users->size() < MAX_READERS;
+}
+
 std::shared_ptr<User> UserProfiles::Create()
 {
     auto users = List();
-    if (!users) {
-        users = std::make_shared<Users>();
-        InstanceLocator::Bind<Users>(users, true);
+    if (!CanCreate()) {
+        Platform::Log::Warning(users && users->size() >= MAX_READERS
+                                   ? fmt::format("No reader was added: there are {0} already, as many as the game keeps", users->size())
+                                   : std::string("No reader was added: the saved readers are not loaded"));
+        return nullptr;
     }
     auto user = MakeDefault(static_cast<int>(users->size()) + 1);
     users->push_back(user);
@@ -109,7 +162,7 @@ std::shared_ptr<User> UserProfiles::Create()
 
 void UserProfiles::Rename(User& user, const std::string& name)
 {
-    user.Name = name;
+    user.Name = CutName(name);
     Save();
 }
 
@@ -147,6 +200,7 @@ bool UserProfiles::RecordLevelResult(User& user, GameMode mode, int chapterNumbe
         return false;
     }
     best = stars;
+    // A save that fails keeps the result in memory; the next save writes it.
     Save();
     if (chapter) {
         chapter->RefreshProgress(ProgressOf(user, mode, chapterNumber));

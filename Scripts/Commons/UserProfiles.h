@@ -4,6 +4,7 @@
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Model/User.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,22 +14,35 @@ using Users = std::vector<std::shared_ptr<User>>;
 
 // What the screens do to reader profiles, written once. Every change saves
 // the whole list at once, so no star is lost when the app is closed.
+// Nothing is saved before the database has read the saved profiles: a list
+// made without them would be written over them.
 class UserProfiles {
 public:
     UserProfiles() = delete;
 
     // Where a "USERS" text that could not be read completely is kept, so a
-    // grown-up can recover it; the readable profiles are used.
+    // grown-up can recover it; the readable profiles are used. A further,
+    // different text goes under the same key with "_2", "_3"... appended.
     static inline const std::string DATABASE_USERS_UNREADABLE_KEY = "USERS_UNREADABLE";
+    // The name field takes as many characters; a longer saved name is cut.
+    static constexpr std::size_t MAX_NAME_LENGTH = 24;
+    // More readers than fit on the menu and the options list are not made.
+    static constexpr std::size_t MAX_READERS = 50;
 
     // The bound list, or null before the menu has loaded it.
     static std::shared_ptr<Users> List();
-    // Reads the saved profiles (or makes the first one, saved at once) and binds the list.
+    // Reads the saved profiles (or makes the first one, saved at once) and
+    // binds the list. Before the database is loaded it reads, makes and
+    // saves nothing and returns the bound list (null at start-up).
     static std::shared_ptr<Users> LoadOrCreate();
     // Writes the bound list under "USERS" and flushes the database.
     static void Save();
 
+    // Null when no profile may be added: the saved data is not loaded, or
+    // MAX_READERS are there already.
     static std::shared_ptr<User> Create();
+    static bool CanCreate();
+    // The name is cut to MAX_NAME_LENGTH characters.
     static void Rename(User& user, const std::string& name);
     static void ChangeAvatar(User& user, int avatarIndex);
     // The profile's own photo: its path, and the picture for this run.
@@ -44,9 +58,15 @@ public:
     static ChapterProgress ProgressOf(const User& user, GameMode mode, int chapterNumber);
 
     static std::string ToText(const Users& users);
-    // Reads a saved list; what cannot be read is described in `faults`.
+    // Reads a saved list; what cannot be read, or was mended (bytes that are
+    // not UTF-8 replaced, names cut, profiles past MAX_READERS left out), is
+    // described in `faults`.
     static Users FromText(const std::string& text, std::vector<std::string>& faults, bool& isList);
+    // `name` cut to MAX_NAME_LENGTH characters (never inside a character).
+    static std::string CutName(const std::string& name);
 
 private:
     static std::shared_ptr<User> MakeDefault(int id);
+    // Keeps `text` under its own numbered key; the key it went to.
+    static std::string KeepUnreadable(const std::string& text);
 };

@@ -64,6 +64,7 @@ void HeadlessEngineTest::SetUp()
 void HeadlessEngineTest::TearDown()
 {
     running.reset();
+    Platform::Preferences::SetFailureInjection(nullptr);
     Platform::Preferences::SetDefault(nullptr);
     data.reset();
 }

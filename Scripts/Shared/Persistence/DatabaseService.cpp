@@ -2,17 +2,46 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TypeRegistry.h"
-#include "Platform/Persistence/Preferences.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 #include "Scripts/Shared/Persistence/OnDatabaseLoadedEvent.h"
+#include "Scripts/Shared/Persistence/Utf8Repair.h"
 
 #include <fmt/format.h>
 
 namespace Shared::Persistence {
 
 using Platform::Json;
+using Platform::PreferencesError;
 using Shared::DependencyInjection::InstanceLocator;
+
+// Tries the load again once a second while it fails for a reason that may
+// pass (a lock held by another process, a device error); it ends once the
+// map is loaded or the failure is one that waiting cannot mend.
+class DatabaseService::RetryTask final : public Platform::FrameTask {
+public:
+    explicit RetryTask(DatabaseService& database) : database(database) {}
+    bool MoveNext() override
+    {
+        if (started && database.TryLoad()) {
+            database.retrying = false;
+            return false;
+        }
+        started = true;
+        auto reason = database.loadFailure;
+        if (!reason || (*reason != PreferencesError::Reason::Busy && *reason != PreferencesError::Reason::Io)) {
+            database.retrying = false;
+            return false;
+        }
+        return true;
+    }
+    const Platform::WaitInstruction* Current() const override { return &wait; }
+
+private:
+    DatabaseService& database;  // the task is stopped with its owner
+    Platform::WaitInstruction wait = Platform::WaitInstruction::ForRealSeconds(1.0);
+    bool started = false;
+};
 
 void DatabaseService::OnCreated()
 {
@@ -23,6 +52,11 @@ void DatabaseService::OnCreated()
     stageData = Json::object();
     LoadPersistentData();
 }
+
+// Retries run as a frame task, which starts only on an enabled component.
+void DatabaseService::OnEnabled() { StartRetries(); }
+
+void DatabaseService::OnDisabled() { retrying = false; }
 
 void DatabaseService::OnAppPaused(bool paused)
 {
@@ -35,6 +69,26 @@ void DatabaseService::OnAppQuit() { FlushDB(); }
 
 Platform::Preferences& DatabaseService::Preferences() const { return Platform::Preferences::Default(); }
 
+bool DatabaseService::CanSave() const { return registered && isLoaded && Preferences().IsWritable(); }
+
+Platform::Preferences::Access DatabaseService::StoreAccess() const { return Preferences().GetAccess(); }
+
+bool DatabaseService::TakeReadOnlyNotice()
+{
+    if (readOnlyNoticeGiven || !isLoaded || Preferences().IsWritable()) {
+        return false;
+    }
+    readOnlyNoticeGiven = true;
+    return true;
+}
+
+bool DatabaseService::TakeSaveFailureNotice()
+{
+    bool pending = saveFailureNoticePending;
+    saveFailureNoticePending = false;
+    return pending;
+}
+
 Json DatabaseService::ShortestReal(float value)
 {
     // The float's shortest decimal form, so 0.1f is saved as 0.1 rather than 0.10000000149011612.
@@ -43,6 +97,14 @@ Json DatabaseService::ShortestReal(float value)
 
 bool DatabaseService::SetValue(const std::string& key, Json value, bool persist, bool overwrite, bool flush)
 {
+    if (persist && !isLoaded) {
+        // Whatever is written now would replace saved data that was never read.
+        if (!refusalLogged) {
+            refusalLogged = true;
+            Platform::Log::Error(fmt::format("The saved data is not loaded; {0} and every later change are not saved", key));
+        }
+        return false;
+    }
     Json& target = persist ? persistentData : stageData;
     if (target.contains(key)) {
         if (!overwrite) {
@@ -60,39 +122,134 @@ bool DatabaseService::SetValue(const std::string& key, Json value, bool persist,
 
 void DatabaseService::FlushDB()
 {
-    if (!registered) {
+    if (!registered || !isLoaded) {
         return;
     }
-    SetToDisk(DATABASE_PLAYER_PREFS_KEY, persistentData, true);
+    if (!Preferences().IsWritable()) {
+        if (!readOnlyLogged) {
+            readOnlyLogged = true;
+            Platform::Log::Warning("The saved data may only be read here; changes stay in this run");
+        }
+        return;
+    }
+    try {
+        SetToDisk(DATABASE_PLAYER_PREFS_KEY, persistentData, true);
+        saveFailed = false;
+    } catch (const PreferencesError& error) {
+        // The map stays in memory whole; the next flush that succeeds writes all of it.
+        if (!saveFailed) {
+            saveFailed = true;
+            saveFailureNoticePending = true;
+            Platform::Log::Error(fmt::format("The saved data could not be written; it is kept until the next save: {0}", error.what()));
+        }
+    }
 }
 
 void DatabaseService::LoadPersistentData()
 {
-    Json loaded = GetFromDisk<Json>(DATABASE_PLAYER_PREFS_KEY, Json::object(), true);
-    if (!loaded.is_object()) {
-        // A saved text that is not a JSON object would otherwise be written
-        // over at the next flush; keep it for a grown-up to recover.
-        KeepUnreadable(Preferences().GetString(DATABASE_PLAYER_PREFS_KEY));
-        loaded = Json::object();
+    if (!TryLoad()) {
+        Shared::Events::EventDispatcher<OnDatabaseLoadedEvent>::Dispatch(OnDatabaseLoadedEvent(false));
+        StartRetries();
     }
-    persistentData = std::move(loaded);
-    isLoaded = true;
-    Shared::Events::EventDispatcher<OnDatabaseLoadedEvent>::Dispatch(OnDatabaseLoadedEvent(true));
 }
 
-void DatabaseService::KeepUnreadable(const std::string& text)
+bool DatabaseService::TryLoad()
+{
+    if (isLoaded) {
+        return true;
+    }
+    if (!registered) {
+        return false;
+    }
+    try {
+        auto& preferences = Preferences();
+        // Read as text whatever kind it was stored as, so a map under the wrong kind is kept, not lost.
+        std::optional<std::string> text = preferences.GetText(DATABASE_PLAYER_PREFS_KEY);
+        Json loaded = Json::object();
+        if (text && *text != "null") {
+            auto parsed = Platform::JsonParse(*text);
+            std::string repaired = *text;
+            if (!parsed && Utf8Repair::Repair(repaired)) {
+                // One damaged name must not hide every reader: read the text with its bad bytes replaced.
+                parsed = Platform::JsonParse(repaired);
+            }
+            if (parsed && parsed->is_object()) {
+                loaded = std::move(*parsed);
+                if (repaired != *text) {
+                    std::string kept = KeepUnreadable(*text);
+                    Platform::Log::Error(fmt::format("The saved data under {0} held bytes that are not UTF-8; they were replaced{1}",
+                                                     DATABASE_PLAYER_PREFS_KEY, kept.empty() ? "" : " and the original text was kept under " + kept));
+                }
+            } else {
+                // A saved text that is not a JSON object would otherwise be
+                // written over at the next flush; keep it for a grown-up to recover.
+                std::string kept = KeepUnreadable(*text);
+                Platform::Log::Error(fmt::format("The saved data under {0} is not a JSON object; {1}the game starts with empty saved data",
+                                                 DATABASE_PLAYER_PREFS_KEY, kept.empty() ? "" : "it was kept under " + kept + " and "));
+            }
+        }
+        persistentData = std::move(loaded);
+    } catch (const PreferencesError& error) {
+        if (loadFailure != error.GetReason()) {
+            Platform::Log::Error(fmt::format("The saved data could not be read; nothing is saved until it is: {0}", error.what()));
+        }
+        loadFailure = error.GetReason();
+        return false;
+    }
+    loadFailure.reset();
+    isLoaded = true;
+    Shared::Events::EventDispatcher<OnDatabaseLoadedEvent>::Dispatch(OnDatabaseLoadedEvent(true));
+    return true;
+}
+
+void DatabaseService::StartRetries()
+{
+    if (retrying || isLoaded || !loadFailure || !IsActiveAndEnabled()) {
+        return;
+    }
+    retrying = true;
+    StartTask(std::make_unique<RetryTask>(*this));
+}
+
+bool DatabaseService::RetryLoad()
+{
+    if (isLoaded) {
+        return true;
+    }
+    LoadPersistentData();
+    return isLoaded;
+}
+
+bool DatabaseService::StartFresh()
+{
+    if (isLoaded || !registered) {
+        return isLoaded;
+    }
+    try {
+        Preferences().SetAside();
+    } catch (const PreferencesError& error) {
+        Platform::Log::Error(fmt::format("The unreadable saved data could not be moved aside; nothing was changed: {0}", error.what()));
+        Shared::Events::EventDispatcher<OnDatabaseLoadedEvent>::Dispatch(OnDatabaseLoadedEvent(false));
+        return false;
+    }
+    return RetryLoad();
+}
+
+std::string DatabaseService::KeepUnreadable(const std::string& text)
 {
     auto& preferences = Preferences();
+    if (!preferences.IsWritable()) {
+        return "";  // nothing is written here either, so the text stays where it is
+    }
     std::string key = DATABASE_UNREADABLE_PREFS_KEY;
     for (int copy = 2; preferences.HasKey(key); ++copy) {
-        if (preferences.GetString(key) == text) {
-            break;  // the same text is kept already
+        if (preferences.GetText(key) == text) {
+            return key;  // the same text is kept already
         }
         key = fmt::format("{}_{}", DATABASE_UNREADABLE_PREFS_KEY, copy);
     }
     preferences.SetString(key, text);
-    Platform::Log::Error(fmt::format("The saved data under {0} is not a JSON object; it was kept under {1} and the game starts with empty saved data",
-                                     DATABASE_PLAYER_PREFS_KEY, key));
+    return key;
 }
 
 template <class T>

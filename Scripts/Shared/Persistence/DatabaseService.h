@@ -1,15 +1,13 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FrameTask.h"
 #include "Platform/Json/Json.h"
+#include "Platform/Persistence/Preferences.h"
 
 #include <optional>
 #include <string>
 #include <type_traits>
-
-namespace Platform {
-class Preferences;
-}
 
 namespace Shared::Persistence {
 
@@ -18,6 +16,13 @@ namespace Shared::Persistence {
 // a second map that lives only until the app ends. It reads the saved map
 // while it is created, then sends OnDatabaseLoadedEvent; it writes the map
 // when asked (flush), when the app is paused and when it quits.
+//
+// A map that could not be read is never written over: until a load
+// succeeds (it is tried again every second while the file is locked or the
+// device failed, and whenever RetryLoad is called) the service stays
+// unloaded, refuses every write to the saved map and flushes nothing. A
+// store that may only be read keeps every change in memory. A flush that
+// fails keeps the map in memory; the next flush writes all of it.
 class DatabaseService : public Platform::Behaviour {
 public:
     static constexpr const char* DATABASE_PLAYER_PREFS_KEY = "DATABASE_PLAYER_PREFS_KEY";
@@ -26,6 +31,22 @@ public:
     static constexpr const char* DATABASE_UNREADABLE_PREFS_KEY = "DATABASE_PLAYER_PREFS_KEY_UNREADABLE";
 
     bool IsLoaded() const { return isLoaded; }
+    // Why the last load failed, while the service is unloaded.
+    std::optional<Platform::PreferencesError::Reason> LoadFailure() const { return loadFailure; }
+    // Whether changes reach the device (loaded, and the store may be written).
+    bool CanSave() const;
+    Platform::Preferences::Access StoreAccess() const;
+    // True once after the store turned out to be read-only, then false.
+    bool TakeReadOnlyNotice();
+    // True once after a flush failed, then false until a flush has succeeded again.
+    bool TakeSaveFailureNotice();
+
+    // Reads the saved map again when it is not loaded; sends
+    // OnDatabaseLoadedEvent (Value false when it failed again). True when loaded.
+    bool RetryLoad();
+    // When not loaded: moves the unreadable file aside (never deleting it),
+    // starts an empty store and loads it. True when loaded.
+    bool StartFresh();
 
     // The value under `key`, from the saved map first, converted to T
     // (numbers convert between whole and real kinds); `defaultValue` when the
@@ -42,7 +63,8 @@ public:
 
     // Writes `value` into the saved map (persist) or the unsaved one. With
     // overwrite false an existing key is left alone and false comes back;
-    // flush writes the saved map to the device at once.
+    // flush writes the saved map to the device at once. Before the saved map
+    // is loaded, writes to it are refused (false).
     template <class T>
     bool Set(const std::string& key, const T& value, bool persist, bool overwrite = true, bool flush = false)
     {
@@ -57,22 +79,27 @@ public:
 
     // Straight from the preferences: with parseJson the string preference read
     // as JSON ("null" gives the default); otherwise by T: string, 32-bit
-    // integer or float preference; any other T gives the default.
+    // integer or float preference; any other T gives the default. Throws
+    // Platform::PreferencesError when the store cannot be read.
     template <class T>
     T GetFromDisk(const std::string& key, T defaultValue = T{}, bool parseJson = false) const;
 
     // Straight to the preferences: with parseJson the JSON text of `value` as a
     // string preference; otherwise by T (string, 32-bit integer, float); any
-    // other T writes nothing.
+    // other T writes nothing. Throws Platform::PreferencesError when it fails.
     template <class T>
     void SetToDisk(const std::string& key, const T& value, bool parseJson = false);
 
 protected:
     void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnAppPaused(bool paused) override;
     void OnAppQuit() override;
 
 private:
+    class RetryTask;
+
     template <class T>
     static Platform::Json ToJson(const T& value)
     {
@@ -88,12 +115,23 @@ private:
 
     bool SetValue(const std::string& key, Platform::Json value, bool persist, bool overwrite, bool flush);
     void LoadPersistentData();
+    // One attempt; true when the map was read. Announces success only.
+    bool TryLoad();
+    void StartRetries();
     void FlushDB();
-    void KeepUnreadable(const std::string& text);
+    // Keeps `text` under its own numbered key; the key, or empty when the store is only read.
+    std::string KeepUnreadable(const std::string& text);
     Platform::Preferences& Preferences() const;
 
     bool isLoaded = false;
     bool registered = false;  // false for a second instance, which must never write
+    std::optional<Platform::PreferencesError::Reason> loadFailure;
+    bool retrying = false;
+    bool refusalLogged = false;
+    bool readOnlyLogged = false;
+    bool readOnlyNoticeGiven = false;
+    bool saveFailed = false;
+    bool saveFailureNoticePending = false;
     Platform::Json persistentData = Platform::Json::object();
     Platform::Json stageData = Platform::Json::object();
 };

@@ -140,9 +140,16 @@ TEST_F(UserProfilesTest, UnreadableSavedProfilesNeverWipeStars)
         } else {
             EXPECT_EQ(users->front()->Id, 1);  // nothing readable: the first profile is made
         }
-        EXPECT_EQ(database().Get<std::string>(UserProfiles::DATABASE_USERS_UNREADABLE_KEY), item.saved);
         EXPECT_EQ(log.Errors().size(), 1u);
     }
+    // Every unreadable text has a key of its own: a later fault never replaces an earlier copy.
+    EXPECT_EQ(database().Get<std::string>(UserProfiles::DATABASE_USERS_UNREADABLE_KEY), cases[0].saved);
+    EXPECT_EQ(database().Get<std::string>(UserProfiles::DATABASE_USERS_UNREADABLE_KEY + "_2"), cases[1].saved);
+    EXPECT_EQ(database().Get<std::string>(UserProfiles::DATABASE_USERS_UNREADABLE_KEY + "_3"), cases[2].saved);
+    // The same text read again is not copied again.
+    Relaunch();
+    UserProfiles::LoadOrCreate();
+    EXPECT_FALSE(database().ContainsKey(UserProfiles::DATABASE_USERS_UNREADABLE_KEY + "_4"));
 }
 
 TEST_F(UserProfilesTest, TheCurrentProfileIsTheListsOwnRecord)

@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 using Platform::Preferences;
 using Shared::DependencyInjection::InstanceLocator;
 using Shared::Events::EventDispatcher;
@@ -166,4 +169,191 @@ TEST_F(DatabaseServiceTest, DiskAccessByKind)
     EXPECT_FLOAT_EQ(database.GetFromDisk<float>("real"), 0.5f);
     EXPECT_FALSE(Preferences::Default().HasKey("ignored"));
     EXPECT_EQ(database.GetFromDisk<int>("absent", 3), 3);
+}
+
+namespace {
+
+// Makes the preferences fail one kind of operation, as SQLite reports it, while it lives.
+class InjectedFailure {
+public:
+    // For Operation::Open, `key` tells the mode ("read-write" or "read-only"); empty fails every one.
+    InjectedFailure(Preferences::Operation operation, int code, std::string key = "")
+    {
+        Preferences::SetFailureInjection([operation, code, key](Preferences::Operation made, const std::string& on) {
+            return made == operation && (key.empty() || key == on) ? code : 0;
+        });
+    }
+    ~InjectedFailure() { Preferences::SetFailureInjection(nullptr); }
+    InjectedFailure(const InjectedFailure&) = delete;
+    InjectedFailure& operator=(const InjectedFailure&) = delete;
+};
+
+constexpr const char* kSavedMap = R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana\"}]","SFXS_VOLUME":0.5})";
+constexpr int kBusy = 5;      // SQLITE_BUSY
+constexpr int kIoError = 10;  // SQLITE_IOERR
+constexpr int kFull = 13;     // SQLITE_FULL
+
+}  // namespace
+
+// A map that could not be read is never written over, whatever the failure;
+// once it reads, it is all there and saving works again.
+TEST_F(DatabaseServiceTest, AMapThatCouldNotBeReadIsNeverWrittenOver)
+{
+    struct Case {
+        const char* name;
+        int code;
+        bool retriedByItself;  // a lock or a device error may pass: the service tries again each second
+    };
+    for (const Case& item : {Case{"locked", kBusy, true}, Case{"I/O error", kIoError, true}, Case{"corrupt", 11, false}}) {
+        SCOPED_TRACE(item.name);
+        Restart();
+        Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, kSavedMap);
+        log.Clear();
+        LoadedProbe probe;
+        EventDispatcher<OnDatabaseLoadedEvent>::Subscribe(&probe, &LoadedProbe::OnLoaded);
+        {
+            InjectedFailure failure(Preferences::Operation::Read, item.code);
+            DatabaseService& database = Start();
+            EXPECT_FALSE(database.IsLoaded());
+            EXPECT_EQ(probe.heard, 1);
+            EXPECT_FALSE(probe.value);
+            EXPECT_FALSE(database.ContainsKey("USERS"));
+            // Every write is refused, logged once; pausing and quitting write nothing.
+            EXPECT_FALSE(database.Set("USERS", "[]", true, true, true));
+            EXPECT_FALSE(database.Set("SFXS_VOLUME", 1.0f, true, true, true));
+            EXPECT_TRUE(database.Set("session", 1, false));
+            engine().SendAppPaused(true);
+            Step(90, 1.0 / 30);  // three seconds of retries that still fail
+            EXPECT_FALSE(database.IsLoaded());
+            EXPECT_EQ(log.Errors().size(), 2u) << ::testing::PrintToString(log.Errors());  // the failed read and the refused write, each once
+        }
+        EXPECT_EQ(Saved(), kSavedMap);
+        DatabaseService& database = *InstanceLocator::Get<DatabaseService>();
+        Step(40, 1.0 / 30);
+        EXPECT_EQ(database.IsLoaded(), item.retriedByItself);
+        EXPECT_TRUE(database.RetryLoad());  // what "Try again" does
+        EventDispatcher<OnDatabaseLoadedEvent>::Unsubscribe(&probe, &LoadedProbe::OnLoaded);
+        EXPECT_TRUE(probe.value);
+        EXPECT_EQ(database.Get<std::string>("USERS"), R"([{"Id":1,"Name":"Ana"}])");
+        database.Set("BGMS_VOLUME", 0.25f, true, true, true);
+        EXPECT_EQ(Saved(), R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana\"}]","SFXS_VOLUME":0.5,"BGMS_VOLUME":0.25})");
+        engine().SendAppQuit();
+    }
+}
+
+// A full disk or a device error while saving breaks nothing: the value stays
+// in memory, one notice goes out, and the next save that succeeds writes it.
+TEST_F(DatabaseServiceTest, AFailedSaveKeepsEverythingForTheNextOne)
+{
+    for (int code : {kFull, kIoError, kBusy}) {
+        SCOPED_TRACE(code);
+        Restart();
+        log.Clear();
+        DatabaseService& database = Start();
+        database.Set("USERS", "before", true, true, true);
+        {
+            InjectedFailure failure(Preferences::Operation::Write, code);
+            EXPECT_TRUE(database.Set("USERS", "stars", true, true, true));
+            EXPECT_TRUE(database.Set("USERS", "more stars", true, true, true));
+            EXPECT_EQ(database.Get<std::string>("USERS"), "more stars");
+            EXPECT_TRUE(database.TakeSaveFailureNotice());
+            EXPECT_FALSE(database.TakeSaveFailureNotice());  // one notice for the run of failures
+            EXPECT_EQ(log.Errors().size(), 1u);
+            EXPECT_EQ(Saved(), R"({"USERS":"before"})");
+        }
+        engine().SendAppQuit();
+        EXPECT_EQ(Saved(), R"({"USERS":"more stars"})");
+        EXPECT_FALSE(database.TakeSaveFailureNotice());
+    }
+}
+
+TEST_F(DatabaseServiceTest, AMapUnderTheWrongKindIsKeptAsItsText)
+{
+    Preferences::Default().SetInt(DatabaseService::DATABASE_PLAYER_PREFS_KEY, 42);
+    DatabaseService& database = Start();
+    EXPECT_TRUE(database.IsLoaded());
+    EXPECT_EQ(Preferences::Default().GetString(DatabaseService::DATABASE_UNREADABLE_PREFS_KEY), "42");
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// Bytes that are not UTF-8 in one name no longer hide every reader: they are
+// replaced, and the original text is kept aside.
+TEST_F(DatabaseServiceTest, BytesThatAreNotUtf8AreReplacedAndTheOriginalKept)
+{
+    const std::string saved = "{\"USERS\":\"[{\\\"Name\\\":\\\"An\xE9\\\"},{\\\"Name\\\":\\\"Bo\\\"}]\"}";
+    Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, saved);
+    DatabaseService& database = Start();
+    EXPECT_EQ(database.Get<std::string>("USERS"), "[{\"Name\":\"An\xEF\xBF\xBD\"},{\"Name\":\"Bo\"}]");
+    EXPECT_EQ(Preferences::Default().GetString(DatabaseService::DATABASE_UNREADABLE_PREFS_KEY), saved);
+    EXPECT_TRUE(log.HasError("not UTF-8"));
+}
+
+// "Start fresh": the unreadable file is moved aside whole, never deleted, and a new store starts.
+TEST_F(DatabaseServiceTest, StartingFreshMovesTheBrokenFileAside)
+{
+    auto file = Preferences::Default().File();
+    Preferences::SetDefault(nullptr);
+    const std::string garbage(5000, 'x');
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << garbage;
+    }
+    ReopenPreferences();
+    DatabaseService& database = Start();
+    EXPECT_FALSE(database.IsLoaded());
+    EXPECT_EQ(database.LoadFailure(), Platform::PreferencesError::Reason::Corrupt);
+    engine().SendAppQuit();
+    EXPECT_TRUE(database.StartFresh());
+    EXPECT_TRUE(database.IsLoaded());
+    database.Set("USERS", "new", true, true, true);
+    EXPECT_EQ(Saved(), R"({"USERS":"new"})");
+    int moved = 0;
+    for (auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("preferences.sqlite.unreadable-")) {
+            ++moved;
+            std::ifstream in(entry.path(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+        }
+    }
+    EXPECT_EQ(moved, 1);
+}
+
+// A store that may only be read (a read-only folder, or another game on the
+// folder) is read and played; nothing is written, and the screen is told once.
+TEST_F(DatabaseServiceTest, AReadOnlyStoreIsPlayedButNeverWritten)
+{
+    Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, kSavedMap);
+    for (const char* why : {"read-only folder", "another game"}) {
+        SCOPED_TRACE(why);
+        running.reset();
+        InstanceLocator::UnbindAll();
+        std::unique_ptr<Preferences> otherGame;
+        if (std::string(why) == "another game") {
+            Preferences::SetDefault(nullptr);
+            otherGame = std::make_unique<Preferences>(data->Path() / "preferences.sqlite");
+            Preferences::SetDefault(std::make_unique<Preferences>(data->Path() / "preferences.sqlite"));
+            EXPECT_EQ(Preferences::Default().GetAccess(), Preferences::Access::InUse);
+        } else {
+            Preferences::SetDefault(nullptr);
+            InjectedFailure readOnly(Preferences::Operation::Open, 8, "read-write");  // SQLITE_READONLY
+            Preferences::SetDefault(std::make_unique<Preferences>(data->Path() / "preferences.sqlite"));
+            EXPECT_EQ(Preferences::Default().GetAccess(), Preferences::Access::ReadOnlyFolder);
+        }
+        running = std::make_unique<Platform::Engine>(&clock);
+        DatabaseService& database = Start();
+        EXPECT_TRUE(database.IsLoaded());
+        EXPECT_FALSE(database.CanSave());
+        EXPECT_EQ(database.Get<std::string>("USERS"), R"([{"Id":1,"Name":"Ana"}])");
+        EXPECT_TRUE(database.Set("USERS", "changed", true, true, true));
+        EXPECT_EQ(database.Get<std::string>("USERS"), "changed");
+        EXPECT_TRUE(database.TakeReadOnlyNotice());
+        EXPECT_FALSE(database.TakeReadOnlyNotice());
+        engine().SendAppQuit();
+        EXPECT_FALSE(database.TakeSaveFailureNotice());
+        Preferences::SetDefault(nullptr);
+        otherGame.reset();
+        ReopenPreferences();
+        EXPECT_EQ(Saved(), kSavedMap);
+    }
 }
