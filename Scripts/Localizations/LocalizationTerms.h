@@ -18,6 +18,15 @@ struct LocalizationTerms {
     static constexpr std::string_view CHAPTER_TAB = "chapter_tab";
     // The photo buttons on a device without camera or photo library.
     static constexpr std::string_view USER_IMAGE_PHOTO_NOT_AVAILABLE = "user_image_photo_not_available";
+    // What the saved progress could or could not do, told to the parents.
+    static constexpr std::string_view SAVED_PROGRESS_UNREADABLE_TITLE = "saved_progress_unreadable_title";
+    static constexpr std::string_view SAVED_PROGRESS_UNREADABLE = "saved_progress_unreadable";
+    static constexpr std::string_view SAVED_PROGRESS_TRY_AGAIN = "saved_progress_try_again";
+    static constexpr std::string_view SAVED_PROGRESS_START_FRESH = "saved_progress_start_fresh";
+    static constexpr std::string_view SAVED_PROGRESS_READ_ONLY = "saved_progress_read_only";
+    static constexpr std::string_view SAVED_PROGRESS_IN_USE = "saved_progress_in_use";
+    static constexpr std::string_view SAVED_PROGRESS_NOT_SAVED = "saved_progress_not_saved";
+    static constexpr std::string_view OPTIONS_TOO_MANY_READERS = "options_too_many_readers";  // {0}
 
     static constexpr std::string_view All[] = {
         "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
@@ -35,5 +44,7 @@ struct LocalizationTerms {
         "user_image_ask_camera_permission", "user_image_ask_storage_permission", "user_image_dont_have_camera_permission",
         "user_image_dont_have_storage_permission",
         "chapter_tab", "credits_title", "user_image_photo_not_available", "options_music_volume", "options_sounds_volume",
+        "saved_progress_unreadable_title", "saved_progress_unreadable", "saved_progress_try_again", "saved_progress_start_fresh",
+        "saved_progress_read_only", "saved_progress_in_use", "saved_progress_not_saved", "options_too_many_readers",
     };
 };

@@ -66,9 +66,11 @@ void AudioService::LoadVolumes()
 
 void AudioService::OnBGMSVolumeChanged(float value)
 {
+    // A change is saved at once: the desktop is not paused before it is closed, and a crash sends nothing.
+    const bool changed = value != currentBGMSVolume;
     currentBGMSVolume = value;
     if (auto database = databaseService()) {
-        database->Set(DATABASE_BGMS_VOLUME_KEY, currentBGMSVolume, true, true, false);
+        database->Set(DATABASE_BGMS_VOLUME_KEY, currentBGMSVolume, true, true, changed);
     }
     for (auto& player : bgms) {
         if (player) {
@@ -79,9 +81,11 @@ void AudioService::OnBGMSVolumeChanged(float value)
 
 void AudioService::OnSFXSVolumeChanged(float value)
 {
+    // A change is saved at once: the desktop is not paused before it is closed, and a crash sends nothing.
+    const bool changed = value != currentSFXSVolume;
     currentSFXSVolume = value;
     if (auto database = databaseService()) {
-        database->Set(DATABASE_SFXS_VOLUME_KEY, currentSFXSVolume, true, true, false);
+        database->Set(DATABASE_SFXS_VOLUME_KEY, currentSFXSVolume, true, true, changed);
     }
     for (auto& player : sfxs) {
         if (player) {

@@ -7,6 +7,7 @@
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
+#include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 
 #include <fmt/format.h>
 
@@ -150,6 +151,7 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
     // Only a better result is kept: it saves the whole list (flushed) and refreshes the chapter's levels.
     if (reader) {
         UserProfiles::RecordLevelResult(*reader, mode, chapter->Number(), level->Number(), amountStars, chapter.get());
+        SavedProgressMessages::ShowIfNotSaved();  // over the finish card; the stars stay in memory
     }
 
     // The opener reads the refreshed levels, so this comes after the save.

@@ -10,6 +10,7 @@
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
 #include "Scripts/ViewPresenter/Panels/AdultCheckPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 
 using Platform::Ref;
 using Platform::SceneObject;
@@ -68,13 +69,27 @@ void MenuPanelViewPresenter::OnFirstFrame()
         OnDatabaseLoadedEvent(LoadedEvent(true));
     } else {
         EventDispatcher<LoadedEvent>::Subscribe(this, &MenuPanelViewPresenter::OnDatabaseLoadedEvent);
+        if (database && database->LoadFailure()) {
+            OnDatabaseLoadedEvent(LoadedEvent(false));
+        }
     }
 }
 
-void MenuPanelViewPresenter::OnDatabaseLoadedEvent(const LoadedEvent&)
+void MenuPanelViewPresenter::OnDatabaseLoadedEvent(const LoadedEvent& event)
 {
+    // No reader is shown, made or saved until the saved ones have been read.
+    if (!event.Value) {
+        unreadableShown = true;
+        SavedProgressMessages::ShowUnreadable();
+        return;
+    }
     EventDispatcher<LoadedEvent>::Unsubscribe(this, &MenuPanelViewPresenter::OnDatabaseLoadedEvent);
+    if (unreadableShown) {
+        unreadableShown = false;
+        SavedProgressMessages::CloseUnreadable();  // read by a later try, the question is settled
+    }
     Setup();
+    SavedProgressMessages::ShowIfReadOnly();
 }
 
 void MenuPanelViewPresenter::OnEnabled()

@@ -48,4 +48,5 @@ private:
     std::vector<Platform::Ref<UserCardComponentViewPresenter>> userCardViewPresenters;
     std::int32_t userCardComponentIndex = -1;
     bool initialised = false;
+    bool unreadableShown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/LocalizedText.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 
@@ -21,6 +22,17 @@ void SetShown(const Ref<T>& component, bool shown)
 {
     if (component) {
         component->Owner().SetActive(shown);
+    }
+}
+
+// Binds the button's label to `term`, or to `usual` when no term is given.
+void SetButtonTerm(const Ref<Platform::Button>& button, const std::string& term, std::string_view usual)
+{
+    if (!button) {
+        return;
+    }
+    if (auto* label = button->Owner().GetComponentInChildren<Platform::LocalizedText>(true)) {
+        label->SetTerm(term.empty() ? std::string(usual) : term);
     }
 }
 
@@ -72,8 +84,10 @@ void MessagePanelViewPresenter::ShowMessage(const std::string& title, const std:
 }
 
 void MessagePanelViewPresenter::ShowDecisionMessage(const std::string& title, const std::string& description, Action onAccept,
-                                                    Action onCancel)
+                                                    Action onCancel, const std::string& acceptTerm, const std::string& cancelTerm)
 {
+    SetButtonTerm(acceptButton, acceptTerm, "message_panel_accept");
+    SetButtonTerm(cancelButton, cancelTerm, "message_panel_cancel");
     SetShown(grayBackground, true);
     SetShown(panelRoot, true);
     SetShown(okButton, false);

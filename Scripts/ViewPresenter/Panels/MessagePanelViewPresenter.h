@@ -17,7 +17,11 @@ public:
     using Action = std::function<void()>;
 
     void ShowMessage(const std::string& title, const std::string& description, Action onButton);
-    void ShowDecisionMessage(const std::string& title, const std::string& description, Action onAccept, Action onCancel);
+    // The two buttons say "message_panel_accept" and "message_panel_cancel" unless other term keys are given.
+    void ShowDecisionMessage(const std::string& title, const std::string& description, Action onAccept, Action onCancel,
+                             const std::string& acceptTerm = "", const std::string& cancelTerm = "");
+    // Closes the box without running a callback (what it asked is settled otherwise).
+    void Close() { OnClose(); }
 
     static void Describe(Platform::FieldList<MessagePanelViewPresenter>& fields);
 

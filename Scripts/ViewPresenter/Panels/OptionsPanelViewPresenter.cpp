@@ -14,6 +14,7 @@
 #include "Scripts/ViewPresenter/Components/ProfilePicture.h"
 #include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/RateAppPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 #include "Scripts/ViewPresenter/Panels/UserImagePanelViewPresenter.h"
 
 #include <algorithm>
@@ -159,13 +160,30 @@ void OptionsPanelViewPresenter::ShowUserImage(const User& user)
 
 void OptionsPanelViewPresenter::OnAddUserButton()
 {
+    auto user = UserProfiles::Create();
+    if (!user) {
+        ShowCannotAddReader();
+        return;
+    }
     SetHintShown(false);
-    Row* row = AddRow(UserProfiles::Create());
+    Row* row = AddRow(user);
     if (emptyUserListElement) {
         emptyUserListElement->SetAsLastSibling();
     }
     if (row) {
         OnUserSelect(*row);
+    }
+    SavedProgressMessages::ShowIfNotSaved();
+}
+
+void OptionsPanelViewPresenter::ShowCannotAddReader()
+{
+    auto list = users();
+    auto panel = messagePanel();
+    if (panel && list && list->size() >= UserProfiles::MAX_READERS) {
+        panel->ShowMessage("", Platform::Localization::Format(std::string(LocalizationTerms::OPTIONS_TOO_MANY_READERS),
+                                                              std::to_string(UserProfiles::MAX_READERS)),
+                           nullptr);
     }
 }
 
@@ -199,6 +217,7 @@ void OptionsPanelViewPresenter::RemoveUser(const Ref<Row>& row)
     row->Owner().SetActive(false);
     std::erase(userListElementViewPresenters, row);
     UserProfiles::Remove(user);
+    SavedProgressMessages::ShowIfNotSaved();
     if (userListElementViewPresenters.empty()) {
         SetHintShown(true);
     } else if (auto& first = userListElementViewPresenters.front()) {
@@ -211,11 +230,12 @@ void OptionsPanelViewPresenter::OnUserNameEdit(const std::string& userName)
     if (!HasSelectedUser()) {
         return;
     }
-    selectedUser->Name = userName;
+    selectedUser->Name = UserProfiles::CutName(userName);
     if (auto& row = selectedUserListElementComponentViewPresenter) {
         row->Setup(selectedUser, [this](Row& selected) { OnUserSelect(selected); }, [this](Row& removed) { OnUserRemove(removed); });
     }
     UserProfiles::Save();
+    SavedProgressMessages::ShowIfNotSaved();
 }
 
 void OptionsPanelViewPresenter::OnUserImageButton()
@@ -248,6 +268,7 @@ void OptionsPanelViewPresenter::OnUserImageChange(const std::shared_ptr<User>& u
     }
     // The profile is the list's own record, changed in place: saving the list keeps it.
     UserProfiles::Save();
+    SavedProgressMessages::ShowIfNotSaved();
 }
 
 void OptionsPanelViewPresenter::OnBackButton()

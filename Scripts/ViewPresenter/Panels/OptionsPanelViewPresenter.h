@@ -37,6 +37,7 @@ private:
     void OnUserRemove(Row& row);
     void RemoveUser(const Platform::Ref<Row>& row);
     void OnAddUserButton();
+    void ShowCannotAddReader();
     void OnUserNameEdit(const std::string& userName);
     void OnUserImageButton();
     void OnUserImageChange(const std::shared_ptr<User>& user);

@@ -1,0 +1,70 @@
+#include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
+
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
+
+using Platform::Ref;
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Persistence::DatabaseService;
+
+namespace {
+Ref<DatabaseService> databaseService() { return InstanceLocator::Get<DatabaseService>(); }
+Ref<MessagePanelViewPresenter> messagePanel() { return InstanceLocator::Get<MessagePanelViewPresenter>(); }
+std::string Term(std::string_view key) { return Platform::Localization::Term(std::string(key)); }
+
+void Show(std::string_view description)
+{
+    if (auto panel = messagePanel()) {
+        panel->ShowMessage("", Term(description), nullptr);
+    }
+}
+}  // namespace
+
+void SavedProgressMessages::ShowUnreadable()
+{
+    auto panel = messagePanel();
+    if (!panel) {
+        return;
+    }
+    panel->ShowDecisionMessage(
+        Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE_TITLE), Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE),
+        [] {
+            if (auto database = databaseService()) {
+                database->RetryLoad();
+            }
+        },
+        [] {
+            if (auto database = databaseService()) {
+                database->StartFresh();
+            }
+        },
+        std::string(LocalizationTerms::SAVED_PROGRESS_TRY_AGAIN), std::string(LocalizationTerms::SAVED_PROGRESS_START_FRESH));
+}
+
+void SavedProgressMessages::CloseUnreadable()
+{
+    if (auto panel = messagePanel()) {
+        panel->Close();
+    }
+}
+
+void SavedProgressMessages::ShowIfReadOnly()
+{
+    auto database = databaseService();
+    if (!database || !database->TakeReadOnlyNotice()) {
+        return;
+    }
+    Show(database->StoreAccess() == Platform::Preferences::Access::InUse ? LocalizationTerms::SAVED_PROGRESS_IN_USE
+                                                                          : LocalizationTerms::SAVED_PROGRESS_READ_ONLY);
+}
+
+void SavedProgressMessages::ShowIfNotSaved()
+{
+    auto database = databaseService();
+    if (database && database->TakeSaveFailureNotice()) {
+        Show(LocalizationTerms::SAVED_PROGRESS_NOT_SAVED);
+    }
+}
