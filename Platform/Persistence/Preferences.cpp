@@ -94,6 +94,7 @@ Preferences::Preferences(const std::filesystem::path& file) : file(file)
     }
     TakeFolderLock();
     Open();
+    reuseOpenError = openError.has_value();
 }
 
 Preferences::~Preferences()
@@ -215,8 +216,14 @@ void Preferences::Close()
 
 void Preferences::EnsureOpen() const
 {
+    // The first use after a failed construction takes that failure as it
+    // is: under a lock, trying again at once would wait out the busy timeout twice.
     if (!db && openError) {
-        const_cast<Preferences*>(this)->Open();
+        if (reuseOpenError) {
+            reuseOpenError = false;
+        } else {
+            const_cast<Preferences*>(this)->Open();
+        }
     }
     if (openError) {
         throw *openError;

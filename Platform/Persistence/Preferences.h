@@ -117,6 +117,7 @@ private:
     sqlite3* db = nullptr;
     bool hasTable = false;  // false in a read-only store that has never been written
     std::optional<PreferencesError> openError;
+    mutable bool reuseOpenError = false;
     int lockFile = -1;
 };
 

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <random>
+#include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Testing {
@@ -51,6 +53,55 @@ bool LogCapture::HasError(const std::string& part) const
         }
     }
     return false;
+}
+
+ChildProcess::ChildProcess(const Body& body)
+{
+    int ready[2];
+    int release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) {
+        throw std::runtime_error("ChildProcess: no pipe");
+    }
+    pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        close(release[1]);
+        int code = 0;
+        bool told = false;
+        try {
+            body([&] { told = write(ready[1], "r", 1) == 1; }, [&] {
+                char byte = 0;
+                (void)!read(release[0], &byte, 1);
+            });
+        } catch (...) {
+            code = 3;
+        }
+        if (!told) {
+            (void)!write(ready[1], "r", 1);  // a body that failed before `ready` must not leave the test waiting
+        }
+        _exit(code);
+    }
+    close(ready[1]);
+    close(release[0]);
+    releaseWrite = release[1];
+    char byte = 0;
+    (void)!read(ready[0], &byte, 1);
+    close(ready[0]);
+}
+
+ChildProcess::~ChildProcess() { Release(); }
+
+bool ChildProcess::Release()
+{
+    if (pid <= 0) {
+        return false;
+    }
+    (void)!write(releaseWrite, "q", 1);
+    close(releaseWrite);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void HeadlessEngineTest::SetUp()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,24 @@ public:
 
 private:
     std::filesystem::path path;
+};
+
+// A child process that runs `body`: it calls `ready` once it holds what the
+// test needs (the constructor waits for that), then `waitForRelease`, which
+// returns once the test calls Release (or the object goes).
+class ChildProcess {
+public:
+    using Body = std::function<void(const std::function<void()>& ready, const std::function<void()>& waitForRelease)>;
+    explicit ChildProcess(const Body& body);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    // Lets the child finish and waits for it; true when it exited cleanly.
+    bool Release();
+
+private:
+    int pid = -1;
+    int releaseWrite = -1;
 };
 
 // Collects what is logged while it lives.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <csignal>
 #include <random>
 #include <string>
@@ -122,4 +125,87 @@ TEST(PreferencesTest, AKilledWriterLeavesOldOrNewValuesNeverTornOnes)
     }
     // The writer got somewhere in most rounds, so the kills landed mid-work.
     EXPECT_GT(progressed, kills / 2);
+}
+
+// "No such key" gives the default; "could not read" is an error that says why.
+TEST(PreferencesTest, AMissingKeyIsNoErrorAndAFailedReadSaysWhy)
+{
+    Testing::TemporaryFolder folder;
+    Preferences preferences(folder.Path() / "prefs.sqlite");
+    preferences.SetInt("count", 7);
+    EXPECT_EQ(preferences.GetText("count"), "7");  // whatever the kind, as text
+    EXPECT_EQ(preferences.GetText("missing"), std::nullopt);
+    using Reason = Platform::PreferencesError::Reason;
+    struct Case {
+        int code;
+        Reason reason;
+    };
+    // SQLITE_BUSY, SQLITE_IOERR_READ, SQLITE_CORRUPT, SQLITE_FULL, SQLITE_READONLY
+    for (const Case& item : {Case{5, Reason::Busy}, Case{266, Reason::Io}, Case{11, Reason::Corrupt}, Case{13, Reason::Full},
+                             Case{8, Reason::ReadOnly}}) {
+        SCOPED_TRACE(item.code);
+        Preferences::SetFailureInjection([&](Preferences::Operation operation, const std::string& key) {
+            return operation == Preferences::Operation::Read && key == "count" ? item.code : 0;
+        });
+        try {
+            preferences.HasKey("count");
+            ADD_FAILURE() << "the failed read passed for an answer";
+        } catch (const Platform::PreferencesError& error) {
+            EXPECT_EQ(error.GetReason(), item.reason);
+        }
+        EXPECT_FALSE(preferences.HasKey("other"));  // only the failing read fails
+        Preferences::SetFailureInjection(nullptr);
+    }
+    EXPECT_EQ(preferences.GetInt("count"), 7);
+}
+
+// A file that is not a database never throws at opening; reading it says
+// so, and SetAside keeps it whole beside a new, working store.
+TEST(PreferencesTest, AnUnreadableFileIsSetAsideNeverDeleted)
+{
+    Testing::TemporaryFolder folder;
+    auto file = folder.Path() / "prefs.sqlite";
+    const std::string garbage(4096, 'g');
+    std::ofstream(file, std::ios::binary) << garbage;
+    Preferences preferences(file);
+    ASSERT_TRUE(preferences.OpenError());
+    EXPECT_EQ(preferences.OpenError()->GetReason(), Platform::PreferencesError::Reason::Corrupt);
+    EXPECT_THROW(preferences.HasKey("x"), Platform::PreferencesError);
+    EXPECT_THROW(preferences.SetString("x", "y"), Platform::PreferencesError);
+
+    std::filesystem::path aside = preferences.SetAside();
+    EXPECT_EQ(aside.parent_path(), file.parent_path());
+    EXPECT_TRUE(aside.filename().string().starts_with("prefs.sqlite.unreadable-"));
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    preferences.SetString("x", "y");
+    EXPECT_EQ(preferences.GetString("x"), "y");
+}
+
+// Two games on one data folder: the second reads but never writes, until the first has gone.
+TEST(PreferencesTest, ASecondGameOnTheFolderOnlyReads)
+{
+    Testing::TemporaryFolder folder;
+    auto file = folder.Path() / "prefs.sqlite";
+    Preferences(file).SetString("users", "Ana");
+    Testing::ChildProcess first([&](const std::function<void()>& ready, const std::function<void()>& waitForRelease) {
+        Preferences game(file);
+        ready();
+        waitForRelease();
+    });
+    {
+        Preferences second(file);
+        EXPECT_EQ(second.GetAccess(), Preferences::Access::InUse);
+        EXPECT_EQ(second.GetString("users"), "Ana");
+        try {
+            second.SetString("users", "Bo");
+            ADD_FAILURE() << "the second game wrote";
+        } catch (const Platform::PreferencesError& error) {
+            EXPECT_EQ(error.GetReason(), Platform::PreferencesError::Reason::ReadOnly);
+        }
+    }
+    first.Release();
+    Preferences after(file);
+    EXPECT_TRUE(after.IsWritable());
+    EXPECT_EQ(after.GetString("users"), "Ana");
 }

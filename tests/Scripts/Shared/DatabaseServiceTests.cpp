@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sqlite3.h>
+#include <stdexcept>
 
 using Platform::Preferences;
 using Shared::DependencyInjection::InstanceLocator;
@@ -356,4 +359,38 @@ TEST_F(DatabaseServiceTest, AReadOnlyStoreIsPlayedButNeverWritten)
         ReopenPreferences();
         EXPECT_EQ(Saved(), kSavedMap);
     }
+}
+
+// Another process holds the database locked while the game starts, longer
+// than the busy timeout, and lets go before the game quits: nothing saved is
+// lost, the game reads it once the lock has gone, and then it saves.
+TEST_F(DatabaseServiceTest, ALockHeldByAnotherProcessAtStartLosesNothing)
+{
+    Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, kSavedMap);
+    auto file = Preferences::Default().File();
+    Preferences::SetDefault(nullptr);
+    Testing::ChildProcess locker([&](const std::function<void()>& ready, const std::function<void()>& waitForRelease) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.string().c_str(), &db);
+        // A WAL database lets readers past a writer; the exclusive locking mode shuts them out.
+        if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("no lock");
+        }
+        ready();
+        waitForRelease();
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    ReopenPreferences();
+    DatabaseService& database = Start();  // waits out the busy timeout, then stays unloaded
+    EXPECT_FALSE(database.IsLoaded());
+    EXPECT_EQ(database.LoadFailure(), Platform::PreferencesError::Reason::Busy);
+    EXPECT_FALSE(database.Set("USERS", "[]", true, true, true));
+    ASSERT_TRUE(locker.Release());
+    Step(40, 1.0 / 30);  // the retry a second later finds the lock gone
+    EXPECT_TRUE(database.IsLoaded());
+    EXPECT_EQ(database.Get<std::string>("USERS"), R"([{"Id":1,"Name":"Ana"}])");
+    database.Set("BGMS_VOLUME", 0.25f, true);
+    engine().SendAppQuit();
+    EXPECT_EQ(Saved(), R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana\"}]","SFXS_VOLUME":0.5,"BGMS_VOLUME":0.25})");
 }

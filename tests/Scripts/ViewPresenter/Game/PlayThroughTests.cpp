@@ -191,3 +191,37 @@ TEST_F(PlayThroughTest, SpanishRelabelsTheScreensAndTheLevelSelectReadsTheSpanis
               Platform::Localization::Term("old_testament"));
     EXPECT_NE(Platform::Localization::Term("old_testament"), "Old Testament");
 }
+
+// A disk that is full when the level is won: the finish card shows, the
+// parents are told once, and the stars reach the device with the next save.
+TEST_F(PlayThroughTest, AFullDiskAtTheFinishBreaksNoPlayAndTheStarsAreSavedLater)
+{
+    ChooseFirstReader();
+    auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    Step(2);
+    Tap(CardOfLevel(1)->Owner());
+    Step(30);
+    auto* pictures = Find("LevelPanel/Panel/Content/ImageSelectionLevelPanel")->GetComponent<ImageSelectionLevelPanelViewPresenter>();
+    std::string before = SavedText();
+    Platform::Preferences::SetFailureInjection([](Platform::Preferences::Operation operation, const std::string&) {
+        return operation == Platform::Preferences::Operation::Write ? 13 : 0;  // SQLITE_FULL
+    });
+    Tap(pictures->Options()[0].Button()->Owner());
+    Step(10);
+    EXPECT_TRUE(Shown("LevelPanel/Panel/LevelFinishPanel"));
+    SceneObject* message = engine().Find("MainScene/DialogCanvas/MessagePanel/Panel");
+    ASSERT_TRUE(message && message->ActiveInHierarchy());
+    EXPECT_EQ(message->Find("Description")->GetComponent<Platform::TextLabel>()->Text(),
+              Platform::Localization::Term("saved_progress_not_saved"));
+    int stars = UserProfiles::ProgressOf(*UserProfiles::List()->front(), GameMode::Bible, 1).at(1);
+    EXPECT_GT(stars, 0);
+    EXPECT_EQ(SavedText(), before);
+    EXPECT_TRUE(log.HasError("could not be written"));
+
+    // The disk has room again: the quit writes the stars kept in memory.
+    Platform::Preferences::SetFailureInjection(nullptr);
+    Relaunch();
+    ChooseFirstReader();
+    EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);
+}
