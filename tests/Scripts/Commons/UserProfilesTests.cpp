@@ -160,3 +160,58 @@ TEST_F(UserProfilesTest, TheCurrentProfileIsTheListsOwnRecord)
     UserProfiles::Save();
     EXPECT_THAT(SavedUsers(), ::testing::HasSubstr(R"("Name":"Changed")"));
 }
+
+// Before the saved profiles are read, nothing is made or saved over them.
+TEST_F(UserProfilesTest, AnUnloadedDatabaseMakesAndSavesNothing)
+{
+    Platform::Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY,
+                                               R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana\"}]"})");
+    Restart();
+    Platform::Preferences::SetFailureInjection([](Platform::Preferences::Operation operation, const std::string&) {
+        return operation == Platform::Preferences::Operation::Read ? 10 : 0;  // SQLITE_IOERR
+    });
+    StartDatabase();
+    EXPECT_FALSE(database().IsLoaded());
+    EXPECT_EQ(UserProfiles::LoadOrCreate(), nullptr);
+    EXPECT_EQ(UserProfiles::Create(), nullptr);  // "Add reader"
+    EXPECT_FALSE(UserProfiles::CanCreate());
+    Platform::Preferences::SetFailureInjection(nullptr);
+    engine().SendAppQuit();
+    EXPECT_EQ(SavedUsers(), R"([{"Id":1,"Name":"Ana"}])");
+
+    ASSERT_TRUE(database().RetryLoad());
+    auto users = UserProfiles::LoadOrCreate();
+    ASSERT_EQ(users->size(), 1u);
+    EXPECT_EQ(users->front()->Name, "Ana");
+}
+
+// Names as long as the name field takes, never cut inside a character; no
+// more readers than the game keeps, and a saved list past either is kept aside.
+TEST_F(UserProfilesTest, NamesAndReadersHaveTheirLimits)
+{
+    const std::string longName = "\xC3\xA9" + std::string(30, 'a');  // "é" and 30 more: 31 characters
+    EXPECT_EQ(UserProfiles::CutName(longName), "\xC3\xA9" + std::string(23, 'a'));
+    EXPECT_EQ(UserProfiles::CutName("Ana"), "Ana");
+
+    auto users = UserProfiles::LoadOrCreate();
+    UserProfiles::Rename(*users->front(), longName);
+    EXPECT_EQ(users->front()->Name.size(), 25u);  // 24 characters, the first of two bytes
+    while (users->size() < UserProfiles::MAX_READERS) {
+        ASSERT_TRUE(UserProfiles::Create());
+    }
+    EXPECT_EQ(UserProfiles::Create(), nullptr);
+    EXPECT_EQ(users->size(), UserProfiles::MAX_READERS);
+
+    Platform::Json list = Platform::Json::array();
+    for (std::size_t i = 0; i < UserProfiles::MAX_READERS + 5; ++i) {
+        list.push_back(Platform::Json{{"Id", i + 1}, {"Name", std::string(100, 'x')}});
+    }
+    database().Set(Constants::DATABASE_USERS_KEY, Platform::JsonCompactText(list), true, true, true);
+    Relaunch();
+    log.Clear();
+    auto loaded = UserProfiles::LoadOrCreate();
+    EXPECT_EQ(loaded->size(), UserProfiles::MAX_READERS);
+    EXPECT_EQ(loaded->front()->Name, std::string(24, 'x'));
+    EXPECT_EQ(database().Get<std::string>(UserProfiles::DATABASE_USERS_UNREADABLE_KEY), Platform::JsonCompactText(list));
+    EXPECT_EQ(log.Errors().size(), 1u);
+}

@@ -72,6 +72,20 @@ TEST_F(AudioServiceTest, FirstStartWritesBothLevelsAsOne)
     EXPECT_EQ(saved, R"({"BGMS_VOLUME":1.0,"SFXS_VOLUME":1.0})");
 }
 
+// A changed level is on the device at once: the desktop closes without a
+// pause, and a crash sends nothing. Starting up writes nothing.
+TEST_F(AudioServiceTest, AChangedLevelIsSavedAtOnce)
+{
+    AudioService& audio = Start();
+    EXPECT_FALSE(Platform::Preferences::Default().HasKey(DatabaseService::DATABASE_PLAYER_PREFS_KEY));
+    audio.OnSFXSVolumeChanged(0.5f);
+    EXPECT_EQ(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY),
+              R"({"BGMS_VOLUME":1.0,"SFXS_VOLUME":0.5})");
+    audio.OnBGMSVolumeChanged(0.0f);
+    EXPECT_EQ(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY),
+              R"({"BGMS_VOLUME":0.0,"SFXS_VOLUME":0.5})");
+}
+
 TEST_F(AudioServiceTest, TheMusicPlaysAtItsRecordTimesTheSavedLevel)
 {
     Platform::Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, R"({"BGMS_VOLUME":0.5})");

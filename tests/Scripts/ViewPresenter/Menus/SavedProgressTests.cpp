@@ -4,6 +4,7 @@
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "tests/Scripts/ViewPresenter/Menus/MenusTestSupport.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -225,4 +226,19 @@ TEST_F(SavedProgressTest, DamagedSavedTextKeepsEveryReaderThatReads)
     EXPECT_EQ(CardNames(), (std::vector<std::string>{"An\xEF\xBF\xBD\xEF\xBF\xBD", "Bo"}));
     EXPECT_TRUE(log.HasError("not UTF-8"));
     EXPECT_TRUE(Preferences::Default().HasKey(DatabaseService::DATABASE_UNREADABLE_PREFS_KEY));
+}
+
+// "Add reader" past the limit says why nothing was added.
+TEST_F(SavedProgressTest, AddingAReaderPastTheLimitSaysWhy)
+{
+    Platform::Json list = Platform::Json::array();
+    for (std::size_t i = 0; i < UserProfiles::MAX_READERS; ++i) {
+        list.push_back(Platform::Json{{"Id", i + 1}, {"Name", fmt::format("R{}", i)}});
+    }
+    LaunchOn([&](auto& file) { SaveTwoReaders(file, Platform::JsonCompactText(list)); });
+    OpenOptions();
+    Tap("Scene/Canvas/OptionsPanel/Body/Readers/AddUserButton");
+    EXPECT_EQ(Message(), Platform::Localization::Format("options_too_many_readers", std::to_string(UserProfiles::MAX_READERS)));
+    EXPECT_EQ(UserProfiles::List()->size(), UserProfiles::MAX_READERS);
+    EXPECT_EQ(SavedUsers().size(), UserProfiles::MAX_READERS);
 }
