@@ -276,16 +276,21 @@ std::optional<Preferences::Stored> Preferences::Read(const std::string& key) con
     return stored;
 }
 
-void Preferences::Write(const std::string& key, Kind kind, const std::string* text, double number)
+void Preferences::BeforeChange(const std::string& key, const std::string& what)
 {
     EnsureOpen();
     if (access != Access::ReadWrite) {
         throw PreferencesError(PreferencesError::Reason::ReadOnly,
-                               fmt::format("Preferences {0}: saving {1} failed: the store is only read", file.string(), key));
+                               fmt::format("Preferences {0}: {1} failed: the store is only read", file.string(), what));
     }
     if (int code = Injected(Operation::Write, key)) {
-        Fail(code, "saving " + key);
+        Fail(code, what);
     }
+}
+
+void Preferences::Write(const std::string& key, Kind kind, const std::string* text, double number)
+{
+    BeforeChange(key, "saving " + key);
     // One statement outside a transaction is one atomic, durable commit.
     Statement statement(db, "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
@@ -342,14 +347,7 @@ void Preferences::SetFloat(const std::string& key, float value) { Write(key, Kin
 
 void Preferences::DeleteKey(const std::string& key)
 {
-    EnsureOpen();
-    if (access != Access::ReadWrite) {
-        throw PreferencesError(PreferencesError::Reason::ReadOnly,
-                               fmt::format("Preferences {0}: deleting {1} failed: the store is only read", file.string(), key));
-    }
-    if (int code = Injected(Operation::Write, key)) {
-        Fail(code, "deleting " + key);
-    }
+    BeforeChange(key, "deleting " + key);
     Statement statement(db, "DELETE FROM preferences WHERE key = ?1");
     if (!statement.Ready()) {
         Fail(statement.Code(), "deleting " + key);

@@ -102,6 +102,8 @@ private:
     };
     std::optional<Stored> Read(const std::string& key) const;
     void Write(const std::string& key, Kind kind, const std::string* text, double number);
+    // Opens the store and throws unless `what` (a change of `key`) may be made.
+    void BeforeChange(const std::string& key, const std::string& what);
     // Opens the file when it is not open; throws the reason when it cannot be.
     void EnsureOpen() const;
     void Open();
