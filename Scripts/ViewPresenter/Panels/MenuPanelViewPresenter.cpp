@@ -79,6 +79,7 @@ void MenuPanelViewPresenter::OnDatabaseLoadedEvent(const LoadedEvent& event)
 {
     // No reader is shown, made or saved until the saved ones have been read.
     if (!event.Value) {
+        SetShown(addUsersIndication, false);  // no reader may be added over the unread ones
         unreadableShown = true;
         SavedProgressMessages::ShowUnreadable();
         return;

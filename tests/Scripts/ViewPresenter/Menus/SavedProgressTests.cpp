@@ -135,6 +135,7 @@ TEST_F(SavedProgressTest, ABadStoreAtStartUpIsToldAndNothingIsLost)
         EXPECT_EQ(Message(), Term(item.message));
         EXPECT_EQ(CardNames(), item.cards);
         if (item.cards.empty()) {
+            EXPECT_FALSE(Shown("Scene/Canvas/MenuPanel/Body/Users/AddUsersIndication"));
             EXPECT_EQ(TextOf(std::string(PANEL) + "/AcceptButton/Label"), "Try again");
             EXPECT_EQ(TextOf(std::string(PANEL) + "/CancelButton/Label"), "Start fresh");
         } else {
