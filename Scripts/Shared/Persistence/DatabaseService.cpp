@@ -17,7 +17,9 @@ using Shared::DependencyInjection::InstanceLocator;
 
 // Tries the load again once a second while it fails for a reason that may
 // pass (a lock held by another process, a device error); it ends once the
-// map is loaded or the failure is one that waiting cannot mend.
+// map is loaded or the failure is one that waiting cannot mend. A device
+// error can reach SQLite as a damaged page, so "corrupt" is tried a few
+// times before it is believed.
 class DatabaseService::RetryTask final : public Platform::FrameTask {
 public:
     explicit RetryTask(DatabaseService& database) : database(database) {}
@@ -29,7 +31,9 @@ public:
         }
         started = true;
         auto reason = database.loadFailure;
-        if (!reason || (*reason != PreferencesError::Reason::Busy && *reason != PreferencesError::Reason::Io)) {
+        const bool mayPass = reason && (*reason == PreferencesError::Reason::Busy || *reason == PreferencesError::Reason::Io ||
+                                        (*reason == PreferencesError::Reason::Corrupt && ++corruptTries <= 5));
+        if (!mayPass) {
             database.retrying = false;
             return false;
         }
@@ -41,6 +45,7 @@ private:
     DatabaseService& database;  // the task is stopped with its owner
     Platform::WaitInstruction wait = Platform::WaitInstruction::ForRealSeconds(1.0);
     bool started = false;
+    int corruptTries = 0;
 };
 
 void DatabaseService::OnCreated()

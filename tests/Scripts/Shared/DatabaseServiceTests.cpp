@@ -207,7 +207,9 @@ TEST_F(DatabaseServiceTest, AMapThatCouldNotBeReadIsNeverWrittenOver)
         int code;
         bool retriedByItself;  // a lock or a device error may pass: the service tries again each second
     };
-    for (const Case& item : {Case{"locked", kBusy, true}, Case{"I/O error", kIoError, true}, Case{"corrupt", 11, false}}) {
+    // A device error may reach SQLite as a damaged page: "corrupt" is tried a few times, then believed.
+    for (const Case& item : {Case{"locked", kBusy, true}, Case{"I/O error", kIoError, true}, Case{"corrupt", 11, false},
+                             Case{"corrupt for a moment", 11, true}}) {
         SCOPED_TRACE(item.name);
         Restart();
         Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, kSavedMap);
@@ -226,7 +228,7 @@ TEST_F(DatabaseServiceTest, AMapThatCouldNotBeReadIsNeverWrittenOver)
             EXPECT_FALSE(database.Set("SFXS_VOLUME", 1.0f, true, true, true));
             EXPECT_TRUE(database.Set("session", 1, false));
             engine().SendAppPaused(true);
-            Step(90, 1.0 / 30);  // three seconds of retries that still fail
+            Step(item.retriedByItself ? 90 : 240, 1.0 / 30);  // seconds of retries that still fail
             EXPECT_FALSE(database.IsLoaded());
             EXPECT_EQ(log.Errors().size(), 2u) << ::testing::PrintToString(log.Errors());  // the failed read and the refused write, each once
         }
