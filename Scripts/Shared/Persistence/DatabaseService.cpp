@@ -230,6 +230,12 @@ bool DatabaseService::StartFresh()
     if (isLoaded || !registered) {
         return isLoaded;
     }
+    if (loadFailure == PreferencesError::Reason::Busy) {
+        // Another program is using the file right now; moving it aside would
+        // hide a healthy store from the family. It is read once the lock goes.
+        Platform::Log::Error("The saved data is in use by another program; it is not moved aside");
+        return false;
+    }
     try {
         Preferences().SetAside();
     } catch (const PreferencesError& error) {

@@ -45,7 +45,8 @@ public:
     // OnDatabaseLoadedEvent (Value false when it failed again). True when loaded.
     bool RetryLoad();
     // When not loaded: moves the unreadable file aside (never deleting it),
-    // starts an empty store and loads it. True when loaded.
+    // starts an empty store and loads it. True when loaded. A file locked by
+    // another program is left where it is (false).
     bool StartFresh();
 
     // The value under `key`, from the saved map first, converted to T

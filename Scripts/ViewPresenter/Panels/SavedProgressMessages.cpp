@@ -26,16 +26,25 @@ void Show(std::string_view description)
 void SavedProgressMessages::ShowUnreadable()
 {
     auto panel = messagePanel();
-    if (!panel) {
+    auto database = databaseService();
+    if (!panel || !database) {
+        return;
+    }
+    auto retry = [] {
+        if (auto database = databaseService()) {
+            database->RetryLoad();
+        }
+    };
+    // A file that another program holds locked is not broken: it is only
+    // waited for (the service tries again by itself), never moved aside.
+    if (database->LoadFailure() == Platform::PreferencesError::Reason::Busy) {
+        panel->ShowMessage(Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE_TITLE), Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE),
+                           retry);
         return;
     }
     panel->ShowDecisionMessage(
         Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE_TITLE), Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE),
-        [] {
-            if (auto database = databaseService()) {
-                database->RetryLoad();
-            }
-        },
+        retry,
         [] {
             if (auto database = databaseService()) {
                 database->StartFresh();

@@ -134,8 +134,15 @@ TEST_F(SavedProgressTest, ABadStoreAtStartUpIsToldAndNothingIsLost)
         Preferences::SetFailureInjection(nullptr);  // only start-up fails; what follows may read
         EXPECT_EQ(Message(), Term(item.message));
         EXPECT_EQ(CardNames(), item.cards);
+        const bool locked = std::string(item.name).find("locked") != std::string::npos;
         if (item.cards.empty()) {
             EXPECT_FALSE(Shown("Scene/Canvas/MenuPanel/Body/Users/AddUsersIndication"));
+        }
+        if (locked) {
+            // A locked file is healthy: it is waited for, never offered to be set aside.
+            EXPECT_TRUE(Shown(std::string(PANEL) + "/OkButton"));
+            EXPECT_FALSE(Shown(std::string(PANEL) + "/CancelButton"));
+        } else if (item.cards.empty()) {
             EXPECT_EQ(TextOf(std::string(PANEL) + "/AcceptButton/Label"), "Try again");
             EXPECT_EQ(TextOf(std::string(PANEL) + "/CancelButton/Label"), "Start fresh");
         } else {
