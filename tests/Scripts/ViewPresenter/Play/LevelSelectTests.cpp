@@ -98,6 +98,22 @@ TEST_F(LevelSelectTest, TabsAndCardsComeFromTheBibleChaptersWithTheReadersStars)
     EXPECT_EQ(CardStars(2), std::make_pair(3, 0));
 }
 
+TEST_F(LevelSelectTest, StarsSavedPastTheLevelsMostShowAsItsMostAndTheTotalStaysRight)
+{
+    RecordBest(1, 1, 2147483647);
+    RecordBest(1, 2, 2147483647);
+    OpenLevelSelect();
+    auto expected = Expected(1);
+    const int first = expected->Levels()[0]->GetAmountStars();
+    const int second = expected->Levels()[1]->GetAmountStars();
+    long long possible = 0;
+    for (auto& level : expected->Levels()) {
+        possible += level->GetAmountStars();
+    }
+    EXPECT_EQ(TotalLabel(), std::to_string(first + second) + "/" + std::to_string(possible));
+    EXPECT_EQ(CardStars(1), std::make_pair(first, first));
+}
+
 TEST_F(LevelSelectTest, AnotherTabGivesTheCardsBackAndShowsItsChapterFromTheTop)
 {
     RecordBest(2, 1, 1);
