@@ -169,6 +169,11 @@ std::optional<Json> JsonParse(std::string_view text, std::string* error, JsonLim
     if (text.size() > limits.bytes) {
         return refuse(fmt::format("the text is {} bytes long, more than the {} a JSON text may have", text.size(), limits.bytes));
     }
+    // The parser takes a NUL byte for the end of the text and would accept
+    // "[]\0<anything>" as [], dropping the rest unseen; JSON has no raw NUL.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return refuse(fmt::format("the text holds a NUL byte (at byte {} of {})", nul, text.size()));
+    }
     if (DepthScan scan = ScanDepth(text, limits.depth); scan.deepest > limits.depth) {
         return refuse(fmt::format("arrays and objects nest deeper than {} levels (at byte {} of {})", limits.depth, scan.at,
                                   text.size()));

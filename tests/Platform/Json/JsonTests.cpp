@@ -57,6 +57,11 @@ TEST(JsonParseTest, ReasonsAreShortWhateverTheText)
     EXPECT_THAT(error, ::testing::StartsWith("parse error at line 1, column 1048579: syntax error"));
     EXPECT_LT(error.size(), 300u);
 
+    // Text after a NUL would otherwise be dropped unseen.
+    using namespace std::string_literals;
+    EXPECT_FALSE(JsonParse("[]\0{\"kept\": 1}"s, &error));
+    EXPECT_EQ(error, "the text holds a NUL byte (at byte 2 of 14)");
+
     EXPECT_FALSE(JsonParse("{\"a\": ", &error));
     EXPECT_THAT(error, HasSubstr("unexpected end of input"));
     EXPECT_FALSE(JsonParse("", nullptr));
