@@ -34,6 +34,6 @@ struct LocalizationTerms {
         "App_Name", "menu_title", "menu_subtitle_2", "game_mode_select_title",
         "user_image_ask_camera_permission", "user_image_ask_storage_permission", "user_image_dont_have_camera_permission",
         "user_image_dont_have_storage_permission",
-        "chapter_tab", "credits_title", "user_image_photo_not_available", "options_music_volume", "options_sounds_volume",
+        "chapter_tab", "level_select_no_chapters", "credits_title", "user_image_photo_not_available", "options_music_volume", "options_sounds_volume",
     };
 };

@@ -24,6 +24,7 @@ void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPane
         .Field("toggleGroup", &LevelSelectPanelViewPresenter::toggleGroup)
         .Field("levelsGridScrollView", &LevelSelectPanelViewPresenter::levelsGridScrollView)
         .Field("levelsGridComponentsContainer", &LevelSelectPanelViewPresenter::levelsGridComponentsContainer)
+        .Field("noChapters", &LevelSelectPanelViewPresenter::noChapters)
         .Field("levelPanelScreen", &LevelSelectPanelViewPresenter::levelPanelScreen)
         .Operation("Disable", &LevelSelectPanelViewPresenter::Disable);
 }
@@ -80,10 +81,18 @@ void LevelSelectPanelViewPresenter::Setup()
         tab->Setup(number, [this](std::int32_t chapter) { OnTabSelect(chapter); });
         levelSelectTabComponentViewPresenters.emplace_back(tab);
     }
+    ShowNoChapters(levelSelectTabComponentViewPresenters.empty());
     if (!levelSelectTabComponentViewPresenters.empty()) {
         if (LevelSelectTabComponentViewPresenter* first = levelSelectTabComponentViewPresenters.front().Get()) {
             first->Select();
         }
+    }
+}
+
+void LevelSelectPanelViewPresenter::ShowNoChapters(bool shown)
+{
+    if (Platform::SceneObject* message = noChapters.Get()) {
+        message->SetActive(shown);
     }
 }
 
@@ -102,6 +111,7 @@ void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
         progress = UserProfiles::ProgressOf(*reader, gameMode(), chapter);
     }
     currentChapter = ChaptersFile::BuildChapter(chaptersJson, chapter, progress);
+    ShowNoChapters(!currentChapter || currentChapter->Levels().empty());
     if (!currentChapter) {
         return;
     }

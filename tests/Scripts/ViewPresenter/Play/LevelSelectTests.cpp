@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 using Platform::SceneObject;
 using Shared::DependencyInjection::InstanceLocator;
 
@@ -112,6 +114,31 @@ TEST_F(LevelSelectTest, StarsSavedPastTheLevelsMostShowAsItsMostAndTheTotalStays
     }
     EXPECT_EQ(TotalLabel(), std::to_string(first + second) + "/" + std::to_string(possible));
     EXPECT_EQ(CardStars(1), std::make_pair(first, first));
+}
+
+TEST_F(LevelSelectTest, ABrokenChaptersFileShowsAMessageInsteadOfAnEmptyScreen)
+{
+    const auto roots = Platform::Resources::Roots();
+    const char* broken[] = {R"({"chapter1": [ {"type": 0)", R"({"chapter1": "levels"})"};
+    for (const char* text : broken) {
+        Testing::TemporaryFolder folder;
+        std::filesystem::create_directories(folder.Path() / "Bible" / "Chapters");
+        std::ofstream(folder.Path() / "Bible" / "Chapters" / "English.json") << text;
+        auto withBroken = roots;
+        withBroken.insert(withBroken.begin(), folder.Path());
+        Platform::Resources::SetRoots(withBroken);
+        log.Clear();
+        OpenLevelSelect();
+        Platform::Resources::SetRoots(roots);
+        EXPECT_TRUE(Find("LevelSelectPanel/Panel/NoChapters")->ActiveInHierarchy()) << text;
+        EXPECT_EQ(Presenter<Platform::TextLabel>("LevelSelectPanel/Panel/NoChapters").Text(),
+                  Platform::Localization::Term("level_select_no_chapters"));
+        EXPECT_EQ(log.Errors().size(), 1u) << text;
+        log.Clear();
+    }
+    OpenLevelSelect();
+    EXPECT_FALSE(Find("LevelSelectPanel/Panel/NoChapters")->ActiveSelf());
+    EXPECT_FALSE(levelSelect().CurrentChapter()->Levels().empty());
 }
 
 TEST_F(LevelSelectTest, AnotherTabGivesTheCardsBackAndShowsItsChapterFromTheTop)
