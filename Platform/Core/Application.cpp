@@ -202,7 +202,7 @@ Application::DataLocation Application::FindDataDirectory(const Lookup& variable,
 {
     const std::string app = "story-stars";
     if (auto chosen = variable("STORY_STARS_DATA_DIR")) {
-        return {*chosen, "Saved progress is kept in " + *chosen + " (STORY_STARS_DATA_DIR)"};
+        return {*chosen, "Saved progress is kept in " + *chosen + " (STORY_STARS_DATA_DIR)", false};
     }
     std::string ignored;
     if (auto xdg = variable("XDG_DATA_HOME")) {
@@ -220,10 +220,16 @@ Application::DataLocation Application::FindDataDirectory(const Lookup& variable,
         std::filesystem::path folder = std::filesystem::path(*home) / ".local" / "share" / app;
         return {folder, ignored + "HOME is not set; saved progress is kept in " + folder.string() + ", under the account's home folder"};
     }
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::current_path(error) / "story-stars-data";
+    std::filesystem::path folder = CurrentFolderData();
     return {folder, ignored + "HOME is not set and the account has no home folder; saved progress is kept in " + folder.string() +
-                        ", under the current folder"};
+                        ", under the current folder",
+            false};
+}
+
+std::filesystem::path Application::CurrentFolderData()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error) / "story-stars-data";
 }
 
 std::filesystem::path Application::DataDirectory()
@@ -233,6 +239,16 @@ std::filesystem::path Application::DataDirectory()
         DataLocation found = FindDataDirectory(Variable, HomeOfAccount);
         if (!found.note.empty()) {
             Log::Warning(found.note);
+        }
+        std::error_code error;
+        std::filesystem::create_directories(found.folder, error);
+        if (error && found.mayMove) {
+            // A home folder that cannot hold the data (an account without
+            // one) would lose every save; the current folder may do.
+            std::filesystem::path here = CurrentFolderData();
+            Log::Warning("The data folder " + found.folder.string() + " cannot be created (" + error.message() +
+                         "); saved progress is kept in " + here.string() + ", under the current folder");
+            found.folder = std::move(here);
         }
         state.dataDirectory = std::move(found.folder);
     }

@@ -46,10 +46,12 @@ public:
     // $XDG_DATA_HOME/story-stars when that is an absolute path, else
     // $HOME/.local/share/story-stars, else the same under the account's home
     // folder, else the current folder. `note` says why, when the folder is not
-    // the usual one (empty otherwise).
+    // the usual one (empty otherwise). When a folder found from the home
+    // folder cannot be created, DataDirectory() moves to the current folder.
     struct DataLocation {
         std::filesystem::path folder;
         std::string note;
+        bool mayMove = true;
     };
     using Lookup = std::function<std::optional<std::string>(const std::string&)>;
     static DataLocation FindDataDirectory(const Lookup& variable, const std::function<std::optional<std::string>()>& accountHome);
@@ -61,6 +63,9 @@ public:
     static bool AnalyticsEnabled();
     static void SetPerformanceReportingEnabled(bool enabled);
     static bool PerformanceReportingEnabled();
+
+private:
+    static std::filesystem::path CurrentFolderData();
 };
 
 }  // namespace Platform

@@ -65,3 +65,43 @@ TEST(ApplicationTest, OpeningAnAddressFailsAndSaysSoWhenTheOpenerIsMissing)
     setenv("PATH", saved.c_str(), 1);
     EXPECT_TRUE(opened);
 }
+
+TEST(ApplicationTest, AHomeThatCannotHoldTheDataMovesItToTheCurrentFolderAndSaysSo)
+{
+    Testing::TemporaryFolder folder;
+    std::ofstream(folder.Path() / "not-a-folder") << "x";
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "STORY_STARS_DATA_DIR"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        unsetenv(name);
+    }
+    setenv("HOME", (folder.Path() / "not-a-folder").c_str(), 1);
+    const auto previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::vector<std::string> warnings;
+    auto previousSink = Platform::Log::SetSink([&](Platform::LogLevel level, const std::string& line) {
+        if (level == Platform::LogLevel::Warning) {
+            warnings.push_back(line);
+        }
+    });
+
+    Application::SetDataDirectory({});
+    const auto chosen = Application::DataDirectory();
+
+    Platform::Log::SetSink(std::move(previousSink));
+    Application::SetDataDirectory({});
+    std::filesystem::current_path(previousFolder);
+    for (auto& [name, value] : saved) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+    EXPECT_EQ(chosen, folder.Path() / "story-stars-data");
+    EXPECT_TRUE(std::filesystem::is_directory(chosen));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("cannot be created"));
+    EXPECT_THAT(warnings[0], HasSubstr((folder.Path() / "story-stars-data").string()));
+}
