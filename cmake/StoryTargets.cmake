@@ -6,6 +6,15 @@ if(STORY_SANITIZE)
     target_compile_options(story_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(story_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(STORY_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "STORY_BUILD_FUZZERS needs clang (CMAKE_CXX_COMPILER=clang++)")
+    endif()
+    # Coverage for the fuzzer in every library; the fuzz targets add the driver.
+    target_compile_options(story_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+    target_link_options(story_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # story_library(NAME DEPS <story libraries> LIBS <external targets>)
 # Makes an object library from every .cpp under the calling folder.

@@ -1,9 +1,14 @@
 #include "Platform/Core/Application.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,23 +31,71 @@ State& TheState()
 }
 
 // Without a window layer the desktop hands the address to the desktop's
-// opener; the address goes as one argument, never through a shell.
+// opener; the address goes as one argument, never through a shell. False
+// when the opener could not be started (not installed, no process left).
 bool OpenWithDesktop(const std::string& url)
 {
+    // The opener's start is reported through a pipe that closes on exec: an
+    // empty read means it started, an errno means it did not.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        return false;
+    }
     // Two forks, so the opener is nobody's child and leaves no zombie.
     pid_t child = fork();
     if (child < 0) {
+        close(report[0]);
+        close(report[1]);
         return false;
     }
     if (child == 0) {
-        if (fork() == 0) {
+        close(report[0]);
+        pid_t opener = fork();
+        if (opener == 0) {
             execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+            int failure = errno;
+            ssize_t ignored = write(report[1], &failure, sizeof failure);
+            (void)ignored;
+            _exit(127);
+        }
+        if (opener < 0) {
+            int failure = errno;
+            ssize_t ignored = write(report[1], &failure, sizeof failure);
+            (void)ignored;
         }
         _exit(0);
     }
+    close(report[1]);
     int status = 0;
     waitpid(child, &status, 0);
+    int failure = 0;
+    ssize_t got = 0;
+    do {
+        got = read(report[0], &failure, sizeof failure);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got > 0) {
+        Log::Error("Cannot open " + TextExcerpt(url, 200) + ": xdg-open could not be started (" + std::strerror(failure) + ")");
+        return false;
+    }
     return true;
+}
+
+std::optional<std::string> Variable(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    if (!value || !*value) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::optional<std::string> HomeOfAccount()
+{
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir && *account->pw_dir) {
+        return std::string(account->pw_dir);
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -145,19 +198,59 @@ std::string Application::EscapeUrl(const std::string& text)
     return result;
 }
 
+Application::DataLocation Application::FindDataDirectory(const Lookup& variable, const std::function<std::optional<std::string>()>& accountHome)
+{
+    const std::string app = "story-stars";
+    if (auto chosen = variable("STORY_STARS_DATA_DIR")) {
+        return {*chosen, "Saved progress is kept in " + *chosen + " (STORY_STARS_DATA_DIR)", false};
+    }
+    std::string ignored;
+    if (auto xdg = variable("XDG_DATA_HOME")) {
+        // The base-directory rules ignore a relative path here.
+        if (std::filesystem::path(*xdg).is_absolute()) {
+            return {std::filesystem::path(*xdg) / app, ""};
+        }
+        ignored = "XDG_DATA_HOME (" + TextExcerpt(*xdg, 200) + ") is not an absolute path and is ignored; ";
+    }
+    if (auto home = variable("HOME")) {
+        std::filesystem::path folder = std::filesystem::path(*home) / ".local" / "share" / app;
+        return {folder, ignored.empty() ? "" : ignored + "saved progress is kept in " + folder.string()};
+    }
+    if (auto home = accountHome()) {
+        std::filesystem::path folder = std::filesystem::path(*home) / ".local" / "share" / app;
+        return {folder, ignored + "HOME is not set; saved progress is kept in " + folder.string() + ", under the account's home folder"};
+    }
+    std::filesystem::path folder = CurrentFolderData();
+    return {folder, ignored + "HOME is not set and the account has no home folder; saved progress is kept in " + folder.string() +
+                        ", under the current folder",
+            false};
+}
+
+std::filesystem::path Application::CurrentFolderData()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error) / "story-stars-data";
+}
+
 std::filesystem::path Application::DataDirectory()
 {
     auto& state = TheState();
     if (state.dataDirectory.empty()) {
-        if (const char* set = std::getenv("STORY_STARS_DATA_DIR"); set && *set) {
-            state.dataDirectory = set;
-        } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-            state.dataDirectory = std::filesystem::path(xdg) / "story-stars";
-        } else if (const char* home = std::getenv("HOME"); home && *home) {
-            state.dataDirectory = std::filesystem::path(home) / ".local" / "share" / "story-stars";
-        } else {
-            state.dataDirectory = std::filesystem::current_path() / "story-stars-data";
+        DataLocation found = FindDataDirectory(Variable, HomeOfAccount);
+        if (!found.note.empty()) {
+            Log::Warning(found.note);
         }
+        std::error_code error;
+        std::filesystem::create_directories(found.folder, error);
+        if (error && found.mayMove) {
+            // A home folder that cannot hold the data (an account without
+            // one) would lose every save; the current folder may do.
+            std::filesystem::path here = CurrentFolderData();
+            Log::Warning("The data folder " + found.folder.string() + " cannot be created (" + error.message() +
+                         "); saved progress is kept in " + here.string() + ", under the current folder");
+            found.folder = std::move(here);
+        }
+        state.dataDirectory = std::move(found.folder);
     }
     std::error_code error;
     std::filesystem::create_directories(state.dataDirectory, error);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -37,8 +38,23 @@ public:
     static std::string EscapeUrl(const std::string& text);
 
     // Where the app keeps its saved state: --data-dir, else STORY_STARS_DATA_DIR,
-    // else the user's data folder. Created on first use.
+    // else the user's data folder. Created on first use; logged when it is
+    // not the usual place.
     static std::filesystem::path DataDirectory();
+
+    // The user's data folder by the XDG base-directory rules:
+    // $XDG_DATA_HOME/story-stars when that is an absolute path, else
+    // $HOME/.local/share/story-stars, else the same under the account's home
+    // folder, else the current folder. `note` says why, when the folder is not
+    // the usual one (empty otherwise). When a folder found from the home
+    // folder cannot be created, DataDirectory() moves to the current folder.
+    struct DataLocation {
+        std::filesystem::path folder;
+        std::string note;
+        bool mayMove = true;
+    };
+    using Lookup = std::function<std::optional<std::string>(const std::string&)>;
+    static DataLocation FindDataDirectory(const Lookup& variable, const std::function<std::optional<std::string>()>& accountHome);
     static void SetDataDirectory(std::filesystem::path directory);
 
     // Usage analytics and performance reporting: the game collects nothing,
@@ -47,6 +63,9 @@ public:
     static bool AnalyticsEnabled();
     static void SetPerformanceReportingEnabled(bool enabled);
     static bool PerformanceReportingEnabled();
+
+private:
+    static std::filesystem::path CurrentFolderData();
 };
 
 }  // namespace Platform

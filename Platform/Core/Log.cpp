@@ -1,21 +1,16 @@
 #include "Platform/Core/Log.h"
 
+#include "Platform/Json/Json.h"
+
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace Platform {
 
 namespace {
-std::mutex& SinkMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-Log::Sink& CurrentSink()
-{
-    static Log::Sink sink;
-    return sink;
-}
 const char* LevelName(LogLevel level)
 {
     switch (level) {
@@ -25,6 +20,40 @@ const char* LevelName(LogLevel level)
     }
     return "?";
 }
+
+// The log's one piece of process-wide state. Its destructor writes the count
+// of repeats still held back when the process ends.
+struct LogState {
+    std::mutex mutex;
+    Log::Sink sink;
+    std::optional<std::pair<LogLevel, std::string>> last;
+    long long repeats = 0;  // of the last line, after its first
+
+    ~LogState() { EndRepeats(); }
+
+    void Emit(LogLevel level, const std::string& line)
+    {
+        if (sink) {
+            sink(level, line);
+            return;
+        }
+        std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
+    }
+    // Says how many repeats of the last line were held back, and forgets them.
+    void EndRepeats()
+    {
+        long long heldBack = repeats - (Log::RepeatsWritten - 1);
+        if (heldBack > 0 && last) {
+            Emit(last->first, fmt::format("(the line above was repeated {} more times)", heldBack));
+        }
+        repeats = 0;
+    }
+};
+LogState& State()
+{
+    static LogState state;
+    return state;
+}
 }  // namespace
 
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -33,20 +62,36 @@ void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 
 void Log::Write(LogLevel level, std::string_view message)
 {
+    LogState& state = State();
     // The millisecond delayed calls may log from their worker thread.
-    std::lock_guard lock(SinkMutex());
-    if (CurrentSink()) {
-        CurrentSink()(level, std::string(message));
+    std::lock_guard lock(state.mutex);
+    std::string line = message.size() > MaxLineBytes ? TextExcerpt(message, MaxLineBytes) : std::string(message);
+    if (state.last && state.last->first == level && state.last->second == line) {
+        if (++state.repeats < RepeatsWritten) {
+            state.Emit(level, line);
+        }
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    state.EndRepeats();
+    state.Emit(level, line);
+    state.last.emplace(level, std::move(line));
+}
+
+void Log::Flush()
+{
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.EndRepeats();
+    state.last.reset();
 }
 
 Log::Sink Log::SetSink(Sink sink)
 {
-    std::lock_guard lock(SinkMutex());
-    Sink previous = std::move(CurrentSink());
-    CurrentSink() = std::move(sink);
+    Flush();
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    Sink previous = std::move(state.sink);
+    state.sink = std::move(sink);
     return previous;
 }
 

@@ -116,9 +116,10 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromJson(Json description,
 
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromText(const std::string& text, std::string source)
 {
-    auto parsed = JsonParse(text);
+    std::string error;
+    auto parsed = JsonParse(text, &error);
     if (!parsed) {
-        LoadContext::FailAt(source, "", "not valid JSON");
+        LoadContext::FailAt(source, "", "not valid JSON: " + error);
     }
     return FromJson(std::move(*parsed), std::move(source));
 }

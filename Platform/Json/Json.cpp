@@ -1,9 +1,98 @@
 #include "Platform/Json/Json.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 
 namespace Platform {
+
+namespace {
+// The length of the longest prefix of `text` of at most `limit` bytes that
+// does not end inside a UTF-8 sequence.
+std::size_t CharacterBoundary(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit) {
+        return text.size();
+    }
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return end;
+}
+
+std::string Cut(std::string_view head, std::size_t limit, std::size_t wholeLength)
+{
+    if (wholeLength <= limit) {
+        return std::string(head);
+    }
+    return fmt::format("{}... ({} bytes in all)", head.substr(0, CharacterBoundary(head, limit)), wholeLength);
+}
+
+// Keeps the first bytes a serialiser writes and counts the rest.
+class ExcerptOutput : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit ExcerptOutput(std::size_t keep) : keep(keep) {}
+    void write_character(char c) override
+    {
+        if (head.size() < keep) {
+            head.push_back(c);
+        }
+        ++length;
+    }
+    void write_characters(const char* s, std::size_t count) override
+    {
+        if (head.size() < keep) {
+            head.append(s, std::min(count, keep - head.size()));
+        }
+        length += count;
+    }
+    std::string head;
+    std::size_t length = 0;
+
+private:
+    std::size_t keep;
+};
+
+// The deepest nesting of arrays and objects in a JSON text, scanning no
+// further than the first point past `limit`; strings are skipped.
+struct DepthScan {
+    std::size_t deepest = 0;
+    std::size_t at = 0;  // where the limit was passed
+};
+DepthScan ScanDepth(std::string_view text, std::size_t limit)
+{
+    DepthScan scan;
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > scan.deepest) {
+                scan.deepest = depth;
+                if (depth > limit) {
+                    scan.at = i;
+                    return scan;
+                }
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return scan;
+}
+}  // namespace
 
 std::string JsonValueText(const Json& value)
 {
@@ -59,13 +148,48 @@ std::string JsonCompactText(const Json& value)
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Json> JsonParse(const std::string& text)
+std::string TextExcerpt(std::string_view text, std::size_t limit) { return Cut(text, limit, text.size()); }
+
+std::string JsonExcerpt(const Json& value, std::size_t limit)
 {
-    Json result = Json::parse(text, nullptr, false);
-    if (result.is_discarded()) {
+    auto output = std::make_shared<ExcerptOutput>(limit + 4);
+    nlohmann::detail::serializer<Json> serializer(output, ' ', Json::error_handler_t::replace);
+    serializer.dump(value, false, false, 0);
+    return Cut(output->head, limit, output->length);
+}
+
+std::optional<Json> JsonParse(std::string_view text, std::string* error, JsonLimits limits)
+{
+    auto refuse = [&](std::string reason) -> std::optional<Json> {
+        if (error) {
+            *error = std::move(reason);
+        }
         return std::nullopt;
+    };
+    if (text.size() > limits.bytes) {
+        return refuse(fmt::format("the text is {} bytes long, more than the {} a JSON text may have", text.size(), limits.bytes));
     }
-    return result;
+    // The parser takes a NUL byte for the end of the text and would accept
+    // "[]\0<anything>" as [], dropping the rest unseen; JSON has no raw NUL.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return refuse(fmt::format("the text holds a NUL byte (at byte {} of {})", nul, text.size()));
+    }
+    if (DepthScan scan = ScanDepth(text, limits.depth); scan.deepest > limits.depth) {
+        return refuse(fmt::format("arrays and objects nest deeper than {} levels (at byte {} of {})", limits.depth, scan.at,
+                                  text.size()));
+    }
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& failure) {
+        // "[json.exception.parse_error.101] parse error at line 1, ...": the
+        // reason without the library's tag. The parser quotes what it last
+        // read, which may be a whole long string.
+        std::string_view what = failure.what();
+        if (std::size_t tag = what.find("] "); what.starts_with("[json.exception.") && tag != std::string_view::npos) {
+            what.remove_prefix(tag + 2);
+        }
+        return refuse(TextExcerpt(what, 200));
+    }
 }
 
 }  // namespace Platform

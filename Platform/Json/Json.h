@@ -2,14 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
 // Saved formats keep their members in first-insertion order, so the whole
 // code base reads and writes JSON through the ordered document type.
 using Json = nlohmann::ordered_json;
+
+// What a parse accepts. Copying, printing and destroying a document recurse
+// once per level of nesting, so a deeply nested text would overflow the
+// stack long after it was read; it is refused while it is still text.
+struct JsonLimits {
+    std::size_t depth = 256;        // arrays and objects inside each other
+    std::size_t bytes = 64u << 20;  // the text's length
+};
 
 // The text of a value as content files use it: a string gives its
 // characters, a number its decimal form, a boolean "true"/"false";
@@ -31,7 +41,17 @@ std::optional<long long> JsonValueInteger(const Json& value);
 // rather than thrown on, so a bad name never blocks a save.
 std::string JsonCompactText(const Json& value);
 
-// Parses a text; nothing when it is not valid JSON.
-std::optional<Json> JsonParse(const std::string& text);
+// A text as a message quotes it: at most `limit` bytes, cut at a character
+// boundary, and when cut followed by how long it was, so a message never
+// carries a big value.
+std::string TextExcerpt(std::string_view text, std::size_t limit = 300);
+
+// The compact text of a value for a message: at most `limit` bytes of it,
+// followed by its whole length when it was cut. Never builds the whole text.
+std::string JsonExcerpt(const Json& value, std::size_t limit = 300);
+
+// Parses a text; nothing when it is not valid JSON or breaks `limits`.
+// With `error`, the reason is written there: short, never a copy of the text.
+std::optional<Json> JsonParse(std::string_view text, std::string* error = nullptr, JsonLimits limits = {});
 
 }  // namespace Platform

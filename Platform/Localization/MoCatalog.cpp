@@ -1,6 +1,7 @@
 #include "Platform/Localization/MoCatalog.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 
 #include <fmt/format.h>
 
@@ -15,6 +16,9 @@ constexpr std::uint32_t CatalogMagic = 0x950412de;
 // magic, revision, count, originals table, translations table, hash size, hash table.
 constexpr std::size_t HeaderSize = 7 * 4;
 constexpr char ContextSeparator = '\x04';
+// A damaged catalog can repeat one key in every entry: name the first few.
+constexpr int DuplicatesNamed = 3;
+constexpr std::size_t KeyShown = 80;
 
 // Reads the 32-bit word at `offset`; the caller has checked that it fits.
 std::uint32_t WordAt(std::string_view bytes, std::size_t offset, bool bigEndian)
@@ -70,29 +74,53 @@ std::optional<MoCatalog> MoCatalog::Parse(std::string_view bytes, std::string_vi
         }
     }
 
-    MoCatalog catalog;
+    auto entry = [&](std::uint32_t table, std::uint32_t i) {
+        std::size_t at = table + std::size_t{i} * 8;
+        return StringAt(bytes, WordAt(bytes, at, bigEndian), WordAt(bytes, at + 4, bigEndian));
+    };
+    // Every string of a sound catalog has its own bytes, so together they fit
+    // in the file; entries that share bytes could make one small file fill
+    // the memory many times over. All is checked before anything is kept.
+    std::uint64_t stringBytes = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::size_t at = std::size_t{i} * 8;
-        auto original = StringAt(bytes, WordAt(bytes, originals + at, bigEndian), WordAt(bytes, originals + at + 4, bigEndian));
-        auto translation =
-            StringAt(bytes, WordAt(bytes, translations + at, bigEndian), WordAt(bytes, translations + at + 4, bigEndian));
+        auto original = entry(originals, i);
+        auto translation = entry(translations, i);
         if (!original || !translation) {
             return refuse(fmt::format("entry {} points outside the file", i));
         }
-        if (original->empty()) {
+        stringBytes += original->size() + translation->size();
+        if (stringBytes > bytes.size()) {
+            return refuse(fmt::format("its entries share bytes (from entry {} on, more text than the file's {} bytes)", i,
+                                      bytes.size()));
+        }
+    }
+
+    MoCatalog catalog;
+    std::uint32_t duplicates = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string_view original = *entry(originals, i);
+        std::string_view translation = *entry(translations, i);
+        if (original.empty()) {
             continue;  // the catalog's own header
         }
         // "context\x04msgid\0plural": the context is the term key; an entry
         // without one is keyed by its msgid. Plural entries keep the first form.
-        std::size_t separator = original->find(ContextSeparator);
-        std::string_view key = separator == std::string_view::npos ? UpToNul(*original) : original->substr(0, separator);
-        std::string_view text = UpToNul(*translation);
+        std::size_t separator = original.find(ContextSeparator);
+        std::string_view key = separator == std::string_view::npos ? UpToNul(original) : original.substr(0, separator);
+        std::string_view text = UpToNul(translation);
         if (text.empty()) {
             continue;  // untranslated: the lookup falls back as if it were absent
         }
-        if (!catalog.texts.emplace(std::string(key), std::string(text)).second) {
-            Log::Error(fmt::format("Localization: the catalog {} holds the term key \"{}\" twice; the first is kept", source, key));
+        if (catalog.texts.find(key) == catalog.texts.end()) {
+            catalog.texts.emplace(std::string(key), std::string(text));
+        } else if (++duplicates <= DuplicatesNamed) {
+            Log::Error(fmt::format("Localization: the catalog {} holds the term key \"{}\" twice; the first is kept", source,
+                                   TextExcerpt(key, KeyShown)));
         }
+    }
+    if (duplicates > DuplicatesNamed) {
+        Log::Error(fmt::format("Localization: the catalog {} repeats {} more term keys; the first of each is kept", source,
+                               duplicates - DuplicatesNamed));
     }
     return catalog;
 }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <set>
+#include <iterator>
 
 namespace Platform {
 
@@ -16,13 +16,14 @@ namespace {
 const char* const kSystemFolders[] = {"/usr/share/fonts/truetype", "/usr/share/fonts/TTF", "/usr/local/share/fonts",
                                       "/usr/share/fonts"};
 
-std::optional<std::string> InSystemFolders(const std::string& family, const std::string& fileName)
+std::optional<std::string> InFolders(const std::vector<std::filesystem::path>& folders, const std::string& family,
+                                     const std::string& fileName)
 {
     std::string lower = family;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* folder : kSystemFolders) {
+    for (const std::filesystem::path& folder : folders) {
         for (const std::string& sub : {lower, std::string()}) {
-            std::filesystem::path candidate = std::filesystem::path(folder) / sub / fileName;
+            std::filesystem::path candidate = folder / sub / fileName;
             std::error_code error;
             if (std::filesystem::is_regular_file(candidate, error)) {
                 return candidate.string();
@@ -31,9 +32,39 @@ std::optional<std::string> InSystemFolders(const std::string& family, const std:
     }
     return std::nullopt;
 }
+
+// Any face the system has, the same on every run: the first TrueType or
+// OpenType file by name, preferring one whose name says it is upright and regular.
+std::optional<std::string> AnyFace(const std::vector<std::filesystem::path>& folders)
+{
+    std::vector<std::string> found;
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            std::string extension = it->path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if ((extension == ".ttf" || extension == ".otf") && it->is_regular_file(error)) {
+                found.push_back(it->path().string());
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    auto regular = std::find_if(found.begin(), found.end(),
+                                [](const std::string& file) { return file.find("Regular") != std::string::npos; });
+    if (regular != found.end()) {
+        return *regular;
+    }
+    return found.empty() ? std::nullopt : std::optional<std::string>(found.front());
+}
 }  // namespace
 
-FontLibrary::FontLibrary() = default;
+std::vector<std::filesystem::path> FontLibrary::SystemFolders()
+{
+    return {std::begin(kSystemFolders), std::end(kSystemFolders)};
+}
+
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> systemFolders) : systemFolders(std::move(systemFolders)) {}
 
 FontLibrary::~FontLibrary()
 {
@@ -44,11 +75,30 @@ FontLibrary::~FontLibrary()
 
 std::optional<std::string> FontLibrary::FindFile(const std::string& family, FontStyle style)
 {
+    return FindFile(family, style, SystemFolders());
+}
+
+std::optional<std::string> FontLibrary::FindFile(const std::string& family, FontStyle style,
+                                                 const std::vector<std::filesystem::path>& systemFolders)
+{
     std::string fileName = family + (style == FontStyle::Bold ? "-Bold.ttf" : "-Regular.ttf");
     if (auto shipped = Resources::FindFile("Fonts/" + fileName)) {
         return shipped->string();
     }
-    return InSystemFolders(family, fileName);
+    return InFolders(systemFolders, family, fileName);
+}
+
+std::optional<std::string> FontLibrary::Fallback(FontStyle style) const
+{
+    if (auto file = FindFile("DejaVuSans", style, systemFolders)) {
+        return file;
+    }
+    if (style == FontStyle::Bold) {
+        if (auto file = FindFile("DejaVuSans", FontStyle::Normal, systemFolders)) {
+            return file;
+        }
+    }
+    return AnyFace(systemFolders);
 }
 
 TTF_Font* FontLibrary::Get(const TextStyle& style)
@@ -61,15 +111,16 @@ TTF_Font* FontLibrary::Get(const TextStyle& style)
     auto fileKey = std::make_pair(style.font, bold);
     auto known = files.find(fileKey);
     if (known == files.end()) {
-        std::optional<std::string> file = FindFile(style.font, style.style);
+        std::optional<std::string> file = FindFile(style.font, style.style, systemFolders);
         if (!file) {
-            static std::set<std::string> reported;
-            if (reported.insert(style.font).second) {
-                Log::Error("The font " + style.font + " is missing (the package fonts-sil-andika provides Andika); using a fallback");
-            }
-            file = FindFile("DejaVuSans", style.style);
-            if (!file && style.style == FontStyle::Bold) {
-                file = FindFile("DejaVuSans", FontStyle::Normal);
+            file = Fallback(style.style);
+            if (reportedMissing.insert(style.font).second) {
+                std::string missing = "The font " + style.font + " is missing (the package fonts-sil-andika provides Andika)";
+                if (file) {
+                    Log::Error(missing + "; using " + *file + " instead");
+                } else {
+                    Log::Error(missing + " and no other font can be found: text in " + style.font + " cannot be drawn");
+                }
             }
         }
         known = files.emplace(fileKey, file).first;

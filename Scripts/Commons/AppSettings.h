@@ -9,6 +9,10 @@ class AppSettings {
 public:
     AppSettings() = delete;
 
-    // The setting's text, or "" when the file or the member is missing.
+    // The resource that holds the settings.
+    static constexpr const char* SettingsResource = "Settings";
+
+    // The setting's text, or "" (logged) when the file or the member is
+    // missing, unreadable or not a text.
     static std::string Text(const std::string& name);
 };

@@ -43,8 +43,9 @@ struct LocalizationTerms {
         "App_Name", "menu_title", "menu_subtitle_2", "game_mode_select_title",
         "user_image_ask_camera_permission", "user_image_ask_storage_permission", "user_image_dont_have_camera_permission",
         "user_image_dont_have_storage_permission",
-        "chapter_tab", "credits_title", "user_image_photo_not_available", "options_music_volume", "options_sounds_volume",
-        "saved_progress_unreadable_title", "saved_progress_unreadable", "saved_progress_try_again", "saved_progress_start_fresh",
-        "saved_progress_read_only", "saved_progress_in_use", "saved_progress_not_saved", "options_too_many_readers",
+        "chapter_tab", "level_select_no_chapters", "credits_title", "user_image_photo_not_available", "options_music_volume",
+        "options_sounds_volume", "saved_progress_unreadable_title", "saved_progress_unreadable", "saved_progress_try_again",
+        "saved_progress_start_fresh", "saved_progress_read_only", "saved_progress_in_use", "saved_progress_not_saved",
+        "options_too_many_readers",
     };
 };

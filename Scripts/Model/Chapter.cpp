@@ -17,6 +17,8 @@ Chapter::Chapter(int number, Platform::Json levelsArray, const ChapterProgress& 
 void Chapter::BuildLevels(const ChapterProgress& progress)
 {
     if (!levelsArray.is_array()) {
+        Platform::Log::Error(fmt::format("Chapter number {0} is not a list of levels; it is shown empty. Json: {1}", number,
+                                         Platform::JsonExcerpt(levelsArray)));
         return;
     }
     for (std::size_t i = 0; i < levelsArray.size(); ++i) {
@@ -34,7 +36,7 @@ std::shared_ptr<Level> Chapter::BuildLevel(const Platform::Json& json, int level
     const std::string& typeKey = Constants::JSON_LEVEL_TYPE_KEY;
     if (!Platform::JsonHasMember(json, typeKey)) {
         Platform::Log::Error(fmt::format("Chapter number {0}, Level number {1} does not contain the json key \"{2}\". Json: {3}",
-                                         number, levelNumber, typeKey, Platform::JsonCompactText(json)));
+                                         number, levelNumber, typeKey, Platform::JsonExcerpt(json)));
         return nullptr;
     }
     // A type that is not a whole number is reported like one out of range.
@@ -49,9 +51,12 @@ std::shared_ptr<Level> Chapter::BuildLevel(const Platform::Json& json, int level
     default:
         break;
     }
-    std::string shown = type ? std::to_string(*type) : Platform::JsonValueText(json[typeKey]);
+    const Platform::Json& typeValue = json[typeKey];
+    std::string shown = type                   ? std::to_string(*type)
+                        : typeValue.is_string() ? Platform::TextExcerpt(typeValue.get_ref<const std::string&>(), 80)
+                                                : Platform::JsonExcerpt(typeValue, 80);
     Platform::Log::Error(fmt::format("Chapter number {0}, Level number {1} type not supported. Type: {2}. Json: {3}", number,
-                                     levelNumber, shown, Platform::JsonCompactText(json)));
+                                     levelNumber, shown, Platform::JsonExcerpt(json)));
     return nullptr;
 }
 

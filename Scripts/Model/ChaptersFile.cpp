@@ -5,6 +5,38 @@
 
 #include <fmt/format.h>
 
+namespace {
+// Content files are a few kilobytes; far more is a broken build or a hostile file.
+constexpr Platform::JsonLimits ContentLimits{256, 16u << 20};
+}  // namespace
+
+Platform::Json ChaptersFile::Parse(const std::optional<std::string_view>& text, const std::string& source)
+{
+    auto nothing = [&](const std::string& why) {
+        Platform::Log::Error(fmt::format("The chapters file {0} {1}; no chapter can be shown", source, why));
+        return Platform::Json::object();
+    };
+    if (!text) {
+        return nothing("cannot be found");
+    }
+    if (text->find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return nothing("is empty");
+    }
+    std::string error;
+    auto parsed = Platform::JsonParse(*text, &error, ContentLimits);
+    if (!parsed) {
+        return nothing("cannot be read (" + error + ")");
+    }
+    if (!parsed->is_object()) {
+        return nothing("is not a JSON object");
+    }
+    if (CountChapters(*parsed) == 0) {
+        Platform::Log::Error(fmt::format("The chapters file {0} has no \"{1}1\"; no chapter can be shown", source,
+                                         Constants::JSON_CHAPTER_PREFIX_KEY));
+    }
+    return std::move(*parsed);
+}
+
 int ChaptersFile::CountChapters(const Platform::Json& file)
 {
     int count = 0;
@@ -19,7 +51,7 @@ std::shared_ptr<Chapter> ChaptersFile::BuildChapter(const Platform::Json& file, 
     std::string key = Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number);
     if (!Platform::JsonHasMember(file, key)) {
         Platform::Log::Error(fmt::format("Chapter or json key {0} is not present in the chapters json. Json: {1}", key,
-                                         Platform::JsonCompactText(file)));
+                                         Platform::JsonExcerpt(file)));
         return nullptr;
     }
     return std::make_shared<Chapter>(number, file[key], progress);

@@ -20,7 +20,8 @@ public:
     LevelType Type() const { return type; }
     int Progress() const { return progress; }
 
-    virtual void RefreshProgress(int value) { progress = value; }
+    // Stars outside 0 to GetAmountStars() are brought inside it (and logged).
+    virtual void RefreshProgress(int value);
     // The most stars the level can give.
     virtual int GetAmountStars() const = 0;
 
@@ -32,14 +33,20 @@ protected:
     virtual void LogMissingJsonKey(const std::string& key) const;
     virtual void LoadJson() = 0;
 
-    // The member as text, or none (logged) when absent.
+    // The member as text, or none (logged) when absent or null.
     std::optional<std::string> ReadText(const std::string& key) const;
-    // Members key1, key2, ... while present.
+    // Members key1, key2, ... while present and not null.
     std::vector<std::string> ReadNumbered(const std::string& prefix) const;
+    // A member of `object` (the level's or one inside it) as text; none when
+    // absent, and none (logged) when null.
+    std::optional<std::string> TextOf(const Platform::Json& object, const std::string& key) const;
+    void LogNullJsonKey(const std::string& key) const;
 
     Platform::Json json;
 
 private:
+    int InRange(int stars) const;
+
     int chapter;
     int number;
     std::optional<std::string> imagePath;

@@ -46,15 +46,20 @@ void QuestionsLevel::LoadJson()
     }
     for (const Platform::Json& item : list) {
         std::string question;
-        if (auto text = Platform::JsonMemberText(item, Constants::JSON_LEVEL_QUESTION_KEY)) {
-            question = std::move(*text);
-        } else {
+        if (!Platform::JsonHasMember(item, Constants::JSON_LEVEL_QUESTION_KEY)) {
             LogMissingJsonKey(Constants::JSON_LEVEL_QUESTION_KEY);
+        } else if (auto text = TextOf(item, Constants::JSON_LEVEL_QUESTION_KEY)) {
+            question = std::move(*text);
         }
         std::vector<std::string> responses;
         if (Platform::JsonHasMember(item, Constants::JSON_LEVEL_RESPONSES_KEY) &&
             item[Constants::JSON_LEVEL_RESPONSES_KEY].is_array()) {
             for (const Platform::Json& response : item[Constants::JSON_LEVEL_RESPONSES_KEY]) {
+                if (response.is_null()) {
+                    // A null is no answer to offer; the others keep their order.
+                    LogNullJsonKey(Constants::JSON_LEVEL_RESPONSES_KEY);
+                    continue;
+                }
                 responses.push_back(Platform::JsonValueText(response));
             }
         } else {

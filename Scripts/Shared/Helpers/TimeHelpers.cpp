@@ -2,15 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace Shared::Helpers {
 
 std::string TimeHelpers::GetFormattedTime(float time, bool showSeconds, bool showMillis)
 {
     // Duration patterns show parts without a sign, so a negative span reads as its size.
-    long long millis = std::llabs(static_cast<long long>(std::trunc(static_cast<double>(time))));
+    // A float reaches 3.4e38, far past any whole number of milliseconds: a span
+    // that is no number reads as none, and one past the longest as the longest.
+    double size = std::fabs(static_cast<double>(time));
+    if (std::isnan(size)) {
+        size = 0.0;
+    }
+    long long millis = static_cast<long long>(std::trunc(std::min(size, static_cast<double>(LongestMilliseconds))));
     long long days = millis / 86'400'000;
     long long hours = millis / 3'600'000 % 24;
     long long minutes = millis / 60'000 % 60;

@@ -1,10 +1,10 @@
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 
-#include "Platform/Core/Log.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
@@ -24,6 +24,7 @@ void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPane
         .Field("toggleGroup", &LevelSelectPanelViewPresenter::toggleGroup)
         .Field("levelsGridScrollView", &LevelSelectPanelViewPresenter::levelsGridScrollView)
         .Field("levelsGridComponentsContainer", &LevelSelectPanelViewPresenter::levelsGridComponentsContainer)
+        .Field("noChapters", &LevelSelectPanelViewPresenter::noChapters)
         .Field("levelPanelScreen", &LevelSelectPanelViewPresenter::levelPanelScreen)
         .Operation("Disable", &LevelSelectPanelViewPresenter::Disable);
 }
@@ -57,15 +58,12 @@ void LevelSelectPanelViewPresenter::Setup()
         animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
     }
 
-    chaptersJson = Platform::Json::object();
     const std::string path = ResourcePaths::ChaptersFile(gameMode(), Platform::Localization::CurrentLanguage());
+    std::optional<Platform::TextResource> text;
     if (auto loader = assetsLoaderService()) {
-        if (auto text = loader->LoadFromResources<Platform::TextResource>(path)) {
-            if (auto parsed = Platform::JsonParse(text->text); parsed && parsed->is_object()) {
-                chaptersJson = std::move(*parsed);
-            }
-        }
+        text = loader->LoadFromResources<Platform::TextResource>(path);
     }
+    chaptersJson = ChaptersFile::Parse(text ? std::optional<std::string_view>(text->text) : std::nullopt, path);
 
     // One tab per chapter from chapter1 on; the first missing number ends the row.
     Platform::ToggleGroup* group = toggleGroup.Get();
@@ -83,10 +81,18 @@ void LevelSelectPanelViewPresenter::Setup()
         tab->Setup(number, [this](std::int32_t chapter) { OnTabSelect(chapter); });
         levelSelectTabComponentViewPresenters.emplace_back(tab);
     }
+    ShowNoChapters(levelSelectTabComponentViewPresenters.empty());
     if (!levelSelectTabComponentViewPresenters.empty()) {
         if (LevelSelectTabComponentViewPresenter* first = levelSelectTabComponentViewPresenters.front().Get()) {
             first->Select();
         }
+    }
+}
+
+void LevelSelectPanelViewPresenter::ShowNoChapters(bool shown)
+{
+    if (Platform::SceneObject* message = noChapters.Get()) {
+        message->SetActive(shown);
     }
 }
 
@@ -99,18 +105,16 @@ std::string LevelSelectPanelViewPresenter::GetLevelSelectTabComponentId()
 void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
 {
     Clean();
-    const std::string key = Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(chapter);
-    if (!Platform::JsonHasMember(chaptersJson, key)) {
-        Platform::Log::Error(fmt::format("Chapter or json key {0} is not present in the chapters json. Json: {1}", key,
-                                         Platform::JsonCompactText(chaptersJson)));
-        return;
-    }
     // Built afresh on every selection, so the cards always show the profile's current stars.
     ChapterProgress progress;
     if (std::shared_ptr<User> reader = user()) {
         progress = UserProfiles::ProgressOf(*reader, gameMode(), chapter);
     }
-    currentChapter = std::make_shared<Chapter>(chapter, chaptersJson[key], progress);
+    currentChapter = ChaptersFile::BuildChapter(chaptersJson, chapter, progress);
+    ShowNoChapters(!currentChapter || currentChapter->Levels().empty());
+    if (!currentChapter) {
+        return;
+    }
     ShowTotalStars();
     Platform::SceneObject* container = levelsGridComponentsContainer.Get();
     for (const std::shared_ptr<Level>& level : currentChapter->Levels()) {
@@ -130,8 +134,9 @@ void LevelSelectPanelViewPresenter::ShowTotalStars()
     if (!label || !currentChapter) {
         return;
     }
-    int earned = 0;
-    int possible = 0;
+    // Wide sums: a chapter of many levels must not wrap around.
+    long long earned = 0;
+    long long possible = 0;
     for (const std::shared_ptr<Level>& level : currentChapter->Levels()) {
         earned += level->Progress();
         possible += level->GetAmountStars();

@@ -56,6 +56,7 @@ private:
     void Clean();
     std::string GetLevelSelectTabComponentId();
     void ShowTotalStars();
+    void ShowNoChapters(bool shown);
 
     static Platform::Ref<AssetsLoaderService> assetsLoaderService();
     static GameMode gameMode();
@@ -68,6 +69,8 @@ private:
     Platform::Ref<Platform::ToggleGroup> toggleGroup;
     Platform::Ref<Platform::ScrollView> levelsGridScrollView;
     Platform::Ref<Platform::SceneObject> levelsGridComponentsContainer;
+    // Says so when a broken chapters file leaves the grid without a level.
+    Platform::Ref<Platform::SceneObject> noChapters;
     Platform::Ref<Platform::SceneObject> levelPanelScreen;
     Platform::Json chaptersJson = Platform::Json::object();
     std::shared_ptr<Chapter> currentChapter;

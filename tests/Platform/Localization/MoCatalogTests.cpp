@@ -198,11 +198,53 @@ TEST(MoCatalogTest, RefusesEveryTruncationOfARealCatalog)
     std::ifstream stream(*mo, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(MoCatalog::Parse(bytes, "en.mo"));
-    Testing::LogCapture log;
     for (std::size_t length = 0; length < bytes.size(); ++length) {
+        Testing::LogCapture log;
         ASSERT_FALSE(MoCatalog::Parse(std::string_view(bytes).substr(0, length), "en.mo")) << "kept at " << length << " bytes";
+        ASSERT_EQ(log.Errors().size(), 1u) << length;
     }
-    EXPECT_EQ(log.Errors().size(), bytes.size());
+}
+
+TEST(MoCatalogTest, EntriesThatShareBytesAreRefusedWithOneShortError)
+{
+    // Every entry points at one 64 KB string: a small file that would fill the
+    // memory with copies and the log with the same long key.
+    constexpr std::uint32_t count = 20'000;
+    constexpr std::uint32_t length = 65536;
+    const std::uint32_t stringAt = 28 + 2 * 8 * count;
+    std::string damaged(stringAt, '\0');
+    Testing::PutWord(damaged, 0, 0x950412de, false);
+    Testing::PutWord(damaged, 8, count, false);
+    Testing::PutWord(damaged, 12, 28, false);
+    Testing::PutWord(damaged, 16, 28 + 8 * count, false);
+    for (std::uint32_t i = 0; i < 2 * count; ++i) {
+        Testing::PutWord(damaged, 28 + 8 * i, length, false);
+        Testing::PutWord(damaged, 28 + 8 * i + 4, stringAt, false);
+    }
+    damaged += std::string(length, 'k') + '\0';
+
+    Testing::LogCapture log;
+    EXPECT_FALSE(MoCatalog::Parse(damaged, "shared.mo"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError("share bytes"));
+    EXPECT_LT(log.Errors()[0].size(), 300u);
+}
+
+TEST(MoCatalogTest, RepeatedKeysAreNamedAFewTimesThenCounted)
+{
+    std::vector<std::pair<std::string, std::string>> entries = {{"", "header"}};
+    for (int i = 0; i < 50; ++i) {
+        entries.emplace_back(std::string(5000, 'k') + "\x04" + std::to_string(i), "text " + std::to_string(i));
+    }
+    Testing::LogCapture log;
+    auto catalog = MoCatalog::Parse(Testing::CatalogBytes(entries), "twice.mo");
+    ASSERT_TRUE(catalog);
+    ASSERT_NE(catalog->Find(std::string(5000, 'k')), nullptr);
+    EXPECT_EQ(*catalog->Find(std::string(5000, 'k')), "text 0");
+    ASSERT_EQ(log.Errors().size(), 4u);
+    EXPECT_TRUE(log.HasError("(5000 bytes in all)"));
+    EXPECT_LT(log.Errors()[0].size(), 300u);
+    EXPECT_TRUE(log.HasError("repeats 46 more term keys"));
 }
 
 TEST(MoCatalogTest, MissingFileIsAnError)

@@ -127,3 +127,34 @@ TEST_F(DrawingTest, AndikaMeasuresTheText)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingTest, AMissingFamilyFallsBackToAnySystemFaceOrSaysTextCannotBeDrawn)
+{
+    Open(100, 100);  // the window layer starts the font engine
+    auto andika = FontLibrary::FindFile("Andika", FontStyle::Normal);
+    ASSERT_TRUE(andika);
+    Testing::TemporaryFolder withOneFace;
+    std::filesystem::create_directories(withOneFace.Path() / "other");
+    std::filesystem::copy_file(*andika, withOneFace.Path() / "other" / "Face.ttf");
+    Testing::TemporaryFolder withNone;
+    const TextStyle missing{"NoSuchFamily", 20, FontStyle::Bold};
+
+    log.Clear();
+    {
+        FontLibrary fonts({withOneFace.Path()});
+        EXPECT_NE(fonts.Get(missing), nullptr);
+        EXPECT_NE(fonts.Get(TextStyle{"NoSuchFamily", 30, FontStyle::Bold}), nullptr);
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError("using " + (withOneFace.Path() / "other" / "Face.ttf").string() + " instead"));
+
+    log.Clear();
+    FontLibrary fonts({withNone.Path()});
+    EXPECT_EQ(fonts.Get(missing), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError("no other font can be found: text in NoSuchFamily cannot be drawn"));
+}
+
+}  // namespace

@@ -47,7 +47,7 @@ TEST(ChapterTest, AnUnsupportedTypeIsSkippedAndTheOthersKeepTheirNumbers)
     Json levels = Json::parse(R"([
       { "type": 1, "image": "a", "response1": "x", "response2": "y" },
       { "type": 5, "image": "b" },
-      { "type": 1, "image": "c", "response1": "x" } ])");
+      { "type": 1, "image": "c", "response1": "x", "response2": "y", "response3": "z" } ])");
     Chapter chapter(1, levels, {{3, 2}});
     EXPECT_THAT(Numbers(chapter), ElementsAre(1, 3));
     EXPECT_EQ(chapter.Levels()[1]->Progress(), 2);
@@ -87,9 +87,8 @@ TEST(ChapterTest, EveryContentFaultIsLoggedOnceAndTheLevelBuiltEmpty)
     EXPECT_TRUE(noQuestions.Questions().empty());
     EXPECT_EQ(noQuestions.GetAmountStars(), 0);
 
-    std::string full = Platform::JsonCompactText(file);
     EXPECT_THAT(log.Errors(),
-                ElementsAre("Chapter or json key chapter2 is not present in the chapters json. Json: " + full,
+                ElementsAre("Chapter or json key chapter2 is not present in the chapters json. Json: " + Platform::JsonExcerpt(file),
                             R"(Chapter number 1, Level number 2 does not contain the json key "type". Json: {"image":"no_type"})",
                             R"(Chapter number 1, Level number 3 type not supported. Type: 5. Json: {"type":5,"image":"odd"})",
                             R"(Level number 4 of type TextSelection does not contain the json key "image". Json: {"type":1,"response1":"A dog runs.","response2":"A cat sleeps."})",
@@ -118,6 +117,83 @@ TEST(ChapterTest, ProgressIsReadAtBuildAndRefreshedOnlyWhereGiven)
     EXPECT_EQ(chapter.Levels()[0]->Progress(), 2);
     EXPECT_EQ(chapter.Levels()[1]->Progress(), 1);
     EXPECT_EQ(Chapter(3, Json::array(), {}).Levels().size(), 0u);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST(ChapterTest, SavedStarsAreShownWithinWhatTheLevelCanGive)
+{
+    Testing::LogCapture log;
+    // Four options give three stars; no option gives none.
+    Json levels = Json::parse(R"([
+      { "type": 1, "image": "a", "response1": "w", "response2": "x", "response3": "y", "response4": "z" },
+      { "type": 1, "image": "b", "response1": "w", "response2": "x", "response3": "y", "response4": "z" },
+      { "type": 1, "image": "c", "response1": "w", "response2": "x", "response3": "y", "response4": "z" },
+      { "type": 0, "image": "d", "story": "s" } ])");
+    Chapter chapter(1, levels, {{1, 2147483647}, {2, -5}, {3, 3}, {4, 1}});
+    std::vector<int> shown;
+    for (auto& level : chapter.Levels()) {
+        shown.push_back(level->Progress());
+    }
+    EXPECT_THAT(shown, ElementsAre(3, 0, 3, 0));
+    EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
+    chapter.RefreshProgress({{3, 99}});
+    EXPECT_EQ(chapter.Levels()[2]->Progress(), 3);
+}
+
+TEST(ChapterTest, NullIsAbsentNotTheTextNullAndAListThatIsNotOneIsLogged)
+{
+    Testing::LogCapture log;
+    Json levels = Json::parse(R"([
+      { "type": 0, "image": null, "story": "s", "image1": "a", "image2": null, "image3": "c" },
+      { "type": 2, "image": "q", "title": null, "story": "s",
+        "questions": [ { "question": null, "responses": ["yes", null, "no"] } ] } ])");
+    Chapter chapter(1, levels, {});
+    const auto& image = As<ImageSelectionLevel>(chapter.Levels()[0]);
+    EXPECT_EQ(image.ImagePath(), std::nullopt);
+    EXPECT_THAT(image.ImagesPaths(), ElementsAre("a"));
+    EXPECT_EQ(image.GetAmountStars(), 0);
+    const auto& questions = As<QuestionsLevel>(chapter.Levels()[1]);
+    EXPECT_EQ(questions.Title(), "");
+    EXPECT_EQ(questions.Questions()[0].Question(), "");
+    EXPECT_THAT(questions.Questions()[0].Responses(), ElementsAre("yes", "no"));
+    auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 5u);
+    for (const char* key : {"image", "image2", "title", "question", "responses"}) {
+        EXPECT_TRUE(log.HasError("null for the json key \"" + std::string(key) + "\"")) << key;
+    }
+
+    log.Clear();
+    EXPECT_TRUE(Chapter(2, Json("not a list"), {}).Levels().empty());
+    EXPECT_THAT(log.Errors(), ElementsAre(R"(Chapter number 2 is not a list of levels; it is shown empty. Json: "not a list")"));
+}
+
+TEST(ChaptersFileTest, AFileThatShowsNoChapterSaysWhy)
+{
+    struct Case {
+        std::optional<std::string> text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {std::nullopt, "cannot be found"},
+        {"", "is empty"},
+        {" \n", "is empty"},
+        {R"({"chapter1": [ { "type": 0 )", "cannot be read (parse error at line 1, column 28"},
+        {"[1, 2]", "is not a JSON object"},
+        {R"({"chapters": []})", "has no \"chapter1\""},
+        {R"({"chapter1": )" + std::string(50'000, '[') + std::string(50'000, ']') + "}", "nest deeper than 256 levels"},
+    };
+    for (const Case& item : cases) {
+        Testing::LogCapture log;
+        Json file = ChaptersFile::Parse(item.text ? std::optional<std::string_view>(*item.text) : std::nullopt, "Bible/Chapters/English");
+        EXPECT_TRUE(file.is_object());
+        EXPECT_EQ(ChaptersFile::CountChapters(file), 0);
+        ASSERT_EQ(log.Errors().size(), 1u) << item.logged;
+        EXPECT_TRUE(log.HasError("The chapters file Bible/Chapters/English")) << log.Errors()[0];
+        EXPECT_TRUE(log.HasError(item.logged)) << log.Errors()[0];
+        EXPECT_LT(log.Errors()[0].size(), 400u);
+    }
+    Testing::LogCapture log;
+    EXPECT_EQ(ChaptersFile::CountChapters(ChaptersFile::Parse(R"({"chapter1": [], "chapter2": []})", "good")), 2);
     EXPECT_TRUE(log.Errors().empty());
 }
 

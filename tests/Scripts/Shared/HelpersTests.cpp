@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <limits>
 #include <map>
 #include <set>
 #include <thread>
@@ -108,6 +109,11 @@ TEST(TimeHelpersTest, FormatsByTheLargestUnit)
         {90'000'000, false, false, "01:01:00"},
         {90'061'000, true, false, "01:01:01:01"},
         {0, false, false, "00.00"},
+        {-61'000, true, false, "01:01"},
+        // No number shows as no time; past the longest span shows the longest.
+        {std::numeric_limits<float>::quiet_NaN(), true, true, "00.00"},
+        {1e30f, true, true, "99999999:23:59:59.99"},
+        {-std::numeric_limits<float>::infinity(), false, false, "99999999:23:59"},
     };
     for (const Case& item : cases) {
         EXPECT_EQ(TimeHelpers::GetFormattedTime(item.millis, item.seconds, item.hundredths), item.text) << item.millis;

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 using Platform::SceneObject;
 using Shared::DependencyInjection::InstanceLocator;
 
@@ -96,6 +98,47 @@ TEST_F(LevelSelectTest, TabsAndCardsComeFromTheBibleChaptersWithTheReadersStars)
     EXPECT_EQ(CardStars(1), std::make_pair(3, 2));  // a 3-star picture level with 2 earned
     EXPECT_EQ(CardStars(3), std::make_pair(4, 4));  // the 4-question level, full
     EXPECT_EQ(CardStars(2), std::make_pair(3, 0));
+}
+
+TEST_F(LevelSelectTest, StarsSavedPastTheLevelsMostShowAsItsMostAndTheTotalStaysRight)
+{
+    RecordBest(1, 1, 2147483647);
+    RecordBest(1, 2, 2147483647);
+    OpenLevelSelect();
+    auto expected = Expected(1);
+    const int first = expected->Levels()[0]->GetAmountStars();
+    const int second = expected->Levels()[1]->GetAmountStars();
+    long long possible = 0;
+    for (auto& level : expected->Levels()) {
+        possible += level->GetAmountStars();
+    }
+    EXPECT_EQ(TotalLabel(), std::to_string(first + second) + "/" + std::to_string(possible));
+    EXPECT_EQ(CardStars(1), std::make_pair(first, first));
+}
+
+TEST_F(LevelSelectTest, ABrokenChaptersFileShowsAMessageInsteadOfAnEmptyScreen)
+{
+    const auto roots = Platform::Resources::Roots();
+    const char* broken[] = {R"({"chapter1": [ {"type": 0)", R"({"chapter1": "levels"})"};
+    for (const char* text : broken) {
+        Testing::TemporaryFolder folder;
+        std::filesystem::create_directories(folder.Path() / "Bible" / "Chapters");
+        std::ofstream(folder.Path() / "Bible" / "Chapters" / "English.json") << text;
+        auto withBroken = roots;
+        withBroken.insert(withBroken.begin(), folder.Path());
+        Platform::Resources::SetRoots(withBroken);
+        log.Clear();
+        OpenLevelSelect();
+        Platform::Resources::SetRoots(roots);
+        EXPECT_TRUE(Find("LevelSelectPanel/Panel/NoChapters")->ActiveInHierarchy()) << text;
+        EXPECT_EQ(Presenter<Platform::TextLabel>("LevelSelectPanel/Panel/NoChapters").Text(),
+                  Platform::Localization::Term("level_select_no_chapters"));
+        EXPECT_EQ(log.Errors().size(), 1u) << text;
+        log.Clear();
+    }
+    OpenLevelSelect();
+    EXPECT_FALSE(Find("LevelSelectPanel/Panel/NoChapters")->ActiveSelf());
+    EXPECT_FALSE(levelSelect().CurrentChapter()->Levels().empty());
 }
 
 TEST_F(LevelSelectTest, AnotherTabGivesTheCardsBackAndShowsItsChapterFromTheTop)
