@@ -48,7 +48,7 @@ bool OpenWithDesktop(const std::string& url)
 
 std::string Application::ProductName() { return "Story Stars"; }
 std::string Application::Version() { return STORY_STARS_VERSION; }
-std::string Application::Identifier() { return "org.storystars.reader"; }
+std::string Application::Identifier() { return STORY_STARS_ID; }
 
 RuntimePlatform Application::Platform()
 {
