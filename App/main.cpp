@@ -238,6 +238,9 @@ int main(int argc, char** argv)
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.offscreen = !display;
+        windowOptions.title = Platform::Application::ProductName();
+        windowOptions.applicationId = Platform::Application::Identifier();
+        windowOptions.iconFile = Platform::Resources::FindPicture("Pictures/AppIcon").value_or("").string();
         window = Platform::SdlWindow::Open(windowOptions, why);
         if (!window && scripted && display) {
             // A display that cannot be used still leaves offscreen drawing.

@@ -101,7 +101,7 @@ std::optional<std::string> HomeOfAccount()
 
 std::string Application::ProductName() { return "Story Stars"; }
 std::string Application::Version() { return STORY_STARS_VERSION; }
-std::string Application::Identifier() { return "org.storystars.reader"; }
+std::string Application::Identifier() { return STORY_STARS_ID; }
 
 RuntimePlatform Application::Platform()
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/TypeRegistry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -36,6 +37,22 @@ std::vector<std::filesystem::path> Split(const std::string& text)
     return result;
 }
 
+// The running program's own file; empty where the system cannot tell.
+std::filesystem::path ProgramFile()
+{
+    std::error_code error;
+    auto file = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : file;
+}
+
+// Whether `path` is `folder` or lies below it, compared by whole names
+// (".../build/release2" is not inside ".../build/release").
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    auto folderEnd = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first;
+    return folderEnd == folder.end() || (std::next(folderEnd) == folder.end() && folderEnd->empty());
+}
+
 bool IsSafeRelative(const std::string& path)
 {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) {
@@ -60,12 +77,36 @@ const std::vector<std::filesystem::path>& Resources::Roots()
         if (const char* set = std::getenv("STORY_STARS_RESOURCES"); set && *set) {
             state.roots = Split(set);
         } else {
-#ifdef STORY_STARS_DEFAULT_RESOURCES
-            state.roots = Split(STORY_STARS_DEFAULT_RESOURCES);
-#endif
+            state.roots = RootsForProgram(ProgramFile(), STORY_STARS_INSTALLED_RESOURCES, STORY_STARS_BUILD_TREE,
+                                          STORY_STARS_DEFAULT_RESOURCES);
         }
     }
     return state.roots;
+}
+
+std::vector<std::filesystem::path> Resources::RootsForProgram(const std::filesystem::path& program,
+                                                              const std::filesystem::path& installed,
+                                                              const std::filesystem::path& buildTree,
+                                                              const std::string& buildRoots)
+{
+    if (!program.is_absolute()) {
+        return {};
+    }
+    std::error_code error;
+    auto nextToProgram = (program.parent_path() / installed).lexically_normal();
+    if (!installed.empty() && std::filesystem::is_directory(nextToProgram, error)) {
+        return {nextToProgram};
+    }
+    if (buildTree.empty()) {
+        return {};
+    }
+    // The build tree as the system names it, so that a path through a
+    // symbolic link still counts.
+    auto tree = std::filesystem::weakly_canonical(buildTree, error);
+    if (error) {
+        tree = buildTree.lexically_normal();
+    }
+    return IsInside(program.lexically_normal(), tree) ? Split(buildRoots) : std::vector<std::filesystem::path>{};
 }
 
 void Resources::SetRoots(std::vector<std::filesystem::path> roots)

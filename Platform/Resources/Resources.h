@@ -29,10 +29,22 @@ struct PictureResource {
 // leave the roots ("..", an absolute path) finds nothing.
 class Resources {
 public:
-    // STORY_STARS_RESOURCES (roots separated by ':') when set, else the
-    // folders the build placed next to the program.
+    // STORY_STARS_RESOURCES (roots separated by ':') when set, else
+    // RootsForProgram() for the running program.
     static const std::vector<std::filesystem::path>& Roots();
     static void SetRoots(std::vector<std::filesystem::path> roots);
+
+    // Where a program finds what the app ships without being told: an
+    // installed or unpacked game reads `installed`, a folder relative to the
+    // program's own folder ("../share/story-stars"), wherever the prefix
+    // lies; a program that sits inside its build tree reads `buildRoots` (the
+    // source Resources and the generated catalogs, separated by ':').
+    // Anything else finds nothing, so an installed copy never reads the
+    // build machine's sources.
+    static std::vector<std::filesystem::path> RootsForProgram(const std::filesystem::path& program,
+                                                              const std::filesystem::path& installed,
+                                                              const std::filesystem::path& buildTree,
+                                                              const std::string& buildRoots);
 
     // A text file: "<path>.json", then "<path>.txt".
     static std::optional<std::string> LoadText(const std::string& path);

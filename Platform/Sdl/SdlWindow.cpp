@@ -61,6 +61,27 @@ bool MayHaveGpu()
 #endif
 }
 
+// The icon rasterised at the size desktops show in their switchers.
+void SetIcon(SDL_Window* window, const std::string& file)
+{
+    if (file.empty()) {
+        return;
+    }
+    const int kIconSize = 256;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(nullptr, &SDL_FreeSurface);
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+        if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
+            icon.reset(IMG_LoadSizedSVG_RW(source, kIconSize, kIconSize));
+            SDL_RWclose(source);
+        }
+    } else {
+        icon.reset(IMG_Load(file.c_str()));
+    }
+    if (icon) {
+        SDL_SetWindowIcon(window, icon.get());
+    }
+}
+
 std::string Choice()
 {
     const char* set = std::getenv("STORY_STARS_RENDERER");
@@ -135,6 +156,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!options.applicationId.empty()) {
+        // SDL's X11 and Wayland drivers read the class from the environment.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.applicationId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.applicationId.c_str(), 0);
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -196,6 +223,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
             return nullptr;
         }
         impl->description = "software, into the window's framebuffer (" + why + ")";
+    }
+    if (!impl->offscreen) {
+        SetIcon(impl->window, options.iconFile);  // nobody sees an offscreen window's icon
     }
     impl->drawing = std::make_unique<SdlDrawing>(impl->renderer);
     // Text input starts when a field is being edited.

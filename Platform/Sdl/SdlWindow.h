@@ -12,6 +12,12 @@ struct WindowOptions {
     int width = 1280;
     int height = 800;
     std::string title = "Story Stars";
+    // The app's reverse-DNS id, as its desktop entry is named: the window's
+    // class on X11 and its app id on Wayland, so that the desktop groups the
+    // window with its launcher. A class set in the environment stays.
+    std::string applicationId;
+    // The window's icon, an SVG or PNG file; none when empty or unreadable.
+    std::string iconFile;
     // Draw without a display (SDL's offscreen video driver), as tests and
     // headless screenshots do.
     bool offscreen = false;
