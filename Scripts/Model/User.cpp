@@ -54,7 +54,7 @@ User User::FromJson(const Json& json, std::vector<std::string>& faults)
 {
     User user;
     if (!json.is_object()) {
-        faults.push_back("a profile is not an object: " + Platform::JsonCompactText(json));
+        faults.push_back("a profile is not an object: " + Platform::JsonExcerpt(json));
         return user;
     }
     for (auto& [key, value] : json.items()) {
@@ -62,25 +62,25 @@ User User::FromJson(const Json& json, std::vector<std::string>& faults)
             if (auto number = ReadInt(value)) {
                 (key == "Id" ? user.Id : user.AvatarIndex) = *number;
             } else {
-                faults.push_back(fmt::format("\"{}\" is not a whole number: {}", key, value.dump()));
+                faults.push_back(fmt::format("\"{}\" is not a whole number: {}", key, Platform::JsonExcerpt(value)));
             }
         } else if (key == "Name" || key == "ImagePath") {
             if (value.is_string()) {
                 (key == "Name" ? user.Name : user.ImagePath) = value.get<std::string>();
             } else if (!value.is_null()) {
-                faults.push_back(fmt::format("\"{}\" is not a text: {}", key, value.dump()));
+                faults.push_back(fmt::format("\"{}\" is not a text: {}", key, Platform::JsonExcerpt(value)));
             }
         } else if (key == "Progress") {
             if (!value.is_object()) {
                 if (!value.is_null()) {
-                    faults.push_back("\"Progress\" is not an object: " + value.dump());
+                    faults.push_back("\"Progress\" is not an object: " + Platform::JsonExcerpt(value));
                 }
                 continue;
             }
             for (auto& [modeName, chapters] : value.items()) {
                 auto mode = GameModeFromName(modeName);
                 if (!mode || !chapters.is_object()) {
-                    faults.push_back(fmt::format("progress of \"{}\" cannot be read: {}", modeName, chapters.dump()));
+                    faults.push_back(fmt::format("progress of \"{}\" cannot be read: {}", modeName, Platform::JsonExcerpt(chapters)));
                     continue;
                 }
                 for (auto& [chapterName, levels] : chapters.items()) {
@@ -94,7 +94,7 @@ User User::FromJson(const Json& json, std::vector<std::string>& faults)
                         auto count = ReadInt(stars);
                         if (!level || !count) {
                             faults.push_back(fmt::format("stars of {} chapter {} level \"{}\" cannot be read: {}", modeName,
-                                                         chapterName, levelName, stars.dump()));
+                                                         chapterName, levelName, Platform::JsonExcerpt(stars)));
                             continue;
                         }
                         user.Progress[*mode][*chapter][*level] = *count;
