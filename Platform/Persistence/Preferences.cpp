@@ -110,6 +110,9 @@ Preferences::~Preferences()
 void Preferences::TakeFolderLock()
 {
 #ifdef STORY_HAS_FLOCK
+    if (file == ":memory:") {
+        return;  // a store in memory belongs to this process alone and has no folder
+    }
     int descriptor = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         if (errno == EACCES || errno == EROFS || errno == EPERM) {

@@ -209,3 +209,22 @@ TEST(PreferencesTest, ASecondGameOnTheFolderOnlyReads)
     EXPECT_TRUE(after.IsWritable());
     EXPECT_EQ(after.GetString("users"), "Ana");
 }
+
+// A store in memory has no folder to guard: it leaves no lock file behind
+// in whatever folder the process runs in, and two of them do not exclude
+// each other.
+TEST(PreferencesTest, AStoreInMemoryTakesNoFolderLock)
+{
+    Testing::TemporaryFolder folder;
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    {
+        Preferences first(":memory:");
+        Preferences second(":memory:");
+        EXPECT_TRUE(second.IsWritable());
+        second.SetString("users", "Ana");
+        EXPECT_EQ(second.GetString("users"), "Ana");
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
