@@ -12,6 +12,9 @@
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Sdl/MixerAudioBackend.h"
+#include "Platform/Sdl/MixerSpeechOutput.h"
+#include "Platform/Speech/EspeakSpeechBackend.h"
+#include "Platform/Speech/SpeechReader.h"
 #include "Platform/Sdl/SdlWindow.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScriptRunner.h"
@@ -199,6 +202,26 @@ int RunWindow(Platform::Engine& engine, Platform::Screen& screen, Platform::SdlW
     return 0;
 }
 
+// Scripts and screenshots read aloud on the silent voice, whose timing is
+// the same every run, unless STORY_STARS_SPEECH=espeak asks for the real one.
+bool SpeechWanted()
+{
+    const char* choice = std::getenv("STORY_STARS_SPEECH");
+    return choice && std::string(choice) == "espeak";
+}
+
+std::unique_ptr<Platform::SpeechBackend> OpenSpeech()
+{
+    std::string why = "there is no sound device";
+    if (auto output = Platform::MixerSpeechOutput::Open()) {
+        if (auto espeak = Platform::EspeakSpeechBackend::Open(std::move(output), why)) {
+            return espeak;
+        }
+    }
+    Platform::Log::Warning("Read aloud is off and the speaker buttons are hidden: " + why);
+    return std::make_unique<Platform::SilentSpeechBackend>(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -257,14 +280,22 @@ int main(int argc, char** argv)
     // otherwise the game stays silent but behaves the same. The backend goes
     // before the window closes SDL.
     struct AudioScope {
-        AudioScope()
+        explicit AudioScope(bool speak)
         {
             if (auto mixer = Platform::MixerAudioBackend::Open()) {
                 Platform::AudioBackend::Set(std::move(mixer));
             }
+            if (speak) {
+                Platform::SpeechBackend::Set(OpenSpeech());
+            }
         }
-        ~AudioScope() { Platform::AudioBackend::Set(nullptr); }
-    } audio;
+        ~AudioScope()
+        {
+            Platform::SpeechReader::Reset();
+            Platform::SpeechBackend::Set(nullptr);
+            Platform::AudioBackend::Set(nullptr);
+        }
+    } audio(!scripted || SpeechWanted());
 
     int width = window ? window->Width() : options.width;
     int height = window ? window->Height() : options.height;

@@ -24,7 +24,8 @@ void TextLabel::Describe(FieldList<TextLabel>& fields)
         .Field("wrap", &TextLabel::wrap)
         .Field("shrinkToFit", &TextLabel::shrinkToFit)
         .Field("minFontSize", &TextLabel::minFontSize)
-        .Field("lineSpacing", &TextLabel::lineSpacing);
+        .Field("lineSpacing", &TextLabel::lineSpacing)
+        .Field("litColor", &TextLabel::litColor);
 }
 
 void TextLabel::Changed()
@@ -38,6 +39,7 @@ void TextLabel::SetText(std::string value)
 {
     if (value != text) {
         text = std::move(value);
+        lit.reset();
         Changed();
     }
 }
@@ -83,6 +85,7 @@ std::shared_ptr<const TextBlock> TextLabel::Layout(Vec2 size, float unitScale, T
             lineSpacing,
             horizontalAlignment,
             &metrics};
+    metricsUsed = &metrics;
     if (laidOut && key == laidOutFor) {
         return laidOut;
     }
@@ -158,10 +161,117 @@ void TextLabel::Draw(DrawContext& context)
     drawnRect = {x, y, size.x, size.y};
     drawnScale = scale;
     if (Shown() && !text.empty()) {
+        if (lit) {
+            // Dark text gets a pale yellow mark, light text a deep blue one, so
+            // the lit word stays legible on every panel and button colour.
+            Color ink = DrawColor();
+            Color mark = litColor;
+            if (mark.a <= 0.0f) {
+                float luminance = 0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b;
+                mark = luminance < 0.5f ? Color{1.0f, 0.88f, 0.35f, 0.9f} : Color{0.08f, 0.16f, 0.38f, 0.6f};
+            }
+            mark.a *= ink.a;
+            for (const Rect& rect : RangeRects(lit->first, lit->second)) {
+                Rect padded{rect.x - 4.0f * scale, rect.y, rect.width + 8.0f * scale, rect.height};
+                context.RoundedFill(padded, static_cast<int>(std::lround(padded.width)),
+                                    static_cast<int>(std::lround(padded.height)), padded.height * 0.25f, mark);
+            }
+        }
         HandleId id = Id();
         std::uint64_t owner = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
         context.Text(drawnRect, block, owner, DrawColor());
     }
+}
+
+void TextLabel::SetLit(std::size_t begin, std::size_t end)
+{
+    begin = std::min(begin, text.size());
+    end = std::clamp(end, begin, text.size());
+    if (!lit || lit->first != begin || lit->second != end) {
+        lit = std::make_pair(begin, end);
+        Redraw();
+    }
+}
+
+void TextLabel::ClearLit()
+{
+    if (lit) {
+        lit.reset();
+        Redraw();
+    }
+}
+
+std::string TextLabel::LitText() const { return lit ? text.substr(lit->first, lit->second - lit->first) : std::string(); }
+
+const std::vector<std::vector<std::size_t>>& TextLabel::DrawnOffsets() const
+{
+    if (offsetsFor != drawn) {
+        drawnOffsets = drawn ? TextLayout::SourceOffsets(text, drawn->lines) : std::vector<std::vector<std::size_t>>{};
+        offsetsFor = drawn;
+    }
+    return drawnOffsets;
+}
+
+std::vector<Rect> TextLabel::RangeRects(std::size_t begin, std::size_t end) const
+{
+    std::vector<Rect> rects;
+    if (!drawn || !metricsUsed || begin >= end) {
+        return rects;
+    }
+    TextMetrics& measure = *metricsUsed;
+    const auto& offsets = DrawnOffsets();
+    for (std::size_t i = 0; i < offsets.size() && i < drawn->lines.size(); ++i) {
+        const std::string& line = drawn->lines[i];
+        const auto& map = offsets[i];
+        std::size_t first = line.size();
+        std::size_t last = 0;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            if (map[k] >= begin && map[k] < end) {
+                first = std::min(first, k);
+                last = k + 1;
+            }
+        }
+        if (first >= last) {
+            continue;
+        }
+        while (last < line.size() && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) {
+            ++last;  // the rest of the last character
+        }
+        float x0 = measure.Width(drawn->style, std::string_view(line).substr(0, first));
+        float x1 = measure.Width(drawn->style, std::string_view(line).substr(0, last));
+        float start = TextLayout::LineStart(*drawn, i);
+        rects.push_back({drawnRect.x + (start + x0) * drawnScale, drawnRect.y + static_cast<float>(i) * drawn->lineHeight * drawnScale,
+                         (x1 - x0) * drawnScale, drawn->lineHeight * drawnScale});
+    }
+    return rects;
+}
+
+std::optional<std::size_t> TextLabel::ByteAt(Vec2 point) const
+{
+    if (!drawn || !metricsUsed || drawn->lines.empty() || drawnScale <= 0.0f || drawn->lineHeight <= 0.0f) {
+        return std::nullopt;
+    }
+    float row = (point.y - drawnRect.y) / (drawn->lineHeight * drawnScale);
+    if (row < 0.0f || row >= static_cast<float>(drawn->lines.size())) {
+        return std::nullopt;
+    }
+    std::size_t i = static_cast<std::size_t>(row);
+    const std::string& line = drawn->lines[i];
+    float x = (point.x - drawnRect.x) / drawnScale - TextLayout::LineStart(*drawn, i);
+    TextMetrics& measure = *metricsUsed;
+    if (x < 0.0f || x > measure.Width(drawn->style, line)) {
+        return std::nullopt;
+    }
+    const auto& map = DrawnOffsets()[i];
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t next = TextLayout::BytesOfCharacters(std::string_view(line).substr(at), 1) + at;
+        if (measure.Width(drawn->style, std::string_view(line).substr(0, next)) >= x) {
+            return map[at];
+        }
+        at = next;
+    }
+    return std::nullopt;
 }
 
 }  // namespace Platform

@@ -4,7 +4,10 @@
 #include "Platform/Ui/Graphic.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -62,6 +65,19 @@ public:
     float DrawnScale() const { return drawnScale; }
     const std::shared_ptr<const TextBlock>& DrawnBlock() const { return drawn; }
 
+    // A lit range of the text (UTF-8 bytes), drawn as a soft mark behind its
+    // characters on every line it spans: the word being read aloud. A new
+    // text clears it.
+    void SetLit(std::size_t begin, std::size_t end);
+    void ClearLit();
+    std::optional<std::pair<std::size_t, std::size_t>> Lit() const { return lit; }
+    std::string LitText() const;
+    // Where a byte range sits as last drawn: one window rectangle per line.
+    std::vector<Rect> RangeRects(std::size_t begin, std::size_t end) const;
+    // The byte offset of the character under a window point, as last drawn
+    // (wrapped and shrunk text too); none off the text.
+    std::optional<std::size_t> ByteAt(Vec2 point) const;
+
 private:
     struct Key {
         std::string text;
@@ -94,7 +110,14 @@ private:
     std::shared_ptr<const TextBlock> laidOut;
     Key measuredFor;
     Vec2 measured;
+    const std::vector<std::vector<std::size_t>>& DrawnOffsets() const;
+
     std::shared_ptr<const TextBlock> drawn;
+    mutable std::shared_ptr<const TextBlock> offsetsFor;
+    mutable std::vector<std::vector<std::size_t>> drawnOffsets;
+    std::optional<std::pair<std::size_t, std::size_t>> lit;
+    Color litColor{0.0f, 0.0f, 0.0f, 0.0f};  // transparent: chosen against the text's colour
+    TextMetrics* metricsUsed = nullptr;
     Rect drawnRect;
     float drawnScale = 1.0f;
 };

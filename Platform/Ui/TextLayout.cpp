@@ -130,4 +130,51 @@ std::size_t TextLayout::CharacterCount(std::string_view text)
     return count;
 }
 
+std::vector<std::vector<std::size_t>> TextLayout::SourceOffsets(std::string_view text,
+                                                                const std::vector<std::string>& lines)
+{
+    auto isBreak = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+    std::vector<std::vector<std::size_t>> offsets;
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        std::vector<std::size_t> map;
+        map.reserve(line.size() + 1);
+        while (at < text.size() && isBreak(text[at]) && (line.empty() || text[at] != line.front())) {
+            ++at;
+        }
+        for (char c : line) {
+            if (c == ' ') {
+                // One space of the line stands for the run of spaces it replaced.
+                map.push_back(std::min(at, text.size()));
+                while (at < text.size() && text[at] == ' ') {
+                    ++at;
+                }
+                continue;
+            }
+            while (at < text.size() && text[at] != c && isBreak(text[at])) {
+                ++at;
+            }
+            map.push_back(std::min(at, text.size()));
+            if (at < text.size()) {
+                ++at;
+            }
+        }
+        map.push_back(std::min(at, text.size()));
+        offsets.push_back(std::move(map));
+    }
+    return offsets;
+}
+
+float TextLayout::LineStart(const TextBlock& block, std::size_t line)
+{
+    float width = line < block.lineWidths.size() ? block.lineWidths[line] : block.width;
+    if (block.alignment == HorizontalAlignment::Center) {
+        return (block.width - width) * 0.5f;
+    }
+    if (block.alignment == HorizontalAlignment::Right) {
+        return block.width - width;
+    }
+    return 0.0f;
+}
+
 }  // namespace Platform

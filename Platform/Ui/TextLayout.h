@@ -25,6 +25,15 @@ public:
     // The byte length of the first `count` characters of a UTF-8 text.
     static std::size_t BytesOfCharacters(std::string_view text, std::size_t count);
     static std::size_t CharacterCount(std::string_view text);
+
+    // Where each byte of each laid-out line came from in `text`: for line i,
+    // entry k is the byte offset in `text` of the line's byte k, and the last
+    // entry is where the line ends. Breaking drops and merges spaces, so a
+    // line is not simply a slice of the text.
+    static std::vector<std::vector<std::size_t>> SourceOffsets(std::string_view text,
+                                                               const std::vector<std::string>& lines);
+    // Pixels from a block's left edge to where `line` of it starts, by its alignment.
+    static float LineStart(const TextBlock& block, std::size_t line);
 };
 
 }  // namespace Platform

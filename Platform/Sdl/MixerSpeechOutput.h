@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Platform/Speech/SpeechOutput.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace Platform {
+
+// Speech through SDL2_mixer: a silent looping chunk holds a channel while
+// an effect on that channel writes the queued samples into the mix, so the
+// speech shares the mixer with music and effects. The played count is
+// taken where the samples enter the mix: the audio clock the highlight
+// follows. Needs an open mixer (MixerAudioBackend::Open).
+class MixerSpeechOutput final : public SpeechOutput {
+public:
+    static std::unique_ptr<MixerSpeechOutput> Open();
+    ~MixerSpeechOutput() override;
+
+    std::uint64_t Begin(int sampleRate) override;
+    void Queue(std::uint64_t stream, const std::int16_t* samples, std::size_t count) override;
+    void Halt() override;
+    void SetVolume(float volume) override;
+    std::uint64_t PlayedSamples() const override;
+
+private:
+    MixerSpeechOutput() = default;
+    static void Mix(int channel, void* stream, int length, void* self);
+    void Release();
+
+    int deviceRate = 44100;
+    int deviceChannels = 2;
+    std::vector<unsigned char> silence;
+    Mix_Chunk* chunk = nullptr;
+    int channel = -1;
+    int volume = 128;
+
+    mutable std::mutex mutex;  // shared with the audio thread
+    std::uint64_t stream = 0;
+    int sourceRate = 22050;
+    std::deque<std::int16_t> queued;
+    double position = 0.0;  // fraction between the front sample and the next
+    std::uint64_t played = 0;
+};
+
+}  // namespace Platform
