@@ -5,15 +5,18 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Sdl/SdlWindow.h"
+#include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/InputDriver.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -94,6 +97,7 @@ public:
         engine.reset();
         Platform::Preferences::SetDefault(nullptr);
         Shared::DependencyInjection::InstanceLocator::UnbindAll();
+        Platform::SpeechReader::Reset();
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -105,7 +109,7 @@ public:
             return failure;
         }
         // Each part stops at its first failure, which it records.
-        if (Parents() && Reader()) {
+        if (Parents() && Reader() && ReadAloud()) {
             Collections();
         }
         return failure;
@@ -262,6 +266,46 @@ private:
         }
         return Tap("level-finish", CANVAS, "LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton") &&
                Expect("level-finish", "LevelSelectPanel", true);
+    }
+
+    // A level's text read aloud on the silent voice, a word lit mid-sentence, in two languages.
+    bool ReadAloud()
+    {
+        auto* levelSelect = Component<LevelSelectPanelViewPresenter>(CANVAS, "LevelSelectPanel");
+        if (!levelSelect) {
+            return Fail("level-read-aloud", "there is no level select");
+        }
+        const std::string card = "LevelPanel/Panel/Content/ImageSelectionLevelPanel/StoryPanel/Card";
+        for (const char* language : {"English", "Español"}) {
+            std::string stop = std::string("level-read-aloud-") + (std::string(language) == "English" ? "en" : "es");
+            Platform::Localization::SetCurrentLanguage(language);
+            levelSelect->Setup();
+            Settle();
+            if (!OpenLevel(*levelSelect, LevelType::ImageSelection, stop)) {
+                return false;
+            }
+            SceneObject* speaker = Find(CANVAS, card + "/Speaker");
+            auto rect = speaker && speaker->ActiveInHierarchy() ? screen->WindowRectOf(*speaker) : std::nullopt;
+            if (!rect) {
+                return Fail(stop, "the level's text has no speaker button");
+            }
+            // Not Settle(): the voice asks for frames until it ends.
+            screen->PointerDown(0, rect->Center());
+            Step();
+            screen->PointerUp(0, rect->Center());
+            Frames(100);
+            auto* story = Component<Platform::TextLabel>(CANVAS, card + "/StoryText");
+            if (!story || story->LitText().empty()) {
+                return Fail(stop, "no word is lit while the text is read");
+            }
+            if (!Shot(stop) || !Tap(stop, CANVAS, "LevelPanel/Panel/Header/BackButton")) {
+                return false;
+            }
+        }
+        Platform::Localization::SetCurrentLanguage("English");
+        levelSelect->Setup();
+        Settle();
+        return true;
     }
 
     // The collection chooser, through the operation its opener calls.

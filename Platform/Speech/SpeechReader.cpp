@@ -11,6 +11,7 @@ namespace Platform {
 namespace {
 struct Reading {
     Ref<TextLabel> label;
+    std::string text;                     // the label's text when reading began
     std::uint64_t utterance = 0;
     std::size_t offset = 0;               // where the spoken part starts in the label's text
     std::vector<WordRange> words;         // of the spoken part
@@ -48,7 +49,13 @@ void Follow()
 {
     Reading& reading = State();
     SpeechProgress progress = SpeechBackend::Current().Progress();
-    if (!reading.label || progress.utterance != reading.utterance || !progress.speaking) {
+    if (!reading.label || reading.label->Text() != reading.text || progress.utterance != reading.utterance ||
+        !progress.speaking) {
+        // Done, replaced, or the label is gone or shows another text: the
+        // voice stops with it.
+        if (progress.speaking && progress.utterance == reading.utterance) {
+            SpeechBackend::Current().Stop();
+        }
         Finish();
         return;
     }
@@ -93,6 +100,7 @@ void SpeechReader::Read(TextLabel& label, const ReadAloudOptions& options, std::
     SpeechRequest request{spoken.text, options.voice, options.speed, options.volume};
     Reading& reading = State();
     reading.label = Ref<TextLabel>(&label);
+    reading.text = text;
     reading.offset = begin;
     reading.words = SpokenWords::Split(part);
     reading.written = std::move(spoken.writtenCharacter);
@@ -101,7 +109,7 @@ void SpeechReader::Read(TextLabel& label, const ReadAloudOptions& options, std::
     if (Engine::HasCurrent()) {
         reading.engine = &Engine::Current();
         reading.hook = reading.engine->AddFrameHook(FrameHook::BeforeUpdate, [] { Follow(); });
-        reading.engine->RequestFrame();
+        Follow();  // the first word lights in the frame of the tap
     }
 }
 

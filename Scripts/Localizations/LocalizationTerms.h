@@ -27,6 +27,14 @@ struct LocalizationTerms {
     static constexpr std::string_view SAVED_PROGRESS_IN_USE = "saved_progress_in_use";
     static constexpr std::string_view SAVED_PROGRESS_NOT_SAVED = "saved_progress_not_saved";
     static constexpr std::string_view OPTIONS_TOO_MANY_READERS = "options_too_many_readers";  // {0}
+    // The read-aloud buttons of the parents' area: "Read aloud: {0}", "Voice: {0}" and their choices.
+    static constexpr std::string_view OPTIONS_READ_ALOUD = "options_read_aloud";  // {0}
+    static constexpr std::string_view OPTIONS_READ_ALOUD_OFF = "options_read_aloud_off";
+    static constexpr std::string_view OPTIONS_READ_ALOUD_ON_TAP = "options_read_aloud_on_tap";
+    static constexpr std::string_view OPTIONS_READ_ALOUD_AUTOMATIC = "options_read_aloud_automatic";
+    static constexpr std::string_view OPTIONS_READ_ALOUD_SPEED = "options_read_aloud_speed";  // {0}
+    static constexpr std::string_view OPTIONS_READ_ALOUD_SLOWER = "options_read_aloud_slower";
+    static constexpr std::string_view OPTIONS_READ_ALOUD_NORMAL = "options_read_aloud_normal";
 
     static constexpr std::string_view All[] = {
         "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
@@ -47,5 +55,7 @@ struct LocalizationTerms {
         "options_sounds_volume", "saved_progress_unreadable_title", "saved_progress_unreadable", "saved_progress_try_again",
         "saved_progress_start_fresh", "saved_progress_read_only", "saved_progress_in_use", "saved_progress_not_saved",
         "options_too_many_readers",
+        "options_read_aloud", "options_read_aloud_off", "options_read_aloud_on_tap", "options_read_aloud_automatic",
+        "options_read_aloud_speed", "options_read_aloud_slower", "options_read_aloud_normal",
     };
 };

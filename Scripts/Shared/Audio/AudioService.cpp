@@ -74,7 +74,17 @@ void AudioService::OnBGMSVolumeChanged(float value)
     }
     for (auto& player : bgms) {
         if (player) {
-            ChangeAudioVolumePredicate(*player, currentBGMSVolume);
+            ChangeAudioVolumePredicate(*player, currentBGMSVolume * musicShare);
+        }
+    }
+}
+
+void AudioService::SetMusicShare(float share)
+{
+    musicShare = share;
+    for (auto& player : bgms) {
+        if (player) {
+            ChangeAudioVolumePredicate(*player, currentBGMSVolume * musicShare);
         }
     }
 }
@@ -157,7 +167,7 @@ void AudioService::TriggerBGM(const std::string& audioId, bool restartBGMIfPlayi
             StopAudio(*player);
         }
     }
-    Start(audioId, currentBGMSVolume, bgms);
+    Start(audioId, currentBGMSVolume * musicShare, bgms);
 }
 
 void AudioService::StopSFX(const std::string& audioId, bool all) { StopAudios(sfxs, audioId, all); }

@@ -26,6 +26,9 @@ public:
     void StopBGM(const std::string& audioId, bool all);
     void OnBGMSVolumeChanged(float value);
     void OnSFXSVolumeChanged(float value);
+    // Lowers the music to a share of its level (1: its full level), as while a voice speaks.
+    void SetMusicShare(float share);
+    float MusicShare() const { return musicShare; }
 
     // The players started and not yet recycled, in start order.
     const std::vector<Platform::Ref<Platform::SceneObject>>& Bgms() const { return bgms; }
@@ -51,6 +54,7 @@ private:
 
     float currentBGMSVolume = 1.0f;
     float currentSFXSVolume = 1.0f;
+    float musicShare = 1.0f;
     std::vector<Platform::Ref<Platform::SceneObject>> bgms;
     std::vector<Platform::Ref<Platform::SceneObject>> sfxs;
 };

@@ -3,6 +3,7 @@
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Extensions/ListExtensions.h"
 
@@ -37,6 +38,9 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
     amountStars = level->GetAmountStars();
     if (Platform::TextLabel* text = storyText.Get()) {
         text->SetText(level->Story());
+        if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+            reader->ReadIfAutomatic(*text);
+        }
     }
     // The buttons stay where they are; only which one gets which picture changes.
     ListExtensions::Shuffle(imageSelectionOptions);

@@ -5,6 +5,7 @@
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
 #include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 #include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
@@ -25,6 +26,7 @@ void LevelPanelViewPresenter::Describe(Platform::FieldList<LevelPanelViewPresent
         .Field("textSelectionLevelPanelViewPresenter", &LevelPanelViewPresenter::textSelectionLevelPanelViewPresenter)
         .Field("questionsLevelPanelViewPresenter", &LevelPanelViewPresenter::questionsLevelPanelViewPresenter)
         .Field("levelFinishPanelViewPresenter", &LevelPanelViewPresenter::levelFinishPanelViewPresenter)
+        .Field("speakerButtons", &LevelPanelViewPresenter::speakerButtons)
         .Operation("Disable", &LevelPanelViewPresenter::Disable);
 }
 
@@ -62,6 +64,9 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
         }
     }
     Clean();
+    for (auto& speaker : speakerButtons) {
+        speaker->Refresh();
+    }
     // Only a questions level fills a star row while it is played.
     const bool questions = level->Type() == LevelType::Questions;
     const int stars = std::min<int>(level->GetAmountStars(), static_cast<int>(starComponentViewPresenters.size()));
@@ -101,6 +106,9 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
 
 void LevelPanelViewPresenter::Clean()
 {
+    if (auto reader = InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+        reader->Stop();
+    }
     for (auto& star : starComponentViewPresenters) {
         if (star) {
             star->Setup(false);

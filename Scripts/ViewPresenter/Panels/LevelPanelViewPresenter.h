@@ -10,6 +10,7 @@
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Model/Level.h"
+#include "Scripts/ViewPresenter/Components/SpeakerButtonViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/StarComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelFinishPanelViewPresenter.h"
@@ -68,6 +69,7 @@ private:
     Platform::Ref<TextSelectionLevelPanelViewPresenter> textSelectionLevelPanelViewPresenter;
     Platform::Ref<QuestionsLevelPanelViewPresenter> questionsLevelPanelViewPresenter;
     Platform::Ref<LevelFinishPanelViewPresenter> levelFinishPanelViewPresenter;
+    std::vector<Platform::Ref<SpeakerButtonViewPresenter>> speakerButtons;
     std::shared_ptr<Chapter> chapter;
     std::shared_ptr<Level> level;
     LevelAction onLevelComplete;

@@ -3,6 +3,7 @@
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Extensions/ListExtensions.h"
 
@@ -58,6 +59,9 @@ void QuestionsLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLe
     }
     if (Platform::TextLabel* story = storyText.Get()) {
         story->SetText(level->Story());
+        if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+            reader->ReadIfAutomatic(*story);
+        }
     }
     if (Platform::SceneObject* panel = questionsPanel.Get()) {
         panel->SetActive(false);
@@ -98,6 +102,9 @@ void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
     const LevelQuestion& question = level->Questions().at(static_cast<std::size_t>(questionIndex));
     if (Platform::TextLabel* text = questionStateQuestionText.Get()) {
         text->SetText(question.Question());
+        if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+            reader->ReadIfAutomatic(*text);
+        }
     }
     // The buttons stay where they are; only which one gets which answer changes.
     ListExtensions::Shuffle(questionStateTextSelectionOptions);

@@ -1,9 +1,13 @@
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Audio/AudioPlayer.h"
+#include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/TextLabel.h"
 #include "Platform/Ui/Toggle.h"
 #include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/Shared/Pooling/PoolFactory.h"
 #include "tests/Scripts/Shared/SharedTestSupport.h"
@@ -194,4 +198,102 @@ TEST_F(AudioServiceTest, ButtonsPlayOnEveryClickAndTogglesOnlyWhenSwitchedOn)
     EXPECT_EQ(audio.Sfxs().back()->Name(), "CorrectSFX");
     toggle->SetIsOn(false);
     EXPECT_EQ(audio.Sfxs().size(), 3u);
+}
+
+namespace {
+
+// The read-aloud service beside the audio service, with a label to read.
+constexpr const char* kReader = R"({ "name": "Reader", "components": [ { "type": "ReadAloudService" } ] },
+  { "name": "Label", "components": [ { "type": "TextLabel", "text": "one two three" } ] })";
+
+class ReadAloudServiceTest : public AudioServiceTest {
+protected:
+    void SetUp() override
+    {
+        AudioServiceTest::SetUp();
+        speech = new Platform::SilentSpeechBackend();
+        Platform::SpeechBackend::Set(std::unique_ptr<Platform::SpeechBackend>(speech));
+    }
+    void TearDown() override
+    {
+        Platform::SpeechReader::Reset();
+        Platform::SpeechBackend::Set(nullptr);
+        AudioServiceTest::TearDown();
+    }
+    Shared::Audio::ReadAloudService& Reader() { return *InstanceLocator::Get<Shared::Audio::ReadAloudService>(); }
+    Platform::TextLabel& Label() { return *engine().Find("Services/Label")->GetComponent<Platform::TextLabel>(); }
+
+    Platform::SilentSpeechBackend* speech = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ReadAloudServiceTest, MusicDucksToAThirdWhileTheVoiceSpeaksAndComesBackAfter)
+{
+    Platform::Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY,
+                                               R"({"BGMS_VOLUME":0.5,"SFXS_VOLUME":0.5})");
+    AudioService& audio = Start(kReader);
+    audio.TriggerBGM("MenuBGM", false);
+    Step();
+    Ref<SceneObject> music = audio.Bgms().front();
+    EXPECT_FLOAT_EQ(VolumeOf(music), 0.4f);
+
+    Reader().Read(Label());
+    Step();
+    EXPECT_FLOAT_EQ(VolumeOf(music), 0.4f / 3.0f);
+    EXPECT_FLOAT_EQ(speech->LastRequest().volume, 0.5f);  // speech follows the effects level
+    audio.OnBGMSVolumeChanged(1.0f);                      // a new music level while ducked stays ducked
+    EXPECT_FLOAT_EQ(VolumeOf(music), 0.8f / 3.0f);
+
+    Step(120);  // three words of the silent voice, and the frame after
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+    EXPECT_FLOAT_EQ(VolumeOf(music), 0.8f);
+    EXPECT_FALSE(engine().NeedsFrame());
+}
+
+TEST_F(ReadAloudServiceTest, TheSettingIsKeptAcrossARelaunchAndOffOrNoVoiceSilencesIt)
+{
+    Start(kReader);
+    EXPECT_EQ(Reader().Mode(), Shared::Audio::ReadAloudMode::OnTap);
+    EXPECT_EQ(Reader().Speed(), Shared::Audio::ReadAloudSpeed::Normal);
+    EXPECT_TRUE(Reader().CanSpeak());
+    EXPECT_FALSE(Reader().ReadsAutomatically());
+    Reader().SetMode(Shared::Audio::ReadAloudMode::Automatic);
+    Reader().SetSpeed(Shared::Audio::ReadAloudSpeed::Slower);
+
+    Restart();  // no quit: the setting was on the device at once
+    Start(kReader);
+    EXPECT_EQ(Reader().Mode(), Shared::Audio::ReadAloudMode::Automatic);
+    EXPECT_EQ(Reader().Speed(), Shared::Audio::ReadAloudSpeed::Slower);
+    Reader().Read(Label());
+    EXPECT_DOUBLE_EQ(speech->LastRequest().speed, 0.75);
+
+    Reader().SetMode(Shared::Audio::ReadAloudMode::Off);  // also stops the voice
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+    EXPECT_FALSE(Reader().CanSpeak());
+    Reader().Read(Label());
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+
+    Reader().SetMode(Shared::Audio::ReadAloudMode::OnTap);
+    Platform::SpeechBackend::Set(std::make_unique<Platform::SilentSpeechBackend>(false));  // no voices installed
+    EXPECT_FALSE(Reader().CanSpeak());
+}
+
+TEST_F(ReadAloudServiceTest, EachLanguageSpeaksWithTheVoiceAndLexiconOfItsFile)
+{
+    Start(kReader);
+    const auto& french = Reader().VoiceOf("French");
+    EXPECT_EQ(french.voice.voice, "fr-fr");
+    ASSERT_TRUE(french.lexicon);
+    EXPECT_EQ(french.lexicon->Apply("Esther rit").text, "Estère rit");
+
+    Platform::Localization::SetCurrentLanguage("German");
+    Label().SetText("Zachäus sieht Jesus");
+    Reader().Read(Label());
+    EXPECT_EQ(speech->LastRequest().voice.voice, "de");
+    EXPECT_NE(speech->LastRequest().text.find("[["), std::string::npos);
+
+    Reader().VoiceOf("Klingon");
+    EXPECT_TRUE(log.HasError("Speech/Klingon"));
+    Platform::Localization::Reset();
 }

@@ -44,7 +44,7 @@ inline std::string MenusScene()
       { "name": "Services", "components": [
           { "type": "DatabaseService" }, { "type": "AssetsLoaderService" },
           { "type": "PoolFactory", "poolFactoryConfig": { "poolObjectsConfigs": [ )" + records + R"( ] } },
-          { "type": "AudioService" } ] },
+          { "type": "AudioService" }, { "type": "ReadAloudService" } ] },
       { "name": "Canvas", "components": [ { "type": "Canvas" },
           { "type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0 }, { "type": "LayoutRect" } ],
         "children": [

@@ -280,3 +280,27 @@ TEST_F(OptionsPanelTest, TheVolumeButtonsStepTheLevelsWhichLastAcrossLaunches)
     EXPECT_FLOAT_EQ(audio->CurrentBGMSVolume(), 0.5f);
     EXPECT_FLOAT_EQ(audio->CurrentSFXSVolume(), 0.0f);
 }
+
+TEST_F(OptionsPanelTest, TheReadAloudButtonsStepTheSettingWhichIsOnTheDeviceAtOnce)
+{
+    const std::string mode = "Scene/Canvas/OptionsPanel/ReadAloudBar/Buttons/ModeButton";
+    const std::string speed = "Scene/Canvas/OptionsPanel/ReadAloudBar/Buttons/SpeedButton";
+    EXPECT_EQ(TextOf(mode + "/Label"), "Read aloud: on tap");
+    EXPECT_EQ(TextOf(speed + "/Label"), "Voice: normal");
+    Tap(mode);
+    EXPECT_EQ(TextOf(mode + "/Label"), "Read aloud: automatic");
+    Tap(mode);
+    EXPECT_EQ(TextOf(mode + "/Label"), "Read aloud: off");
+    Tap(speed);
+    EXPECT_EQ(TextOf(speed + "/Label"), "Voice: slower");
+
+    Relaunch();  // without a quit: a crash right after the touch keeps it too
+    OpenOptions();
+    EXPECT_EQ(TextOf(mode + "/Label"), "Read aloud: off");
+    EXPECT_EQ(TextOf(speed + "/Label"), "Voice: slower");
+    Platform::Localization::SetCurrentLanguage("Español");
+    Step();
+    EXPECT_EQ(TextOf(mode + "/Label"), "Leer en voz alta: no");
+    Tap(mode);
+    EXPECT_EQ(TextOf(mode + "/Label"), "Leer en voz alta: al tocar");
+}

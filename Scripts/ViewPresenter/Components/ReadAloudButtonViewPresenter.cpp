@@ -1,0 +1,80 @@
+#include "Scripts/ViewPresenter/Components/ReadAloudButtonViewPresenter.h"
+
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+using Shared::Audio::ReadAloudMode;
+using Shared::Audio::ReadAloudService;
+using Shared::Audio::ReadAloudSpeed;
+
+namespace {
+Platform::Ref<ReadAloudService> readAloudService() { return Shared::DependencyInjection::InstanceLocator::Get<ReadAloudService>(); }
+}  // namespace
+
+void ReadAloudButtonViewPresenter::Describe(Platform::FieldList<ReadAloudButtonViewPresenter>& fields)
+{
+    fields.Field("speed", &ReadAloudButtonViewPresenter::speed)
+        .Field("button", &ReadAloudButtonViewPresenter::button)
+        .Field("label", &ReadAloudButtonViewPresenter::label);
+}
+
+void ReadAloudButtonViewPresenter::OnCreated()
+{
+    Platform::Ref<ReadAloudButtonViewPresenter> self(this);
+    button->onClick.AddListener([self] {
+        if (self) {
+            self->OnClick();
+        }
+    });
+    languageListener = Platform::Localization::AddLanguageChangedListener([self] {
+        if (self && self->IsActiveAndEnabled()) {
+            self->Refresh();
+        }
+    });
+}
+
+void ReadAloudButtonViewPresenter::OnDestroyed() { Platform::Localization::RemoveLanguageChangedListener(languageListener); }
+
+void ReadAloudButtonViewPresenter::OnEnabled() { Refresh(); }
+
+void ReadAloudButtonViewPresenter::OnClick()
+{
+    auto service = readAloudService();
+    if (!service) {
+        return;
+    }
+    if (speed) {
+        service->SetSpeed(service->Speed() == ReadAloudSpeed::Normal ? ReadAloudSpeed::Slower : ReadAloudSpeed::Normal);
+    } else {
+        ReadAloudMode next = service->Mode() == ReadAloudMode::OnTap       ? ReadAloudMode::Automatic
+                             : service->Mode() == ReadAloudMode::Automatic ? ReadAloudMode::Off
+                                                                           : ReadAloudMode::OnTap;
+        service->SetMode(next);
+    }
+    Refresh();
+}
+
+void ReadAloudButtonViewPresenter::Refresh()
+{
+    auto service = readAloudService();
+    if (!service) {
+        return;
+    }
+    std::string_view choice;
+    std::string_view format;
+    if (speed) {
+        format = LocalizationTerms::OPTIONS_READ_ALOUD_SPEED;
+        choice = service->Speed() == ReadAloudSpeed::Slower ? LocalizationTerms::OPTIONS_READ_ALOUD_SLOWER
+                                                            : LocalizationTerms::OPTIONS_READ_ALOUD_NORMAL;
+    } else {
+        format = LocalizationTerms::OPTIONS_READ_ALOUD;
+        const std::string_view modes[] = {LocalizationTerms::OPTIONS_READ_ALOUD_OFF, LocalizationTerms::OPTIONS_READ_ALOUD_ON_TAP,
+                                          LocalizationTerms::OPTIONS_READ_ALOUD_AUTOMATIC};
+        choice = modes[static_cast<int>(service->Mode())];
+    }
+    label->SetText(Platform::Localization::Format(std::string(format), Platform::Localization::Term(std::string(choice))));
+}
+
+STORY_COMPONENT(ReadAloudButtonViewPresenter, "ReadAloudButtonViewPresenter")

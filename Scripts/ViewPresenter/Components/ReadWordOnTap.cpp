@@ -1,0 +1,17 @@
+#include "Scripts/ViewPresenter/Components/ReadWordOnTap.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Ui/TextLabel.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+void ReadWordOnTap::OnPointerClick(const Platform::PointerEvent& event)
+{
+    auto service = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>();
+    auto* label = Owner().GetComponent<Platform::TextLabel>();
+    if (service && label) {
+        service->SayWordAt(*label, event.position);
+    }
+}
+
+STORY_COMPONENT(ReadWordOnTap, "ReadWordOnTap")

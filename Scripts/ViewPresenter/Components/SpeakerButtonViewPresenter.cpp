@@ -1,0 +1,42 @@
+#include "Scripts/ViewPresenter/Components/SpeakerButtonViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+namespace {
+Platform::Ref<Shared::Audio::ReadAloudService> readAloudService()
+{
+    return Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>();
+}
+}  // namespace
+
+void SpeakerButtonViewPresenter::Describe(Platform::FieldList<SpeakerButtonViewPresenter>& fields)
+{
+    fields.Field("button", &SpeakerButtonViewPresenter::button).Field("text", &SpeakerButtonViewPresenter::text);
+}
+
+void SpeakerButtonViewPresenter::OnCreated()
+{
+    Platform::Ref<SpeakerButtonViewPresenter> self(this);
+    button->onClick.AddListener([self] {
+        if (self) {
+            self->OnClick();
+        }
+    });
+}
+
+void SpeakerButtonViewPresenter::Refresh()
+{
+    auto service = readAloudService();
+    Owner().SetActive(service && service->CanSpeak());
+}
+
+void SpeakerButtonViewPresenter::OnClick()
+{
+    if (auto service = readAloudService()) {
+        service->Toggle(*text);
+    }
+}
+
+STORY_COMPONENT(SpeakerButtonViewPresenter, "SpeakerButtonViewPresenter")

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/TextLabel.h"
+
+// A speaker beside a text of a level: a touch reads the text aloud (or stops
+// it), lighting each word as it is heard. The speaker is there only while
+// reading aloud is switched on and a voice is installed.
+class SpeakerButtonViewPresenter : public Platform::Behaviour {
+public:
+    static void Describe(Platform::FieldList<SpeakerButtonViewPresenter>& fields);
+
+    // Shows or hides the speaker by the setting; the panels call it when they open.
+    void Refresh();
+    Platform::TextLabel* Text() const { return text.Get(); }
+
+protected:
+    void OnCreated() override;
+
+private:
+    void OnClick();
+
+    Platform::Ref<Platform::Button> button;
+    Platform::Ref<Platform::TextLabel> text;
+};

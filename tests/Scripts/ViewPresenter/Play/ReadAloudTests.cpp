@@ -1,0 +1,157 @@
+#include "Platform/Speech/SpeechReader.h"
+#include "Platform/Ui/TextLabel.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
+#include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+using Platform::SceneObject;
+using Shared::Audio::ReadAloudMode;
+using Shared::Audio::ReadAloudService;
+
+namespace {
+
+const std::string kImageCard = "LevelPanel/Panel/Content/ImageSelectionLevelPanel/StoryPanel/Card";
+const std::string kAnswers = "LevelPanel/Panel/Content/TextSelectionLevelPanel/AnswersPanel/Answers";
+const std::string kQuestions = "LevelPanel/Panel/Content/QuestionsLevelPanel";
+
+// Chapter 1 of the Bible collection opens with a level of each kind:
+// 1 pictures for a text, 2 texts for a picture, 3 a story with questions.
+class ReadAloudTest : public Testing::PlayScreensTest {
+protected:
+    void SetUp() override
+    {
+        PlayScreensTest::SetUp();
+        speech = new Platform::SilentSpeechBackend();
+        Platform::SpeechBackend::Set(std::unique_ptr<Platform::SpeechBackend>(speech));
+        OpenLevelSelect();
+    }
+    void TearDown() override
+    {
+        Platform::SpeechReader::Reset();
+        Platform::SpeechBackend::Set(nullptr);
+        PlayScreensTest::TearDown();
+    }
+    ReadAloudService& reader() { return *Shared::DependencyInjection::InstanceLocator::Get<ReadAloudService>(); }
+    Platform::TextLabel& Label(const std::string& path) { return Presenter<Platform::TextLabel>(path); }
+    bool FinishCardShown() { return Find("LevelPanel/Panel/LevelFinishPanel")->ActiveInHierarchy(); }
+    TextSelectionLevelPanelViewPresenter& textPanel()
+    {
+        return Presenter<TextSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/TextSelectionLevelPanel");
+    }
+    // The words lit over `frames` frames, each once, in order.
+    std::vector<std::string> LitWords(Platform::TextLabel& label, int frames)
+    {
+        std::vector<std::string> seen;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            std::string word = label.LitText();
+            if (!word.empty() && (seen.empty() || seen.back() != word)) {
+                seen.push_back(word);
+            }
+        }
+        return seen;
+    }
+    // A tap in the middle of one word of a label, as drawn.
+    void TapWord(Platform::TextLabel& label, const std::string& word)
+    {
+        std::size_t at = label.Text().find(word);
+        ASSERT_NE(at, std::string::npos) << word;
+        auto rects = label.RangeRects(at, at + word.size());
+        ASSERT_FALSE(rects.empty()) << word;
+        screen->PointerDown(0, rects[0].Center());
+        Step();
+        screen->PointerUp(0, rects[0].Center());
+        Step();
+    }
+
+    Platform::SilentSpeechBackend* speech = nullptr;
+};
+
+TEST_F(ReadAloudTest, TheSpeakerReadsTheTextWordByWordAndASecondTapStopsIt)
+{
+    PlayLevel(1);
+    Platform::TextLabel& story = Label(kImageCard + "/StoryText");
+    ASSERT_EQ(story.Text().rfind("God made the whole world.", 0), 0u) << story.Text();
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());  // on tap only, by default
+
+    TapPath(kImageCard + "/Speaker");
+    EXPECT_EQ(speech->LastRequest().text, story.Text());
+    EXPECT_EQ(speech->LastRequest().voice.voice, "en-gb");
+    // The silent voice says 135 words a minute: five words in two seconds.
+    EXPECT_THAT(LitWords(story, 120), ::testing::ElementsAre("God", "made", "the", "whole", "world"));
+
+    TapPath(kImageCard + "/Speaker");
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+    EXPECT_FALSE(story.Lit());
+    EXPECT_FALSE(FinishCardShown());
+}
+
+TEST_F(ReadAloudTest, AnAnswersSpeakerReadsItWithoutAnsweringAndAnotherTextReplacesIt)
+{
+    PlayLevel(2);
+    Platform::TextLabel& first = Label(kAnswers + "/Answer1/Text");
+    Platform::TextLabel& second = Label(kAnswers + "/Answer2/Text");
+    TapPath(kAnswers + "/Answer1/Speaker");
+    EXPECT_TRUE(Platform::SpeechReader::IsReading(first));
+    TapPath(kAnswers + "/Answer2/Speaker");
+    EXPECT_TRUE(Platform::SpeechReader::IsReading(second));
+    EXPECT_FALSE(first.Lit());
+    Step();
+    EXPECT_FALSE(second.LitText().empty());
+    // Nothing was answered: no sound of an answer, every answer still open.
+    EXPECT_THAT(backend->played, ::testing::Not(::testing::Contains(::testing::AnyOf("CorrectSFX", "IncorrectSFX"))));
+    for (const auto& option : textPanel().Options()) {
+        EXPECT_TRUE(option.Button()->IsInteractable());
+    }
+    EXPECT_FALSE(FinishCardShown());
+
+    // Leaving the level stops the voice.
+    TapPath("LevelPanel/Panel/Header/BackButton");
+    Step(30);
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+}
+
+TEST_F(ReadAloudTest, ATappedWordIsSaidAloneButADragOfTheStoryNeverSpeaks)
+{
+    PlayLevel(3);
+    Platform::TextLabel& story = Label(kQuestions + "/RightPanel/Card/StoryScroll/Content");
+    Step();
+    TapWord(story, "garden");
+    EXPECT_EQ(speech->LastRequest().text, "garden");
+    EXPECT_EQ(story.LitText(), "garden");
+    Step(60);
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+
+    std::uint64_t before = speech->Progress().utterance;
+    auto error = driver->Drag("MainScene/Canvas/" + kQuestions + "/RightPanel/Card/StoryScroll/Content", {0.0f, 300.0f});
+    ASSERT_FALSE(error) << *error;
+    Step(10);
+    EXPECT_EQ(speech->Progress().utterance, before);
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+}
+
+TEST_F(ReadAloudTest, OffHidesTheSpeakersAndAutomaticReadsTheTextAndEachQuestion)
+{
+    reader().SetMode(ReadAloudMode::Off);
+    PlayLevel(1);
+    EXPECT_FALSE(Find(kImageCard + "/Speaker")->ActiveSelf());
+    TapWord(Label(kImageCard + "/StoryText"), "world");
+    EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+    TapPath("LevelPanel/Panel/Header/BackButton");
+    Step(30);
+
+    reader().SetMode(ReadAloudMode::Automatic);
+    PlayLevel(3);
+    EXPECT_TRUE(Find(kQuestions + "/RightPanel/Speaker")->ActiveSelf());
+    EXPECT_TRUE(Platform::SpeechReader::IsReading(Label(kQuestions + "/RightPanel/Card/StoryScroll/Content")));
+    TapPath(kQuestions + "/RightPanel/DoneButton");
+    Platform::TextLabel& question = Label(kQuestions + "/LeftPanel/QuestionsPanel/QuestionText");
+    EXPECT_TRUE(Platform::SpeechReader::IsReading(question));
+    EXPECT_EQ(speech->LastRequest().text, question.Text());
+}
+
+}  // namespace
