@@ -18,6 +18,8 @@ namespace Platform {
 // for several threads, so one worker thread of ours initialises it and runs
 // every synthesis; the main thread only posts requests and reads progress.
 // Sound goes to a SpeechOutput as it is made, a chunk at a time.
+// Open it once per process: the library does not initialise again after it
+// has been shut down.
 class EspeakSpeechBackend final : public SpeechBackend {
 public:
     // Null, with `why` set, when the library or its voice data cannot be loaded.

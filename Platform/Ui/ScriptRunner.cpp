@@ -163,6 +163,9 @@ std::string ScriptRunner::Print(const std::string& path)
         out << " text=" << Quoted(field->Text());
     } else if (auto* label = object->GetComponent<TextLabel>()) {
         out << " text=" << Quoted(label->Text());
+        if (label->Lit()) {
+            out << " lit=" << Quoted(label->LitText());
+        }
     }
     if (auto* toggle = object->GetComponent<Toggle>()) {
         out << " on=" << (toggle->IsOn() ? "true" : "false");
