@@ -97,7 +97,7 @@ double ProcessCpuSeconds()
 Platform::ReadAloudOptions EnglishVoice()
 {
     Platform::ReadAloudOptions options;
-    options.voice = {"en-gb", "f5", 50, 135};
+    options.voice = {"en", "f5", 50, 135};
     return options;
 }
 

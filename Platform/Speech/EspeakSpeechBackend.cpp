@@ -99,7 +99,7 @@ void EspeakSpeechBackend::Synthesise(const SpeechRequest& request, std::uint64_t
         std::lock_guard lock(mutex);
         if (lastVoiceProblem != name) {
             lastVoiceProblem = name;
-            Log::Warning("espeak-ng has no voice \"" + name + "\"; the default voice speaks");
+            Log::Error("espeak-ng has no voice \"" + name + "\"; the default voice speaks");
         }
     }
     int wordsPerMinute = static_cast<int>(std::lround(request.voice.wordsPerMinute * std::clamp(request.speed, 0.3, 3.0)));

@@ -2,6 +2,7 @@
 #include "Platform/Audio/AudioPlayer.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Speech/EspeakSpeechBackend.h"
 #include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/TextLabel.h"
@@ -15,6 +16,9 @@
 #include <gmock/gmock.h>
 
 #include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
 
 using Platform::AudioPlayer;
 using Platform::Ref;
@@ -283,7 +287,7 @@ TEST_F(ReadAloudServiceTest, EachLanguageSpeaksWithTheVoiceAndLexiconOfItsFile)
 {
     Start(kReader);
     const auto& french = Reader().VoiceOf("French");
-    EXPECT_EQ(french.voice.voice, "fr-fr");
+    EXPECT_EQ(french.voice.voice, "fr");
     ASSERT_TRUE(french.lexicon);
     EXPECT_EQ(french.lexicon->Apply("Esther rit").text, "Estère rit");
 
@@ -296,4 +300,36 @@ TEST_F(ReadAloudServiceTest, EachLanguageSpeaksWithTheVoiceAndLexiconOfItsFile)
     Reader().VoiceOf("Klingon");
     EXPECT_TRUE(log.HasError("Speech/Klingon"));
     Platform::Localization::Reset();
+}
+
+namespace {
+class NoOutput final : public Platform::SpeechOutput {
+public:
+    std::uint64_t Begin(int) override { return ++stream; }
+    void Queue(std::uint64_t, const std::int16_t*, std::size_t) override {}
+    void Halt() override {}
+    void SetVolume(float) override {}
+    std::uint64_t PlayedSamples() const override { return 0; }
+    std::uint64_t stream = 0;
+};
+}  // namespace
+
+// The voice files name voices by espeak-ng's own names ("en", "fr", "pt-br"
+// with a variant); a name it does not know would speak with its default voice.
+TEST_F(ReadAloudServiceTest, EveryLanguagesVoiceIsOneTheSynthesiserHas)
+{
+    Start(kReader);
+    std::string why;
+    auto espeak = Platform::EspeakSpeechBackend::Open(std::make_unique<NoOutput>(), why);
+    ASSERT_TRUE(espeak) << why;
+    for (const std::string& language : Platform::Localization::Languages()) {
+        const auto& voice = Reader().VoiceOf(language);
+        espeak->Speak({"Noé", voice.voice, 1.0, 1.0f});
+        for (int i = 0; i < 300 && espeak->Progress().length < 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_GT(espeak->Progress().length, 0.0) << language;
+        EXPECT_FALSE(log.HasError("has no voice")) << language << ": " << voice.voice.voice << "+" << voice.voice.variant;
+        log.Clear();
+    }
 }

@@ -80,7 +80,7 @@ TEST_F(ReadAloudTest, TheSpeakerReadsTheTextWordByWordAndASecondTapStopsIt)
 
     TapPath(kImageCard + "/Speaker");
     EXPECT_EQ(speech->LastRequest().text, story.Text());
-    EXPECT_EQ(speech->LastRequest().voice.voice, "en-gb");
+    EXPECT_EQ(speech->LastRequest().voice.voice, "en");
     // The silent voice says 135 words a minute: five words in two seconds.
     EXPECT_THAT(LitWords(story, 120), ::testing::ElementsAre("God", "made", "the", "whole", "world"));
 
