@@ -15,31 +15,10 @@ Platform::Ref<ReadAloudService> readAloudService() { return Shared::DependencyIn
 
 void ReadAloudButtonViewPresenter::Describe(Platform::FieldList<ReadAloudButtonViewPresenter>& fields)
 {
-    fields.Field("speed", &ReadAloudButtonViewPresenter::speed)
-        .Field("button", &ReadAloudButtonViewPresenter::button)
-        .Field("label", &ReadAloudButtonViewPresenter::label);
+    fields.Inherit<SettingButtonViewPresenter>().Field("speed", &ReadAloudButtonViewPresenter::speed);
 }
 
-void ReadAloudButtonViewPresenter::OnCreated()
-{
-    Platform::Ref<ReadAloudButtonViewPresenter> self(this);
-    button->onClick.AddListener([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
-    languageListener = Platform::Localization::AddLanguageChangedListener([self] {
-        if (self && self->IsActiveAndEnabled()) {
-            self->Refresh();
-        }
-    });
-}
-
-void ReadAloudButtonViewPresenter::OnDestroyed() { Platform::Localization::RemoveLanguageChangedListener(languageListener); }
-
-void ReadAloudButtonViewPresenter::OnEnabled() { Refresh(); }
-
-void ReadAloudButtonViewPresenter::OnClick()
+void ReadAloudButtonViewPresenter::StepSetting()
 {
     auto service = readAloudService();
     if (!service) {
@@ -53,7 +32,6 @@ void ReadAloudButtonViewPresenter::OnClick()
                                                                            : ReadAloudMode::OnTap;
         service->SetMode(next);
     }
-    Refresh();
 }
 
 void ReadAloudButtonViewPresenter::Refresh()

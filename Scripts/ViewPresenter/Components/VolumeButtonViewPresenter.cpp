@@ -15,9 +15,8 @@ Platform::Ref<AudioService> audioService() { return Shared::DependencyInjection:
 
 void VolumeButtonViewPresenter::Describe(Platform::FieldList<VolumeButtonViewPresenter>& fields)
 {
-    fields.Field("audioType", &VolumeButtonViewPresenter::audioType)
-        .Field("button", &VolumeButtonViewPresenter::button)
-        .Field("label", &VolumeButtonViewPresenter::label)
+    fields.Inherit<SettingButtonViewPresenter>()
+        .Field("audioType", &VolumeButtonViewPresenter::audioType)
         .Field("term", &VolumeButtonViewPresenter::term);
 }
 
@@ -41,29 +40,7 @@ float VolumeButtonViewPresenter::CurrentLevel() const
     return audioType == AudioType::BGM ? service->CurrentBGMSVolume() : service->CurrentSFXSVolume();
 }
 
-void VolumeButtonViewPresenter::OnCreated()
-{
-    if (button) {
-        Platform::Ref<VolumeButtonViewPresenter> self(this);
-        button->onClick.AddListener([self] {
-            if (self) {
-                self->OnClick();
-            }
-        });
-    }
-    Platform::Ref<VolumeButtonViewPresenter> self(this);
-    languageListener = Platform::Localization::AddLanguageChangedListener([self] {
-        if (self && self->IsActiveAndEnabled()) {
-            self->Refresh();
-        }
-    });
-}
-
-void VolumeButtonViewPresenter::OnDestroyed() { Platform::Localization::RemoveLanguageChangedListener(languageListener); }
-
-void VolumeButtonViewPresenter::OnEnabled() { Refresh(); }
-
-void VolumeButtonViewPresenter::OnClick()
+void VolumeButtonViewPresenter::StepSetting()
 {
     auto service = audioService();
     if (!service) {
@@ -75,7 +52,6 @@ void VolumeButtonViewPresenter::OnClick()
     } else {
         service->OnSFXSVolumeChanged(level);
     }
-    Refresh();
 }
 
 void VolumeButtonViewPresenter::Refresh()

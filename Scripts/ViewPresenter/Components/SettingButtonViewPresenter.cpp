@@ -1,0 +1,30 @@
+#include "Scripts/ViewPresenter/Components/SettingButtonViewPresenter.h"
+
+#include "Platform/Localization/Localization.h"
+
+void SettingButtonViewPresenter::Describe(Platform::FieldList<SettingButtonViewPresenter>& fields)
+{
+    fields.Field("button", &SettingButtonViewPresenter::button).Field("label", &SettingButtonViewPresenter::label);
+}
+
+void SettingButtonViewPresenter::OnCreated()
+{
+    Platform::Ref<SettingButtonViewPresenter> self(this);
+    if (button) {
+        button->onClick.AddListener([self] {
+            if (self) {
+                self->StepSetting();
+                self->Refresh();
+            }
+        });
+    }
+    languageListener = Platform::Localization::AddLanguageChangedListener([self] {
+        if (self && self->IsActiveAndEnabled()) {
+            self->Refresh();
+        }
+    });
+}
+
+void SettingButtonViewPresenter::OnDestroyed() { Platform::Localization::RemoveLanguageChangedListener(languageListener); }
+
+void SettingButtonViewPresenter::OnEnabled() { Refresh(); }
