@@ -302,10 +302,24 @@ private:
                 return false;
             }
         }
+        // An answer read by its own speaker, on a coloured button.
         Platform::Localization::SetCurrentLanguage("English");
         levelSelect->Setup();
         Settle();
-        return true;
+        const std::string answer = "LevelPanel/Panel/Content/TextSelectionLevelPanel/AnswersPanel/Answers/Answer1";
+        if (!OpenLevel(*levelSelect, LevelType::TextSelection, "level-read-aloud-answer")) {
+            return false;
+        }
+        SceneObject* speaker = Find(CANVAS, answer + "/Speaker");
+        auto rect = speaker && speaker->ActiveInHierarchy() ? screen->WindowRectOf(*speaker) : std::nullopt;
+        if (!rect) {
+            return Fail("level-read-aloud-answer", "the answer has no speaker button");
+        }
+        screen->PointerDown(0, rect->Center());
+        Step();
+        screen->PointerUp(0, rect->Center());
+        Frames(40);
+        return Shot("level-read-aloud-answer") && Tap("level-read-aloud-answer", CANVAS, "LevelPanel/Panel/Header/BackButton");
     }
 
     // The collection chooser, through the operation its opener calls.

@@ -162,8 +162,7 @@ void TextLabel::Draw(DrawContext& context)
     drawnScale = scale;
     if (Shown() && !text.empty()) {
         if (lit) {
-            // Dark text gets a pale yellow mark, light text a deep blue one, so
-            // the lit word stays legible on every panel and button colour.
+            // Dark text gets a pale yellow mark, light text a deep blue one.
             Color ink = DrawColor();
             Color mark = litColor;
             if (mark.a <= 0.0f) {
@@ -175,6 +174,12 @@ void TextLabel::Draw(DrawContext& context)
                 Rect padded{rect.x - 4.0f * scale, rect.y, rect.width + 8.0f * scale, rect.height};
                 context.RoundedFill(padded, static_cast<int>(std::lround(padded.width)),
                                     static_cast<int>(std::lround(padded.height)), padded.height * 0.25f, mark);
+                // A bar under the word in the text's own colour: it shows wherever
+                // the text does, even where the mark is close to the background.
+                float thickness = std::max(3.0f, rect.height * 0.07f);
+                Rect bar{rect.x, rect.y + rect.height * 0.88f - thickness, rect.width, thickness};
+                context.RoundedFill(bar, static_cast<int>(std::lround(bar.width)), static_cast<int>(std::lround(bar.height)),
+                                    thickness * 0.5f, ink);
             }
         }
         HandleId id = Id();

@@ -152,15 +152,27 @@ TEST_F(SpeechReaderTest, RangesAndHitsFollowWrappedLines)
     EXPECT_FALSE(Label().ByteAt({origin.x + 10, origin.y + 120}));   // below the text
     EXPECT_FALSE(Label().ByteAt({origin.x + 399, origin.y + 60}));   // past the line's end
 
-    // The lit mark is drawn behind the text.
+    // The lit word gets a mark behind it and a bar under it in the text's colour, both before the text.
     Label().SetLit(rain, rain + 4);
     Step();
     const DrawList& list = screen->LastDrawList();
     auto text = std::find_if(list.begin(), list.end(), [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Text; });
     ASSERT_NE(text, list.end());
-    ASSERT_NE(text, list.begin());
-    EXPECT_EQ(std::prev(text)->kind, DrawCommand::Kind::Fill);
-    EXPECT_NEAR(std::prev(text)->rect.y, rects[0].y, 0.5);
+    ASSERT_GE(text - list.begin(), 2);
+    const DrawCommand& mark = *(text - 2);
+    const DrawCommand& bar = *(text - 1);
+    EXPECT_EQ(mark.kind, DrawCommand::Kind::Fill);
+    EXPECT_NEAR(mark.rect.y, rects[0].y, 0.5);
+    EXPECT_NEAR(mark.rect.height, rects[0].height, 0.5);
+    EXPECT_EQ(bar.kind, DrawCommand::Kind::Fill);
+    EXPECT_EQ(bar.color, text->color);
+    EXPECT_FLOAT_EQ(bar.rect.x, rects[0].x);
+    EXPECT_FLOAT_EQ(bar.rect.width, rects[0].width);
+    Label().ClearLit();
+    Step();
+    EXPECT_EQ(std::count_if(screen->LastDrawList().begin(), screen->LastDrawList().end(),
+                            [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Fill; }),
+              0);
 }
 
 TEST_F(SpeechReaderTest, ShrunkTextStillMapsItsWords)
