@@ -1,6 +1,7 @@
 // The real main scene from launch: a reader card, a level, the finish card,
 // back; then a new run of the app on the same preferences.
 
+#include "Platform/Audio/AudioPlayer.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
@@ -12,6 +13,7 @@
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
@@ -102,6 +104,18 @@ protected:
     std::string SavedText()
     {
         return Platform::Preferences::Default().GetString(Shared::Persistence::DatabaseService::DATABASE_PLAYER_PREFS_KEY);
+    }
+
+    // The music players that are sounding now, by sound id.
+    std::vector<std::string> PlayingMusic()
+    {
+        std::vector<std::string> playing;
+        for (const auto& player : InstanceLocator::Get<Shared::Audio::AudioService>()->Bgms()) {
+            if (player && player->GetComponent<Platform::AudioPlayer>()->IsPlaying()) {
+                playing.push_back(player->Name());
+            }
+        }
+        return playing;
     }
 
     std::unique_ptr<Platform::Screen> screen;
@@ -224,4 +238,35 @@ TEST_F(PlayThroughTest, AFullDiskAtTheFinishBreaksNoPlayAndTheStarsAreSavedLater
     Relaunch();
     ChooseFirstReader();
     EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);
+}
+
+TEST_F(PlayThroughTest, TheMenuHasItsMusicAndPlayingHasAnotherThatGoesOnWithoutARestart)
+{
+    using Music = std::vector<std::string>;
+    EXPECT_EQ(PlayingMusic(), Music{"MenuBGM"});
+
+    ChooseFirstReader();
+    EXPECT_EQ(PlayingMusic(), Music{"PlayBGM"});
+    const SceneObject* playMusic = InstanceLocator::Get<Shared::Audio::AudioService>()->Bgms().back().Get();
+
+    // A level keeps the same music running: the same player, never started again.
+    Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>()->SetVerticalNormalizedPosition(1.0f);
+    Step(2);
+    Tap(CardOfLevel(1)->Owner());
+    Step(30);
+    ASSERT_TRUE(Shown("LevelPanel"));
+    EXPECT_EQ(PlayingMusic(), Music{"PlayBGM"});
+    EXPECT_EQ(InstanceLocator::Get<Shared::Audio::AudioService>()->Bgms().back().Get(), playMusic);
+    Tap(*Find("LevelPanel/Panel/Header/BackButton"));
+    Step(30);
+    ASSERT_FALSE(Shown("LevelPanel"));
+    EXPECT_EQ(PlayingMusic(), Music{"PlayBGM"});
+    EXPECT_EQ(InstanceLocator::Get<Shared::Audio::AudioService>()->Bgms().back().Get(), playMusic);
+
+    // Leaving the level select for the menu brings the menu's music back.
+    Tap(*Find("LevelSelectPanel/Panel/Header/BackButton"));
+    Step(30);
+    ASSERT_FALSE(Shown("LevelSelectPanel"));
+    EXPECT_EQ(PlayingMusic(), Music{"MenuBGM"});
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }

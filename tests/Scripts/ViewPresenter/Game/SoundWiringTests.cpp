@@ -1,0 +1,194 @@
+// The sounds that the screen files wire, read straight from the files: every
+// button and toggle clicks (unless its screen plays its own sound for it),
+// and each screen names the music it switches to.
+
+#include "Platform/Json/Json.h"
+#include "Platform/Resources/Resources.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Presenter fields whose buttons play a sound of their own in code: the
+// answer options (right and wrong sounds), the adult check's answer and the
+// picture change (camera or click). A click on top would sound twice.
+const std::set<std::string> kOwnSoundFields = {"optionButton", "respondButton", "changeButton"};
+
+struct ScreenFile {
+    std::string name;
+    Platform::Json json;
+};
+
+std::vector<ScreenFile> ScreenAndTemplateFiles()
+{
+    std::vector<ScreenFile> files;
+    for (const auto& root : Platform::Resources::Roots()) {
+        for (const char* folder : {"", "Screens"}) {
+            std::filesystem::path directory = root / folder;
+            if (!std::filesystem::is_directory(directory)) {
+                continue;
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+                const std::string stem = entry.path().stem().string();
+                if (entry.path().extension() != ".json" || stem == "Settings" || stem == "MainScene") {
+                    continue;
+                }
+                auto text = Platform::Resources::LoadText(*folder ? std::string(folder) + "/" + stem : stem);
+                if (text) {
+                    files.push_back({stem, Platform::Json::parse(*text)});
+                }
+            }
+        }
+    }
+    return files;
+}
+
+bool HasComponent(const Platform::Json& object, const std::string& type)
+{
+    if (!object.contains("components")) {
+        return false;
+    }
+    for (const auto& component : object["components"]) {
+        if (component.value("type", "") == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Platform::Json* Component(const Platform::Json& object, const std::string& type)
+{
+    if (object.contains("components")) {
+        for (const auto& component : object["components"]) {
+            if (component.value("type", "") == type) {
+                return &component;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Every string value under a field in `fields`, anywhere in the tree: the
+// paths of the buttons whose presenters sound them.
+void CollectOwnSoundPaths(const Platform::Json& value, std::set<std::string>& paths)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (kOwnSoundFields.count(it.key()) && it.value().is_string()) {
+                paths.insert(it.value().get<std::string>());
+            }
+            CollectOwnSoundPaths(it.value(), paths);
+        }
+    } else if (value.is_array()) {
+        for (const auto& item : value) {
+            CollectOwnSoundPaths(item, paths);
+        }
+    }
+}
+
+struct Widget {
+    std::string path;  // from the file's root object, as the presenters' fields name it
+    bool toggle = false;
+    std::string clickSound;  // the id of its click or toggle view, empty without one
+};
+
+void CollectWidgets(const Platform::Json& object, const std::string& path, std::vector<Widget>& widgets)
+{
+    const bool button = HasComponent(object, "Button");
+    const bool toggle = HasComponent(object, "Toggle");
+    if (button || toggle) {
+        const Platform::Json* view = Component(object, toggle ? "TriggerAudioOnToggleView" : "TriggerAudioOnClickView");
+        widgets.push_back({path, toggle, view ? view->value("audioId", "") : std::string()});
+    }
+    if (object.contains("children")) {
+        for (const auto& child : object["children"]) {
+            std::string name = child.value("name", "");
+            CollectWidgets(child, path.empty() ? name : path + "/" + name, widgets);
+        }
+    }
+}
+
+void CollectSoundIds(const Platform::Json& value, std::set<std::string>& ids)
+{
+    if (value.is_object()) {
+        if (value.value("$type", "") == "AudioObjectConfig") {
+            ids.insert(value.value("id", ""));
+        }
+        for (const auto& item : value) {
+            CollectSoundIds(item, ids);
+        }
+    } else if (value.is_array()) {
+        for (const auto& item : value) {
+            CollectSoundIds(item, ids);
+        }
+    }
+}
+
+// The ids of the sound records in the main scene's pool configuration.
+std::set<std::string> SoundIdsOfTheMainScene()
+{
+    std::set<std::string> ids;
+    if (auto text = Platform::Resources::LoadText("MainScene")) {
+        CollectSoundIds(Platform::Json::parse(*text), ids);
+    }
+    return ids;
+}
+
+}  // namespace
+
+TEST(SoundWiringTest, EveryButtonAndToggleClicksUnlessItsScreenSoundsIt)
+{
+    const std::set<std::string> sounds = SoundIdsOfTheMainScene();
+    ASSERT_TRUE(sounds.count("ClickSFX"));
+    std::vector<ScreenFile> files = ScreenAndTemplateFiles();
+    ASSERT_GE(files.size(), 20u);
+    int clicking = 0;
+    int ownSound = 0;
+    for (const ScreenFile& file : files) {
+        std::set<std::string> ownSoundPaths;
+        CollectOwnSoundPaths(file.json, ownSoundPaths);
+        std::vector<Widget> widgets;
+        CollectWidgets(file.json, "", widgets);
+        for (const Widget& widget : widgets) {
+            const std::string where = file.name + ": " + (widget.path.empty() ? "(root)" : widget.path);
+            if (ownSoundPaths.count(widget.path)) {
+                EXPECT_EQ(widget.clickSound, "") << where << " sounds twice: its screen plays a sound for it";
+                ++ownSound;
+                continue;
+            }
+            EXPECT_NE(widget.clickSound, "") << where << (widget.toggle ? " has no toggle sound" : " has no click sound");
+            if (!widget.clickSound.empty()) {
+                EXPECT_TRUE(sounds.count(widget.clickSound)) << where << " plays " << widget.clickSound
+                                                             << ", which has no sound record";
+                ++clicking;
+            }
+        }
+    }
+    // The level panel's twelve answer options, the adult check's answer and the picture change.
+    EXPECT_EQ(ownSound, 14);
+    EXPECT_GE(clicking, 60);
+}
+
+TEST(SoundWiringTest, EachScreenSwitchesToItsMusic)
+{
+    const std::map<std::string, std::string> expected = {
+        {"MenuPanel", "MenuBGM"},         {"OptionsPanel", "MenuBGM"}, {"UserImagePanel", "MenuBGM"},
+        {"LanguageSelectPanel", "MenuBGM"}, {"RateAppPanel", "MenuBGM"}, {"LevelSelectPanel", "PlayBGM"},
+        {"LevelPanel", "PlayBGM"}};
+    const std::set<std::string> sounds = SoundIdsOfTheMainScene();
+    std::map<std::string, std::string> found;
+    for (const ScreenFile& file : ScreenAndTemplateFiles()) {
+        const Platform::Json* view = Component(file.json, "TriggerAudioOnEnableView");
+        if (view && view->value("audioType", "") == "BGM") {
+            found[file.name] = view->value("audioId", "");
+            EXPECT_TRUE(sounds.count(found[file.name])) << file.name;
+        }
+    }
+    EXPECT_EQ(found, expected);
+}
