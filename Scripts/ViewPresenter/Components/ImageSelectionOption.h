@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
@@ -13,8 +14,11 @@ public:
 
     Platform::Button* Button() const { return optionButton.Get(); }
     Platform::ImageWidget* Image() const { return optionImage.Get(); }
+    // The option's animation, played by the triggers of OptionFeedback.
+    Platform::AnimationController* Animator() const { return optionAnimator.Get(); }
 
 private:
     Platform::Ref<Platform::Button> optionButton;
     Platform::Ref<Platform::ImageWidget> optionImage;
+    Platform::Ref<Platform::AnimationController> optionAnimator;
 };

@@ -8,6 +8,7 @@ void GameModeSelectPanelViewPresenter::Describe(Platform::FieldList<GameModeSele
     fields.Field("grayOverlayButton", &GameModeSelectPanelViewPresenter::grayOverlayButton)
         .Field("backButton", &GameModeSelectPanelViewPresenter::backButton)
         .Field("animationController", &GameModeSelectPanelViewPresenter::animationController)
+        .Field("inputGuard", &GameModeSelectPanelViewPresenter::inputGuard)
         .Operation("Show", &GameModeSelectPanelViewPresenter::Show)
         .Operation("Disable", &GameModeSelectPanelViewPresenter::Disable);
 }
@@ -30,10 +31,12 @@ void GameModeSelectPanelViewPresenter::Show()
         animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
         animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
     }
+    inputGuard->Hold();
 }
 
 void GameModeSelectPanelViewPresenter::OnBackButton()
 {
+    inputGuard->Block();
     if (animationController) {
         animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
         animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);

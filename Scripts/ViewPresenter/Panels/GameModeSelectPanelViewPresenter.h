@@ -5,6 +5,7 @@
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 
 // The pop-up that lists the content collections; its items bind one and open
 // the level select. The overlay and the back button close it without a choice.
@@ -26,4 +27,5 @@ private:
     Platform::Ref<Platform::Button> grayOverlayButton;
     Platform::Ref<Platform::Button> backButton;
     Platform::Ref<Platform::AnimationController> animationController;
+    Platform::Ref<InputGuard> inputGuard;
 };

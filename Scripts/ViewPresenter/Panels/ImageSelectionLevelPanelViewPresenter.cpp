@@ -6,6 +6,7 @@
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Extensions/ListExtensions.h"
+#include "Scripts/ViewPresenter/Components/OptionFeedback.h"
 
 #include <typeinfo>
 
@@ -14,7 +15,9 @@ using Shared::DependencyInjection::InstanceLocator;
 void ImageSelectionLevelPanelViewPresenter::Describe(Platform::FieldList<ImageSelectionLevelPanelViewPresenter>& fields)
 {
     fields.Field("storyText", &ImageSelectionLevelPanelViewPresenter::storyText)
-        .Field("imageSelectionOptions", &ImageSelectionLevelPanelViewPresenter::imageSelectionOptions);
+        .Field("imageSelectionOptions", &ImageSelectionLevelPanelViewPresenter::imageSelectionOptions)
+        .Field("inputGuard", &ImageSelectionLevelPanelViewPresenter::inputGuard)
+        .Field("feedbackSeconds", &ImageSelectionLevelPanelViewPresenter::feedbackSeconds);
 }
 
 Platform::Ref<AssetsLoaderService> ImageSelectionLevelPanelViewPresenter::assetsLoaderService()
@@ -60,8 +63,9 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
         if (Platform::Button* button = option.Button()) {
             button->onClick.RemoveAllListeners();
             button->SetInteractable(true);
+            OptionFeedback::Show(option.Animator(), OptionFeedback::RESET_TRIGGER);
             if (i == 0) {
-                button->onClick.AddListener([this] { OnCorrectOption(); });
+                button->onClick.AddListener([this, option] { OnCorrectOption(option); });
             } else {
                 button->onClick.AddListener([this, option] { OnIncorrectOption(option); });
             }
@@ -82,20 +86,30 @@ void ImageSelectionLevelPanelViewPresenter::OnIncorrectOption(const ImageSelecti
     if (Platform::Button* button = option.Button()) {
         button->SetInteractable(false);
     }
+    OptionFeedback::Show(option.Animator(), OptionFeedback::WRONG_TRIGGER);
     if (amountStars != 0) {
         if (auto audio = audioService()) {
             audio->TriggerSFX(Constants::AUDIO_INCORRECT_SFX_ID, 1);
         }
-    } else if (onLevelFinished) {
-        onLevelFinished(0);
+    } else {
+        FinishAfterFeedback(0);
     }
 }
 
-void ImageSelectionLevelPanelViewPresenter::OnCorrectOption()
+void ImageSelectionLevelPanelViewPresenter::OnCorrectOption(const ImageSelectionOption& option)
 {
-    if (onLevelFinished) {
-        onLevelFinished(amountStars);
-    }
+    OptionFeedback::Show(option.Animator(), OptionFeedback::RIGHT_TRIGGER);
+    FinishAfterFeedback(amountStars);
+}
+
+// The shake or the bounce plays out, untouchable, before the host hears the result.
+void ImageSelectionLevelPanelViewPresenter::FinishAfterFeedback(int stars)
+{
+    inputGuard->BlockFor(feedbackSeconds, [this, stars] {
+        if (IsActiveAndEnabled() && onLevelFinished) {
+            onLevelFinished(stars);
+        }
+    });
 }
 
 STORY_COMPONENT(ImageSelectionLevelPanelViewPresenter, "ImageSelectionLevelPanelViewPresenter")

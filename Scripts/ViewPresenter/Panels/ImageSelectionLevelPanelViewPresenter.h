@@ -5,6 +5,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@ public:
     const std::vector<ImageSelectionOption>& Options() const { return imageSelectionOptions; }
 
 private:
-    void OnCorrectOption();
+    void OnCorrectOption(const ImageSelectionOption& imageSelectionOption);
+    void FinishAfterFeedback(int stars);
     void OnIncorrectOption(const ImageSelectionOption& imageSelectionOption);
 
     static Platform::Ref<AssetsLoaderService> assetsLoaderService();
@@ -39,6 +41,9 @@ private:
 
     Platform::Ref<Platform::TextLabel> storyText;
     std::vector<ImageSelectionOption> imageSelectionOptions;
+    Platform::Ref<InputGuard> inputGuard;
+    // How long a child sees the last answer's feedback before the finish card.
+    float feedbackSeconds = 0.7f;
     std::shared_ptr<ImageSelectionLevel> level;
     std::function<void(int)> onLevelFinished;
     std::int32_t amountStars = 0;

@@ -20,6 +20,7 @@ void LevelFinishPanelViewPresenter::Describe(Platform::FieldList<LevelFinishPane
         .Field("restartButton", &LevelFinishPanelViewPresenter::restartButton)
         .Field("levelSelectButton", &LevelFinishPanelViewPresenter::levelSelectButton)
         .Field("nextButton", &LevelFinishPanelViewPresenter::nextButton)
+        .Field("inputGuard", &LevelFinishPanelViewPresenter::inputGuard)
         .Operation("Disable", &LevelFinishPanelViewPresenter::Disable);
 }
 
@@ -59,6 +60,8 @@ void LevelFinishPanelViewPresenter::Setup(int maxAmountStars, int obtainedStars,
     onRestart = std::move(restart);
     onLevelSelect = std::move(levelSelect);
     onNext = std::move(next);
+    // The tap that ended the level (or its double) must not land on the card's buttons.
+    inputGuard->Hold();
     if (Platform::SceneObject* root = panel.Get()) {
         root->SetActive(true);
     }
@@ -141,6 +144,7 @@ void LevelFinishPanelViewPresenter::Disable()
 
 void LevelFinishPanelViewPresenter::OnClose()
 {
+    inputGuard->Block();
     if (Platform::AnimationController* animator = panelAnimator.Get()) {
         animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
         animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);

@@ -10,6 +10,7 @@
 #include "Platform/Ui/ImageWidget.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/ViewPresenter/Components/GameModeKidOption.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/StarComponentViewPresenter.h"
 
 #include <functional>
@@ -53,6 +54,7 @@ private:
     Platform::Ref<Platform::Button> restartButton;
     Platform::Ref<Platform::Button> levelSelectButton;
     Platform::Ref<Platform::Button> nextButton;
+    Platform::Ref<InputGuard> inputGuard;
     std::function<void()> onRestart;
     std::function<void()> onLevelSelect;
     std::function<void()> onNext;

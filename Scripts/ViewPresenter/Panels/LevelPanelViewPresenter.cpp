@@ -21,6 +21,7 @@ void LevelPanelViewPresenter::Describe(Platform::FieldList<LevelPanelViewPresent
     fields.Field("panel", &LevelPanelViewPresenter::panel)
         .Field("panelAnimator", &LevelPanelViewPresenter::panelAnimator)
         .Field("backButton", &LevelPanelViewPresenter::backButton)
+        .Field("inputGuard", &LevelPanelViewPresenter::inputGuard)
         .Field("starComponentViewPresenters", &LevelPanelViewPresenter::starComponentViewPresenters)
         .Field("imageSelectionLevelPanelViewPresenter", &LevelPanelViewPresenter::imageSelectionLevelPanelViewPresenter)
         .Field("textSelectionLevelPanelViewPresenter", &LevelPanelViewPresenter::textSelectionLevelPanelViewPresenter)
@@ -67,6 +68,8 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
     for (auto& speaker : speakerButtons) {
         speaker->Refresh();
     }
+    // Taps are held off while the level opens or changes, and a moment after.
+    inputGuard->Hold();
     // Only a questions level fills a star row while it is played.
     const bool questions = level->Type() == LevelType::Questions;
     const int stars = std::min<int>(level->GetAmountStars(), static_cast<int>(starComponentViewPresenters.size()));
@@ -203,6 +206,8 @@ void LevelPanelViewPresenter::OnBackButton() { Close(); }
 
 void LevelPanelViewPresenter::Close()
 {
+    // A closing level takes no touches: nothing is scored on the way out.
+    inputGuard->Block();
     if (onLevelComplete) {
         onLevelComplete(level);
     }

@@ -10,6 +10,7 @@
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Model/Level.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/SpeakerButtonViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/StarComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
@@ -64,6 +65,7 @@ private:
     Platform::Ref<Platform::SceneObject> panel;
     Platform::Ref<Platform::AnimationController> panelAnimator;
     Platform::Ref<Platform::Button> backButton;
+    Platform::Ref<InputGuard> inputGuard;
     std::vector<Platform::Ref<StarComponentViewPresenter>> starComponentViewPresenters;
     Platform::Ref<ImageSelectionLevelPanelViewPresenter> imageSelectionLevelPanelViewPresenter;
     Platform::Ref<TextSelectionLevelPanelViewPresenter> textSelectionLevelPanelViewPresenter;

@@ -26,6 +26,7 @@ void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPane
         .Field("levelsGridComponentsContainer", &LevelSelectPanelViewPresenter::levelsGridComponentsContainer)
         .Field("noChapters", &LevelSelectPanelViewPresenter::noChapters)
         .Field("levelPanelScreen", &LevelSelectPanelViewPresenter::levelPanelScreen)
+        .Field("inputGuard", &LevelSelectPanelViewPresenter::inputGuard)
         .Operation("Disable", &LevelSelectPanelViewPresenter::Disable);
 }
 
@@ -57,6 +58,7 @@ void LevelSelectPanelViewPresenter::Setup()
     if (Platform::AnimationController* animator = panelAnimator.Get()) {
         animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
     }
+    inputGuard->Hold();
 
     const std::string path = ResourcePaths::ChaptersFile(gameMode(), Platform::Localization::CurrentLanguage());
     std::optional<Platform::TextResource> text;
@@ -189,6 +191,8 @@ void LevelSelectPanelViewPresenter::OnLevelComplete(const std::shared_ptr<Level>
 
 void LevelSelectPanelViewPresenter::OnBackButton()
 {
+    // A card touched while the screen closes must not open a level over the menu.
+    inputGuard->Block();
     if (Platform::AnimationController* animator = panelAnimator.Get()) {
         animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
         animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);

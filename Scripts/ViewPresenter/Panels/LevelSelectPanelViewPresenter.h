@@ -13,6 +13,7 @@
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Model/User.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/LevelSelectTabComponentViewPresenter.h"
 
@@ -72,6 +73,7 @@ private:
     // Says so when a broken chapters file leaves the grid without a level.
     Platform::Ref<Platform::SceneObject> noChapters;
     Platform::Ref<Platform::SceneObject> levelPanelScreen;
+    Platform::Ref<InputGuard> inputGuard;
     Platform::Json chaptersJson = Platform::Json::object();
     std::shared_ptr<Chapter> currentChapter;
     std::map<const Level*, Platform::Ref<LevelGridComponentViewPresenter>> levelGridComponentViewPresenters;

@@ -6,6 +6,7 @@
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Extensions/ListExtensions.h"
+#include "Scripts/ViewPresenter/Components/OptionFeedback.h"
 
 #include <typeinfo>
 
@@ -22,7 +23,10 @@ void QuestionsLevelPanelViewPresenter::Describe(Platform::FieldList<QuestionsLev
         .Field("readingStateDoneButton", &QuestionsLevelPanelViewPresenter::readingStateDoneButton)
         .Field("questionStateQuestionText", &QuestionsLevelPanelViewPresenter::questionStateQuestionText)
         .Field("questionStateTextSelectionOptions", &QuestionsLevelPanelViewPresenter::questionStateTextSelectionOptions)
-        .Field("answeringBottomInset", &QuestionsLevelPanelViewPresenter::answeringBottomInset);
+        .Field("answeringBottomInset", &QuestionsLevelPanelViewPresenter::answeringBottomInset)
+        .Field("inputGuard", &QuestionsLevelPanelViewPresenter::inputGuard)
+        .Field("feedbackSeconds", &QuestionsLevelPanelViewPresenter::feedbackSeconds)
+        .Field("revealSeconds", &QuestionsLevelPanelViewPresenter::revealSeconds);
 }
 
 Platform::Ref<AssetsLoaderService> QuestionsLevelPanelViewPresenter::assetsLoaderService()
@@ -122,40 +126,59 @@ void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
         }
         if (Platform::Button* button = option.Button()) {
             button->onClick.RemoveAllListeners();
+            OptionFeedback::Show(option.Animator(), OptionFeedback::RESET_TRIGGER);
             if (i == 0) {
-                button->onClick.AddListener([this] { OnCorrectOption(); });
+                button->onClick.AddListener([this, option] { OnCorrectOption(option); });
             } else {
-                button->onClick.AddListener([this] { OnIncorrectOption(); });
+                button->onClick.AddListener([this, option] { OnIncorrectOption(option); });
             }
         }
         if (Platform::TextLabel* text = option.Text()) {
             text->SetText(responses[i]);
         }
     }
+    // A new question is seen before it can be answered.
+    inputGuard->Hold();
 }
 
-void QuestionsLevelPanelViewPresenter::OnCorrectOption() { OnQuestionAnswer(true); }
+void QuestionsLevelPanelViewPresenter::OnCorrectOption(const TextSelectionOption& option) { OnQuestionAnswer(true, option); }
 
-void QuestionsLevelPanelViewPresenter::OnIncorrectOption()
+void QuestionsLevelPanelViewPresenter::OnIncorrectOption(const TextSelectionOption& option)
 {
     amountStars -= 1;
-    OnQuestionAnswer(false);
+    OnQuestionAnswer(false, option);
 }
 
-void QuestionsLevelPanelViewPresenter::OnQuestionAnswer(bool answeredCorrectly)
+void QuestionsLevelPanelViewPresenter::OnQuestionAnswer(bool answeredCorrectly, const TextSelectionOption& option)
 {
     questionIndex += 1;
     if (onQuestionAnswer) {
         onQuestionAnswer(amountStars - level->GetAmountStars() + questionIndex);
     }
-    if (questionIndex < static_cast<std::int32_t>(level->Questions().size())) {
+    const bool last = questionIndex >= static_cast<std::int32_t>(level->Questions().size());
+    if (!last) {
         if (auto audio = audioService()) {
             audio->TriggerSFX(answeredCorrectly ? Constants::AUDIO_CORRECT_SFX_ID : Constants::AUDIO_INCORRECT_SFX_ID, 1);
         }
-        SetupNextQuestion();
-    } else if (onLevelFinished) {
-        onLevelFinished(amountStars);
     }
+    // A right answer bounces; after a wrong one the right answer (the first
+    // record since the shuffle) is lit, so the child sees what it was.
+    if (answeredCorrectly) {
+        OptionFeedback::Show(option.Animator(), OptionFeedback::RIGHT_TRIGGER);
+    } else {
+        OptionFeedback::Show(option.Animator(), OptionFeedback::WRONG_TRIGGER);
+        OptionFeedback::Show(questionStateTextSelectionOptions.front().Animator(), OptionFeedback::LIT_TRIGGER);
+    }
+    inputGuard->BlockFor(answeredCorrectly ? feedbackSeconds : revealSeconds, [this, last] {
+        if (!IsActiveAndEnabled()) {
+            return;
+        }
+        if (!last) {
+            SetupNextQuestion();
+        } else if (onLevelFinished) {
+            onLevelFinished(amountStars);
+        }
+    });
 }
 
 STORY_COMPONENT(QuestionsLevelPanelViewPresenter, "QuestionsLevelPanelViewPresenter")

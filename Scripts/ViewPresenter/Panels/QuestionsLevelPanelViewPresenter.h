@@ -10,6 +10,7 @@
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/TextSelectionOption.h"
 
 #include <cstdint>
@@ -39,9 +40,9 @@ public:
 private:
     void OnDoneButton();
     void SetupNextQuestion();
-    void OnCorrectOption();
-    void OnIncorrectOption();
-    void OnQuestionAnswer(bool answeredCorrectly);
+    void OnCorrectOption(const TextSelectionOption& option);
+    void OnIncorrectOption(const TextSelectionOption& option);
+    void OnQuestionAnswer(bool answeredCorrectly, const TextSelectionOption& option);
     void SetRightPanelBottomInset(float inset);
 
     static Platform::Ref<AssetsLoaderService> assetsLoaderService();
@@ -59,6 +60,11 @@ private:
     // How far the story's bottom edge rises to make room for the question
     // area while answering (set with the layout).
     float answeringBottomInset = 0.0f;
+    Platform::Ref<InputGuard> inputGuard;
+    // How long a right answer bounces before the next question, and how long
+    // the right answer stays lit after a wrong one.
+    float feedbackSeconds = 0.7f;
+    float revealSeconds = 1.0f;
     std::shared_ptr<QuestionsLevel> level;
     std::function<void(int)> onLevelFinished;
     std::function<void(int)> onQuestionAnswer;

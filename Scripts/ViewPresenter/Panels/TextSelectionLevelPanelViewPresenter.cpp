@@ -5,6 +5,7 @@
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Extensions/ListExtensions.h"
+#include "Scripts/ViewPresenter/Components/OptionFeedback.h"
 
 #include <typeinfo>
 
@@ -13,7 +14,9 @@ using Shared::DependencyInjection::InstanceLocator;
 void TextSelectionLevelPanelViewPresenter::Describe(Platform::FieldList<TextSelectionLevelPanelViewPresenter>& fields)
 {
     fields.Field("storyImage", &TextSelectionLevelPanelViewPresenter::storyImage)
-        .Field("textSelectionOptions", &TextSelectionLevelPanelViewPresenter::textSelectionOptions);
+        .Field("textSelectionOptions", &TextSelectionLevelPanelViewPresenter::textSelectionOptions)
+        .Field("inputGuard", &TextSelectionLevelPanelViewPresenter::inputGuard)
+        .Field("feedbackSeconds", &TextSelectionLevelPanelViewPresenter::feedbackSeconds);
 }
 
 Platform::Ref<AssetsLoaderService> TextSelectionLevelPanelViewPresenter::assetsLoaderService()
@@ -60,8 +63,9 @@ void TextSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& n
         if (Platform::Button* button = option.Button()) {
             button->onClick.RemoveAllListeners();
             button->SetInteractable(true);
+            OptionFeedback::Show(option.Animator(), OptionFeedback::RESET_TRIGGER);
             if (i == 0) {
-                button->onClick.AddListener([this] { OnCorrectOption(); });
+                button->onClick.AddListener([this, option] { OnCorrectOption(option); });
             } else {
                 button->onClick.AddListener([this, option] { OnIncorrectOption(option); });
             }
@@ -78,20 +82,30 @@ void TextSelectionLevelPanelViewPresenter::OnIncorrectOption(const TextSelection
     if (Platform::Button* button = option.Button()) {
         button->SetInteractable(false);
     }
+    OptionFeedback::Show(option.Animator(), OptionFeedback::WRONG_TRIGGER);
     if (amountStars != 0) {
         if (auto audio = audioService()) {
             audio->TriggerSFX(Constants::AUDIO_INCORRECT_SFX_ID, 1);
         }
-    } else if (onLevelFinished) {
-        onLevelFinished(0);
+    } else {
+        FinishAfterFeedback(0);
     }
 }
 
-void TextSelectionLevelPanelViewPresenter::OnCorrectOption()
+void TextSelectionLevelPanelViewPresenter::OnCorrectOption(const TextSelectionOption& option)
 {
-    if (onLevelFinished) {
-        onLevelFinished(amountStars);
-    }
+    OptionFeedback::Show(option.Animator(), OptionFeedback::RIGHT_TRIGGER);
+    FinishAfterFeedback(amountStars);
+}
+
+// The shake or the bounce plays out, untouchable, before the host hears the result.
+void TextSelectionLevelPanelViewPresenter::FinishAfterFeedback(int stars)
+{
+    inputGuard->BlockFor(feedbackSeconds, [this, stars] {
+        if (IsActiveAndEnabled() && onLevelFinished) {
+            onLevelFinished(stars);
+        }
+    });
 }
 
 STORY_COMPONENT(TextSelectionLevelPanelViewPresenter, "TextSelectionLevelPanelViewPresenter")

@@ -5,6 +5,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Scripts/Model/TextSelectionLevel.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/TextSelectionOption.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@ public:
     const std::vector<TextSelectionOption>& Options() const { return textSelectionOptions; }
 
 private:
-    void OnCorrectOption();
+    void OnCorrectOption(const TextSelectionOption& textSelectionOption);
+    void FinishAfterFeedback(int stars);
     void OnIncorrectOption(const TextSelectionOption& textSelectionOption);
 
     static Platform::Ref<AssetsLoaderService> assetsLoaderService();
@@ -39,6 +41,9 @@ private:
 
     Platform::Ref<Platform::ImageWidget> storyImage;
     std::vector<TextSelectionOption> textSelectionOptions;
+    Platform::Ref<InputGuard> inputGuard;
+    // How long a child sees the last answer's feedback before the finish card.
+    float feedbackSeconds = 0.7f;
     std::shared_ptr<TextSelectionLevel> level;
     std::function<void(int)> onLevelFinished;
     std::int32_t amountStars = 0;

@@ -17,6 +17,7 @@
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
@@ -72,14 +73,31 @@ protected:
         SceneObject* object = Find(path);
         return object && object->ActiveInHierarchy();
     }
+    // Waits until no screen's input guard is up (at most ten seconds), as a child who looks first would.
+    void Settle()
+    {
+        auto guarded = [this] {
+            for (InputGuard* guard : engine().Find("MainScene")->GetComponentsInChildren<InputGuard>()) {
+                if (guard->IsBlocking()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (int frame = 0; frame < 600 && guarded(); ++frame) {
+            Step();
+        }
+    }
     void Tap(const SceneObject& object)
     {
+        Settle();
         auto rect = screen->WindowRectOf(object);
         ASSERT_TRUE(rect) << object.Path() << " is not on the screen";
         screen->PointerDown(0, rect->Center());
         Step();
         screen->PointerUp(0, rect->Center());
         Step();
+        Settle();
     }
     LevelSelectPanelViewPresenter& levelSelect() { return *Find("LevelSelectPanel")->GetComponent<LevelSelectPanelViewPresenter>(); }
 

@@ -235,7 +235,7 @@ TEST_F(PopupTest, AGameModeItemBindsItsCollectionAndOpensTheLevelSelect)
     // The panel is opened by a control of another screen; the reader is the one chosen on the menu.
     auto* panel = Get<GameModeSelectPanelViewPresenter>("Scene/Canvas/GameModeSelectPanel");
     panel->Show();
-    Wait(0.3);
+    Wait(0.5);  // past the opening, while which taps are held off
     TapAt({540, 60});  // the overlay closes it through its closing animation
     EXPECT_TRUE(Shown("Scene/Canvas/GameModeSelectPanel"));
     Wait(0.3);
@@ -243,7 +243,7 @@ TEST_F(PopupTest, AGameModeItemBindsItsCollectionAndOpensTheLevelSelect)
 
     InstanceLocator::Bind<GameMode>(GameMode::Bible, true);
     panel->Show();
-    Wait(0.3);
+    Wait(0.5);
     Tap("Scene/Canvas/GameModeSelectPanel/Panel/Items/AnimalsItem");
     EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Animals);
     EXPECT_FALSE(Shown("Scene/Canvas/GameModeSelectPanel"));

@@ -8,6 +8,7 @@
 #include "Platform/Ui/Screen.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 #include "tests/Scripts/Shared/SharedTestSupport.h"
@@ -118,8 +119,34 @@ protected:
         Step(30);
     }
 
-    // A press and a release in the middle of the object, through the screen's input queue.
+    // Whether a screen's input guard is taking the touches now.
+    bool Guarded()
+    {
+        for (InputGuard* guard : engine().Find("MainScene")->GetComponentsInChildren<InputGuard>()) {
+            if (guard->IsBlocking()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Waits, as a child who looks before touching would, until no guard is up (at most ten seconds).
+    void Settle()
+    {
+        for (int frame = 0; frame < 600 && Guarded(); ++frame) {
+            Step();
+        }
+    }
+
+    // A press and a release in the middle of the object, through the screen's input queue,
+    // after the screens have settled; then the answer's feedback plays out.
     void Tap(const Platform::SceneObject& object)
+    {
+        Settle();
+        TapAtOnce(object);
+        Settle();
+    }
+    // The same tap without waiting for anything.
+    void TapAtOnce(const Platform::SceneObject& object)
     {
         auto rect = screen->WindowRectOf(object);
         ASSERT_TRUE(rect) << object.Path() << " is not on the screen";
@@ -136,8 +163,10 @@ protected:
     }
     void TapPath(const std::string& path)
     {
+        Settle();
         auto error = driver->Tap("MainScene/Canvas/" + path);
         ASSERT_FALSE(error) << *error;
+        Settle();
     }
 
     // The card of level `number` of the shown chapter.
