@@ -30,6 +30,7 @@
 #include "Scripts/ViewPresenter/Panels/GameModeSelectPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
 
 #include <cstdlib>
 #include <memory>
@@ -240,9 +241,13 @@ private:
             if (!OpenLevel(*levelSelect, kind.type, kind.stop) || !Shot(kind.stop)) {
                 return false;
             }
+            // A wrong picture in the middle of its shake, then switched off.
+            if (kind.type == LevelType::ImageSelection && !WrongPicture()) {
+                return false;
+            }
             if (kind.type == LevelType::Questions &&
                 (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton") ||
-                 !Shot("level-questions-answering"))) {
+                 !Shot("level-questions-answering") || !RightAnswerLit())) {
                 return false;
             }
             if (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Header/BackButton") || !Expect(kind.stop, "LevelPanel", false)) {
@@ -310,7 +315,7 @@ private:
         if (!OpenLevel(*levelSelect, LevelType::TextSelection, "level-read-aloud-answer")) {
             return false;
         }
-        SceneObject* speaker = Find(CANVAS, answer + "/Speaker");
+        SceneObject* speaker = Find(CANVAS, answer + "/Face/Speaker");
         auto rect = speaker && speaker->ActiveInHierarchy() ? screen->WindowRectOf(*speaker) : std::nullopt;
         if (!rect) {
             return Fail("level-read-aloud-answer", "the answer has no speaker button");
@@ -320,6 +325,35 @@ private:
         screen->PointerUp(0, rect->Center());
         Frames(40);
         return Shot("level-read-aloud-answer") && Tap("level-read-aloud-answer", CANVAS, "LevelPanel/Panel/Header/BackButton");
+    }
+
+    bool WrongPicture()
+    {
+        auto* pictures = Component<ImageSelectionLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/ImageSelectionLevelPanel");
+        if (!pictures || pictures->Options().size() < 2) {
+            return Fail("level-image-selection-wrong", "the picture level has no wrong picture");
+        }
+        TapAndWait(pictures->Options()[1].Button()->Owner(), 4);
+        if (!Shot("level-image-selection-wrong-shake")) {
+            return false;
+        }
+        Settle();
+        return Shot("level-image-selection-wrong-off");
+    }
+
+    // A wrong answer: the right one stays lit a moment before the next question.
+    bool RightAnswerLit()
+    {
+        auto* questions = Component<QuestionsLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/QuestionsLevelPanel");
+        if (!questions || questions->Options().size() < 2) {
+            return Fail("level-questions-right-answer-lit", "the question has no wrong answer");
+        }
+        TapAndWait(questions->Options()[1].Button()->Owner(), 36);
+        if (!Shot("level-questions-right-answer-lit")) {
+            return false;
+        }
+        Settle();
+        return true;
     }
 
     // The collection chooser, through the operation its opener calls.
@@ -387,11 +421,12 @@ private:
             Step();
         }
     }
-    // Half a second for what a tap started, then on until nothing asks for a frame.
+    // Half a second for what a tap started, then on until nothing asks for a frame
+    // and no timed wait (an answer's feedback, a held-off tap) is left.
     void Settle()
     {
         Frames(30);
-        for (int i = 0; i < 600 && engine->NeedsFrame(); ++i) {
+        for (int i = 0; i < 600 && (engine->NeedsFrame() || engine->SecondsUntilNextTimedTask() >= 0.0); ++i) {
             Step();
         }
     }
@@ -438,6 +473,16 @@ private:
         Step();
         Settle();
         return true;
+    }
+    // A tap at the middle of the object, and `frames` frames after it, to catch what it set moving.
+    void TapAndWait(const SceneObject& object, int frames)
+    {
+        if (auto rect = screen->WindowRectOf(object)) {
+            screen->PointerDown(0, rect->Center());
+            Step();
+            screen->PointerUp(0, rect->Center());
+            Frames(frames);
+        }
     }
     // A tap on a dialog's backdrop near the top of the screen, away from the box in its middle.
     bool TapBackdrop(const std::string& stop, const std::string& path)
