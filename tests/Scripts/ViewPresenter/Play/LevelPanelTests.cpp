@@ -419,17 +419,37 @@ TEST_F(LevelPanelTest, TheFixedLinesOfTheLevelsAreInTheReadersLanguage)
 {
     Platform::Localization::SetCurrentLanguage("German");
     OpenLevelSelect();
-    PlayLevel(2);
-    std::string instruction = Platform::Localization::Term("level_text_selection_instruction");
-    EXPECT_NE(instruction, "level_text_selection_instruction");
-    auto& line = Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/TextSelectionLevelPanel/PicturePanel/Card/Instruction");
-    EXPECT_EQ(line.Text(), instruction);
-    // The German chapters file is the one being played.
-    auto german = Platform::JsonParse(*Platform::Resources::LoadText("Bible/Chapters/German"));
-    EXPECT_EQ(textPanel().Options()[0].Text()->Text(), (*german)["chapter1"][1]["response1"].get<std::string>());
-    TapPath("LevelPanel/Panel/Header/BackButton");
-    Step(30);
-    PlayLevel(3);
-    EXPECT_EQ(Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton/Label").Text(),
-              Platform::Localization::Term("level_questions_done"));
+    // Each kind of level says in one line what to do, in the reader's language.
+    struct Case {
+        int level;
+        const char* term;
+        const char* english;
+        const char* line;
+    } cases[] = {
+        {1, "level_image_selection_instruction", "Touch the picture that matches the words",
+         "ImageSelectionLevelPanel/OptionsPanel/Instruction"},
+        {2, "level_text_selection_instruction", "Which one fits the picture?", "TextSelectionLevelPanel/PicturePanel/Card/Instruction"},
+        {3, "level_questions_instruction", "Read the story, then answer", "QuestionsLevelPanel/LeftPanel/Card/Instruction"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        PlayLevel(c.level);
+        std::string instruction = Platform::Localization::Term(c.term);
+        EXPECT_NE(instruction, c.term);
+        EXPECT_NE(instruction, c.english);
+        auto& line = Presenter<Platform::TextLabel>(std::string("LevelPanel/Panel/Content/") + c.line);
+        EXPECT_TRUE(line.Owner().ActiveInHierarchy());
+        EXPECT_EQ(line.Text(), instruction);
+        if (c.level == 2) {
+            // The German chapters file is the one being played.
+            auto german = Platform::JsonParse(*Platform::Resources::LoadText("Bible/Chapters/German"));
+            EXPECT_EQ(textPanel().Options()[0].Text()->Text(), (*german)["chapter1"][1]["response1"].get<std::string>());
+        }
+        if (c.level == 3) {
+            EXPECT_EQ(Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton/Label").Text(),
+                      Platform::Localization::Term("level_questions_done"));
+        }
+        TapPath("LevelPanel/Panel/Header/BackButton");
+        Step(30);
+    }
 }
