@@ -27,6 +27,7 @@ void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPane
         .Field("noChapters", &LevelSelectPanelViewPresenter::noChapters)
         .Field("levelPanelScreen", &LevelSelectPanelViewPresenter::levelPanelScreen)
         .Field("inputGuard", &LevelSelectPanelViewPresenter::inputGuard)
+        .Field("gameModePicture", &LevelSelectPanelViewPresenter::gameModePicture)
         .Operation("Disable", &LevelSelectPanelViewPresenter::Disable);
 }
 
@@ -59,6 +60,7 @@ void LevelSelectPanelViewPresenter::Setup()
         animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
     }
     inputGuard->Hold();
+    gameModePicture->Show(gameMode());
 
     const std::string path = ResourcePaths::ChaptersFile(gameMode(), Platform::Localization::CurrentLanguage());
     std::optional<Platform::TextResource> text;

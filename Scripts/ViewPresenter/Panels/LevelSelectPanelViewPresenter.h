@@ -13,6 +13,7 @@
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Model/User.h"
+#include "Scripts/ViewPresenter/Components/GameModePicture.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/LevelSelectTabComponentViewPresenter.h"
@@ -74,6 +75,7 @@ private:
     Platform::Ref<Platform::SceneObject> noChapters;
     Platform::Ref<Platform::SceneObject> levelPanelScreen;
     Platform::Ref<InputGuard> inputGuard;
+    Platform::Ref<GameModePicture> gameModePicture;
     Platform::Json chaptersJson = Platform::Json::object();
     std::shared_ptr<Chapter> currentChapter;
     std::map<const Level*, Platform::Ref<LevelGridComponentViewPresenter>> levelGridComponentViewPresenters;

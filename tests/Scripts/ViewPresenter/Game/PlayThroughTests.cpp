@@ -9,6 +9,7 @@
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
+#include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/InputDriver.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
@@ -25,6 +26,9 @@
 #include "tests/Scripts/Shared/SharedTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 using Platform::SceneObject;
 using Shared::DependencyInjection::InstanceLocator;
@@ -195,12 +199,26 @@ TEST_F(PlayThroughTest, TheLevelSelectOpensTheCollectionChooser)
     ChooseFirstReader();
     SceneObject* collections = Find("LevelSelectPanel/Panel/Header/CollectionsButton");
     ASSERT_TRUE(collections);
+    auto* header = collections->Find("Picture")->GetComponent<Platform::ImageWidget>();
+    EXPECT_EQ(header->Picture(), "Pictures/MenuBible");
     Tap(*collections);
     Step(30);
     ASSERT_TRUE(Shown("GameModeSelectPanel"));
+    // Each collection is named under its picture.
+    std::set<std::string> names;
+    for (const char* item : {"BasicPrimerItem", "AnimalsItem", "CountriesItem", "BibleItem"}) {
+        SceneObject* name = Find(std::string("GameModeSelectPanel/Panel/Items/") + item + "/Name");
+        ASSERT_TRUE(name && name->ActiveInHierarchy()) << item;
+        const std::string& text = name->GetComponent<Platform::TextLabel>()->Text();
+        EXPECT_EQ(text.rfind("game_mode_", 0), std::string::npos) << item << " shows its key";
+        names.insert(text);
+    }
+    EXPECT_EQ(names.size(), 4u);
     Tap(*Find("GameModeSelectPanel/Panel/Items/AnimalsItem"));
     Step(30);
     EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Animals);
+    // The header shows the collection being played.
+    EXPECT_EQ(header->Picture(), "Animals/ChapterImages/Chapter1/cat");
     EXPECT_TRUE(Shown("LevelSelectPanel"));
     ASSERT_TRUE(levelSelect().CurrentChapter());
     EXPECT_EQ(levelSelect().Tabs().size(), 2u);  // Animals has two chapters

@@ -113,7 +113,9 @@ TEST_F(FeedbackTest, AfterAWrongAnswerTheRightOneIsLitForAboutASecondAndTheStarS
     EXPECT_NE(question.Text(), first);
     Step(2);
     for (const TextSelectionOption& option : questions().Options()) {
-        EXPECT_FLOAT_EQ(LookOf(option.Button()).glow, 0.0f);
+        if (option.Button()->Owner().ActiveInHierarchy()) {  // a question may use fewer buttons
+            EXPECT_FLOAT_EQ(LookOf(option.Button()).glow, 0.0f);
+        }
     }
     auto* firstStar = Find("LevelPanel/Panel/Header/StarRow/Star1/Full");
     EXPECT_FALSE(firstStar->ActiveSelf()) << "a wrong answer won a star";

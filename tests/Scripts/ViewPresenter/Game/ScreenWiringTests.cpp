@@ -1,6 +1,6 @@
-// The sounds that the screen files wire, read straight from the files: every
-// button and toggle clicks (unless its screen plays its own sound for it),
-// and each screen names the music it switches to.
+// What the screen files wire, read straight from the files: every button and
+// toggle clicks (unless its screen plays its own sound for it), each screen
+// names the music it switches to, and every picture they name is there.
 
 #include "Platform/Json/Json.h"
 #include "Platform/Resources/Resources.h"
@@ -142,7 +142,7 @@ std::set<std::string> SoundIdsOfTheMainScene()
 
 }  // namespace
 
-TEST(SoundWiringTest, EveryButtonAndToggleClicksUnlessItsScreenSoundsIt)
+TEST(ScreenWiringTest, EveryButtonAndToggleClicksUnlessItsScreenSoundsIt)
 {
     const std::set<std::string> sounds = SoundIdsOfTheMainScene();
     ASSERT_TRUE(sounds.count("ClickSFX"));
@@ -175,7 +175,7 @@ TEST(SoundWiringTest, EveryButtonAndToggleClicksUnlessItsScreenSoundsIt)
     EXPECT_GE(clicking, 60);
 }
 
-TEST(SoundWiringTest, EachScreenSwitchesToItsMusic)
+TEST(ScreenWiringTest, EachScreenSwitchesToItsMusic)
 {
     const std::map<std::string, std::string> expected = {
         {"MenuPanel", "MenuBGM"},         {"OptionsPanel", "MenuBGM"}, {"UserImagePanel", "MenuBGM"},
@@ -191,4 +191,40 @@ TEST(SoundWiringTest, EachScreenSwitchesToItsMusic)
         }
     }
     EXPECT_EQ(found, expected);
+}
+
+namespace {
+
+void CollectPictures(const Platform::Json& value, std::set<std::string>& pictures)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.key() == "picture" && it.value().is_string() && !it.value().get<std::string>().empty()) {
+                pictures.insert(it.value().get<std::string>());
+            }
+            CollectPictures(it.value(), pictures);
+        }
+    } else if (value.is_array()) {
+        for (const auto& item : value) {
+            CollectPictures(item, pictures);
+        }
+    }
+}
+
+}  // namespace
+
+// A misspelt picture shows nothing and says nothing: the drawn icons and the
+// collections' pictures must all be found.
+TEST(ScreenWiringTest, EveryPictureAScreenNamesIsThere)
+{
+    std::set<std::string> pictures;
+    for (const ScreenFile& file : ScreenAndTemplateFiles()) {
+        CollectPictures(file.json, pictures);
+    }
+    for (const char* icon : {"Pictures/IconBack", "Pictures/IconLevels", "Pictures/IconNext"}) {
+        EXPECT_TRUE(pictures.count(icon)) << icon << " is drawn by no screen";
+    }
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(Platform::Resources::FindPicture(picture)) << picture;
+    }
 }

@@ -1,0 +1,18 @@
+#include "Scripts/ViewPresenter/Components/GameModePicture.h"
+
+void GameModePicture::Describe(Platform::FieldList<GameModePicture>& fields)
+{
+    fields.Field("image", &GameModePicture::image).Field("pictures", &GameModePicture::pictures);
+}
+
+void GameModePicture::Show(GameMode mode)
+{
+    for (const GameModePictureOption& option : pictures) {
+        if (option.GameMode() == mode) {
+            image->SetPicture(option.Picture());
+            return;
+        }
+    }
+}
+
+STORY_COMPONENT(GameModePicture, "GameModePicture")

@@ -1,0 +1,6 @@
+#include "Scripts/ViewPresenter/Components/GameModePictureOption.h"
+
+void GameModePictureOption::Describe(Platform::FieldList<GameModePictureOption>& fields)
+{
+    fields.Field("gameMode", &GameModePictureOption::gameMode).Field("picture", &GameModePictureOption::picture);
+}
