@@ -2,6 +2,7 @@
 
 void ImageSelectionOption::Describe(Platform::FieldList<ImageSelectionOption>& fields)
 {
-    fields.Field("optionButton", &ImageSelectionOption::optionButton).Field("optionImage", &ImageSelectionOption::optionImage)
+    fields.Field("optionButton", &ImageSelectionOption::optionButton)
+        .Field("optionImage", &ImageSelectionOption::optionImage)
         .Field("optionAnimator", &ImageSelectionOption::optionAnimator);
 }

@@ -2,6 +2,7 @@
 
 void TextSelectionOption::Describe(Platform::FieldList<TextSelectionOption>& fields)
 {
-    fields.Field("optionButton", &TextSelectionOption::optionButton).Field("optionText", &TextSelectionOption::optionText)
+    fields.Field("optionButton", &TextSelectionOption::optionButton)
+        .Field("optionText", &TextSelectionOption::optionText)
         .Field("optionAnimator", &TextSelectionOption::optionAnimator);
 }
