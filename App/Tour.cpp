@@ -241,7 +241,7 @@ private:
             if (!OpenLevel(*levelSelect, kind.type, kind.stop) || !Shot(kind.stop)) {
                 return false;
             }
-            // A wrong picture in the middle of its shake, then switched off.
+            // A wrong picture in the middle of its shake.
             if (kind.type == LevelType::ImageSelection && !WrongPicture()) {
                 return false;
             }
@@ -338,7 +338,7 @@ private:
             return false;
         }
         Settle();
-        return Shot("level-image-selection-wrong-off");
+        return true;
     }
 
     // A wrong answer: the right one stays lit a moment before the next question.

@@ -4,6 +4,10 @@
 #   EXPECTED_TEXT    a text standard output must contain
 #   EXPECTED_ERROR   a text standard error must contain
 #   EXPECTED_FILE    a file, or a list of files, the run must have written (removed first)
+#   TIMEOUT          seconds the run may take (default 60)
+if(NOT DEFINED TIMEOUT)
+    set(TIMEOUT 60)
+endif()
 if(NOT DEFINED EXPECTED_STATUS)
     set(EXPECTED_STATUS 0)
 endif()
@@ -11,7 +15,7 @@ if(DEFINED EXPECTED_FILE)
     file(REMOVE ${EXPECTED_FILE})
 endif()
 execute_process(COMMAND ${PROGRAM} --data-dir ${DATA} ${ARGS}
-    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 60)
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT ${TIMEOUT})
 set(report "status ${status}\n--- output\n${output}--- errors\n${errors}")
 if(NOT status STREQUAL "${EXPECTED_STATUS}")
     message(FATAL_ERROR "expected status ${EXPECTED_STATUS}\n${report}")

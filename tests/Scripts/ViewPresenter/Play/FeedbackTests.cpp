@@ -13,14 +13,6 @@ namespace {
 
 class FeedbackTest : public Testing::PlayScreensTest {
 protected:
-    ImageSelectionLevelPanelViewPresenter& pictures()
-    {
-        return Presenter<ImageSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/ImageSelectionLevelPanel");
-    }
-    QuestionsLevelPanelViewPresenter& questions()
-    {
-        return Presenter<QuestionsLevelPanelViewPresenter>("LevelPanel/Panel/Content/QuestionsLevelPanel");
-    }
     bool FinishShown() { return Find("LevelPanel/Panel/LevelFinishPanel")->ActiveInHierarchy(); }
 
     // The look of an option: how far its face is moved, its face's and its glow's opacity.
@@ -54,7 +46,7 @@ TEST_F(FeedbackTest, AWrongPictureShakesThenStaysClearlyOffUntilTheLevelStartsAg
     OpenLevelSelect();
     PlayLevel(1);
     Settle();
-    const Platform::Button* wrong = pictures().Options()[1].Button();
+    const Platform::Button* wrong = imagePanel().Options()[1].Button();
     TapAtOnce(wrong->Owner());
     EXPECT_GT(LargestShift(wrong, 0.4), 15.0f) << "no shake";
     Settle();
@@ -63,13 +55,13 @@ TEST_F(FeedbackTest, AWrongPictureShakesThenStaysClearlyOffUntilTheLevelStartsAg
     EXPECT_FLOAT_EQ(off.shift, 0.0f);
     EXPECT_LE(off.face, 0.3f);
     EXPECT_FALSE(wrong->Interactable());
-    EXPECT_THAT(LookOf(pictures().Options()[0].Button()).face, 1.0f) << "only the touched option fades";
+    EXPECT_THAT(LookOf(imagePanel().Options()[0].Button()).face, 1.0f) << "only the touched option fades";
 
     // A new play brings every option back.
-    Tap(pictures().Options()[0].Button());
+    Tap(imagePanel().Options()[0].Button());
     Tap(&Presenter<Platform::Button>("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/RestartButton"));
     Step(2);
-    for (const ImageSelectionOption& option : pictures().Options()) {
+    for (const ImageSelectionOption& option : imagePanel().Options()) {
         EXPECT_FLOAT_EQ(LookOf(option.Button()).face, 1.0f);
         EXPECT_FLOAT_EQ(LookOf(option.Button()).glow, 0.0f);
         EXPECT_TRUE(option.Button()->Interactable());
@@ -81,7 +73,7 @@ TEST_F(FeedbackTest, ARightPictureBouncesAndGlowsBeforeTheFinishCard)
     OpenLevelSelect();
     PlayLevel(1);
     Settle();
-    const Platform::Button* right = pictures().Options()[0].Button();
+    const Platform::Button* right = imagePanel().Options()[0].Button();
     TapAtOnce(right->Owner());
     float largest = 1.0f;
     for (int frame = 0; frame < 20; ++frame) {
@@ -102,8 +94,8 @@ TEST_F(FeedbackTest, AfterAWrongAnswerTheRightOneIsLitForAboutASecondAndTheStarS
     TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     auto& question = Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/QuestionsLevelPanel/LeftPanel/QuestionsPanel/QuestionText");
     const std::string first = question.Text();
-    const TextSelectionOption right = questions().Options()[0];
-    TapAtOnce(questions().Options()[1].Button()->Owner());
+    const TextSelectionOption right = questionsPanel().Options()[0];
+    TapAtOnce(questionsPanel().Options()[1].Button()->Owner());
 
     Step(54);  // 0.9 s: still the same question, its right answer lit
     EXPECT_EQ(question.Text(), first);
@@ -112,7 +104,7 @@ TEST_F(FeedbackTest, AfterAWrongAnswerTheRightOneIsLitForAboutASecondAndTheStarS
     Step(12);  // 1.1 s: the next question, nothing lit
     EXPECT_NE(question.Text(), first);
     Step(2);
-    for (const TextSelectionOption& option : questions().Options()) {
+    for (const TextSelectionOption& option : questionsPanel().Options()) {
         if (option.Button()->Owner().ActiveInHierarchy()) {  // a question may use fewer buttons
             EXPECT_FLOAT_EQ(LookOf(option.Button()).glow, 0.0f);
         }
@@ -126,7 +118,7 @@ TEST_F(FeedbackTest, ARightAnswerFillsItsStarWithAPop)
     OpenLevelSelect();
     PlayLevel(3);
     TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
-    TapAtOnce(questions().Options()[0].Button()->Owner());
+    TapAtOnce(questionsPanel().Options()[0].Button()->Owner());
     SceneObject* star = Find("LevelPanel/Panel/Header/StarRow/Star1/Full");
     ASSERT_TRUE(star->ActiveSelf());
     float largest = 0.0f;

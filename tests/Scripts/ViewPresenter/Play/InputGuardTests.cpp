@@ -29,23 +29,11 @@ protected:
     }
     std::string PathOf(const Platform::Button* button) { return button->Owner().Path(); }
 
-    ImageSelectionLevelPanelViewPresenter& pictures()
-    {
-        return Presenter<ImageSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/ImageSelectionLevelPanel");
-    }
-    TextSelectionLevelPanelViewPresenter& texts()
-    {
-        return Presenter<TextSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/TextSelectionLevelPanel");
-    }
-    QuestionsLevelPanelViewPresenter& questions()
-    {
-        return Presenter<QuestionsLevelPanelViewPresenter>("LevelPanel/Panel/Content/QuestionsLevelPanel");
-    }
     bool FinishShown() { return Find("LevelPanel/Panel/LevelFinishPanel")->ActiveInHierarchy(); }
     // Every answer the text level shows can still be touched: none was taken.
     bool AllTextAnswersOpen()
     {
-        for (const TextSelectionOption& option : texts().Options()) {
+        for (const TextSelectionOption& option : textPanel().Options()) {
             if (option.Button()->Owner().ActiveSelf() && !option.Button()->Interactable()) {
                 return false;
             }
@@ -61,16 +49,16 @@ TEST_F(InputGuardTest, ADoubleTapOnAnAnswerAnswersOneQuestionOnly)
     OpenLevelSelect();
     PlayLevel(3);  // four questions
     TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
-    const std::string right = PathOf(questions().Options()[0].Button());
+    const std::string right = PathOf(questionsPanel().Options()[0].Button());
     DoubleTap(right, [&] { return right; });
-    EXPECT_EQ(questions().QuestionIndex(), 1);
+    EXPECT_EQ(questionsPanel().QuestionIndex(), 1);
 
     // Right after the next question appears, a tap is still held off; a moment later it counts.
     Settle();
-    auto error = driver->Tap(PathOf(questions().Options()[0].Button()));
+    auto error = driver->Tap(PathOf(questionsPanel().Options()[0].Button()));
     ASSERT_FALSE(error);
     Settle();
-    EXPECT_EQ(questions().QuestionIndex(), 2);
+    EXPECT_EQ(questionsPanel().QuestionIndex(), 2);
 }
 
 TEST_F(InputGuardTest, TheSecondTapOfNextOrRestartDoesNotAnswerTheLevelUnderTheCard)
@@ -80,13 +68,13 @@ TEST_F(InputGuardTest, TheSecondTapOfNextOrRestartDoesNotAnswerTheLevelUnderTheC
     for (const char* button : {"RestartButton", "NextButton"}) {
         SCOPED_TRACE(button);
         PlayLevel(1);
-        Tap(pictures().Options()[0].Button());
+        Tap(imagePanel().Options()[0].Button());
         ASSERT_TRUE(FinishShown());
         backend->played.clear();
         const std::string finish = std::string(kLevel) + "LevelFinishPanel/Panel/Card/Buttons/" + button;
         // The second tap aims at the new level's right answer, wherever the shuffle put it.
         const bool next = std::string(button) == "NextButton";
-        DoubleTap(finish, [&] { return PathOf(next ? texts().Options()[0].Button() : pictures().Options()[0].Button()); });
+        DoubleTap(finish, [&] { return PathOf(next ? textPanel().Options()[0].Button() : imagePanel().Options()[0].Button()); });
         EXPECT_FALSE(FinishShown()) << "the new level was finished unseen";
         EXPECT_EQ(levelPanel().CurrentLevel()->Number(), next ? 2 : 1);
         if (next) {
@@ -103,8 +91,8 @@ TEST_F(InputGuardTest, ALevelThatIsClosingScoresNothing)
     OpenLevelSelect();
     PlayLevel(1);
     Settle();
-    DoubleTap(std::string(kLevel) + "Header/BackButton", [&] { return PathOf(pictures().Options()[0].Button()); });
-    EXPECT_EQ(pictures().Options()[0].Animator()->CurrentState(), "Idle") << "the right picture took the touch";
+    DoubleTap(std::string(kLevel) + "Header/BackButton", [&] { return PathOf(imagePanel().Options()[0].Button()); });
+    EXPECT_EQ(imagePanel().Options()[0].Animator()->CurrentState(), "Idle") << "the right picture took the touch";
     Step(30);
     EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
     EXPECT_EQ(ProgressEntry(1, 1), nullptr);

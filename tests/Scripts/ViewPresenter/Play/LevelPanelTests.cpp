@@ -48,18 +48,6 @@ protected:
     }
     bool NothingSavedSinceMark() const { return SavedPreferences() == kSentinel; }
 
-    ImageSelectionLevelPanelViewPresenter& imagePanel()
-    {
-        return Presenter<ImageSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/ImageSelectionLevelPanel");
-    }
-    TextSelectionLevelPanelViewPresenter& textPanel()
-    {
-        return Presenter<TextSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/TextSelectionLevelPanel");
-    }
-    QuestionsLevelPanelViewPresenter& questionsPanel()
-    {
-        return Presenter<QuestionsLevelPanelViewPresenter>("LevelPanel/Panel/Content/QuestionsLevelPanel");
-    }
     SceneObject* FinishCard() { return Find("LevelPanel/Panel/LevelFinishPanel"); }
     Platform::Button& FinishButton(const std::string& name)
     {

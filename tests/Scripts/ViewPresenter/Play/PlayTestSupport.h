@@ -110,6 +110,19 @@ protected:
     }
     LevelSelectPanelViewPresenter& levelSelect() { return Presenter<LevelSelectPanelViewPresenter>("LevelSelectPanel"); }
     LevelPanelViewPresenter& levelPanel() { return Presenter<LevelPanelViewPresenter>("LevelPanel"); }
+    // The level panels of the three kinds.
+    ImageSelectionLevelPanelViewPresenter& imagePanel()
+    {
+        return Presenter<ImageSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/ImageSelectionLevelPanel");
+    }
+    TextSelectionLevelPanelViewPresenter& textPanel()
+    {
+        return Presenter<TextSelectionLevelPanelViewPresenter>("LevelPanel/Panel/Content/TextSelectionLevelPanel");
+    }
+    QuestionsLevelPanelViewPresenter& questionsPanel()
+    {
+        return Presenter<QuestionsLevelPanelViewPresenter>("LevelPanel/Panel/Content/QuestionsLevelPanel");
+    }
 
     // Opens the level select as the menu does, and lets its opening settle.
     void OpenLevelSelect()
