@@ -242,12 +242,16 @@ private:
                 return false;
             }
             // A wrong picture in the middle of its shake.
-            if (kind.type == LevelType::ImageSelection && !WrongPicture()) {
+            if (kind.type == LevelType::ImageSelection &&
+                !WrongAnswer(SecondOption<ImageSelectionLevelPanelViewPresenter>("ImageSelectionLevelPanel"), 4,
+                             "level-image-selection-wrong-shake")) {
                 return false;
             }
             if (kind.type == LevelType::Questions &&
                 (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton") ||
-                 !Shot("level-questions-answering") || !RightAnswerLit())) {
+                 !Shot("level-questions-answering") ||
+                 !WrongAnswer(SecondOption<QuestionsLevelPanelViewPresenter>("QuestionsLevelPanel"), 36,
+                              "level-questions-right-answer-lit"))) {
                 return false;
             }
             if (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Header/BackButton") || !Expect(kind.stop, "LevelPanel", false)) {
@@ -327,33 +331,25 @@ private:
         return Shot("level-read-aloud-answer") && Tap("level-read-aloud-answer", CANVAS, "LevelPanel/Panel/Header/BackButton");
     }
 
-    bool WrongPicture()
+    // A wrong answer touched, and the shot `frames` frames later: a picture in
+    // the middle of its shake, or the right answer lit after a wrong one.
+    bool WrongAnswer(const Platform::Button* wrong, int frames, const std::string& stop)
     {
-        auto* pictures = Component<ImageSelectionLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/ImageSelectionLevelPanel");
-        if (!pictures || pictures->Options().size() < 2) {
-            return Fail("level-image-selection-wrong", "the picture level has no wrong picture");
+        if (!wrong) {
+            return Fail(stop, "the level shows no wrong answer");
         }
-        TapAndWait(pictures->Options()[1].Button()->Owner(), 4);
-        if (!Shot("level-image-selection-wrong-shake")) {
+        TapAndWait(wrong->Owner(), frames);
+        if (!Shot(stop)) {
             return false;
         }
         Settle();
         return true;
     }
-
-    // A wrong answer: the right one stays lit a moment before the next question.
-    bool RightAnswerLit()
+    template <class Panel>
+    const Platform::Button* SecondOption(const std::string& panel)
     {
-        auto* questions = Component<QuestionsLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/QuestionsLevelPanel");
-        if (!questions || questions->Options().size() < 2) {
-            return Fail("level-questions-right-answer-lit", "the question has no wrong answer");
-        }
-        TapAndWait(questions->Options()[1].Button()->Owner(), 36);
-        if (!Shot("level-questions-right-answer-lit")) {
-            return false;
-        }
-        Settle();
-        return true;
+        auto* presenter = Component<Panel>(CANVAS, "LevelPanel/Panel/Content/" + panel);
+        return presenter && presenter->Options().size() > 1 ? presenter->Options()[1].Button() : nullptr;
     }
 
     // The collection chooser, through the operation its opener calls.
