@@ -93,11 +93,11 @@ TEST_F(ReadAloudTest, TheSpeakerReadsTheTextWordByWordAndASecondTapStopsIt)
 TEST_F(ReadAloudTest, AnAnswersSpeakerReadsItWithoutAnsweringAndAnotherTextReplacesIt)
 {
     PlayLevel(2);
-    Platform::TextLabel& first = Label(kAnswers + "/Answer1/Text");
-    Platform::TextLabel& second = Label(kAnswers + "/Answer2/Text");
-    TapPath(kAnswers + "/Answer1/Speaker");
+    Platform::TextLabel& first = Label(kAnswers + "/Answer1/Face/Text");
+    Platform::TextLabel& second = Label(kAnswers + "/Answer2/Face/Text");
+    TapPath(kAnswers + "/Answer1/Face/Speaker");
     EXPECT_TRUE(Platform::SpeechReader::IsReading(first));
-    TapPath(kAnswers + "/Answer2/Speaker");
+    TapPath(kAnswers + "/Answer2/Face/Speaker");
     EXPECT_TRUE(Platform::SpeechReader::IsReading(second));
     EXPECT_FALSE(first.Lit());
     Step();
