@@ -257,7 +257,7 @@ private:
         auto* pictures = Component<ImageSelectionLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/ImageSelectionLevelPanel");
         for (std::size_t i = 0; pictures && i < pictures->Options().size() && !Shown(CANVAS, "LevelPanel/Panel/LevelFinishPanel"); ++i) {
             Platform::Button* option = pictures->Options()[i].Button();
-            if (option && option->IsInteractable() && !Tap("level-finish", option->Owner())) {
+            if (option && option->InteractableInHierarchy() && !Tap("level-finish", option->Owner())) {
                 return false;
             }
         }

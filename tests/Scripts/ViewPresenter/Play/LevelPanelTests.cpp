@@ -158,7 +158,7 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenBetterAndOpenTheNextLevelOnlyOnc
         if (c.saved) {
             EXPECT_EQ(SavedStars(1, c.level), c.record);
         }
-        EXPECT_EQ(FinishButton("NextButton").Interactable(), c.next);
+        EXPECT_EQ(FinishButton("NextButton").InteractableSelf(), c.next);
         Platform::Color tint = FinishButton("NextButton").TargetGraphic()->GetColor();
         EXPECT_FLOAT_EQ(tint.a, c.next ? 1.0f : 0.5f);
         BackToLevelSelect();
@@ -213,7 +213,7 @@ TEST_F(LevelPanelTest, AQuestionLevelFillsItsStarRowAndTheOtherKindsShowNone)
     auto& rightPanel = Presenter<Platform::LayoutRect>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel");
     EXPECT_FLOAT_EQ(rightPanel.OffsetMin().y, 160.0f);
     auto& done = Presenter<Platform::Button>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
-    EXPECT_FALSE(done.Interactable());
+    EXPECT_FALSE(done.InteractableSelf());
 
     backend->played.clear();
     auto answer = [this](bool right) {
@@ -319,14 +319,14 @@ TEST_F(LevelPanelTest, AWrongOptionIsSwitchedOffUntilTheLevelStartsAgain)
         Platform::Button* right = level == 1 ? imagePanel().Options()[0].Button() : textPanel().Options()[0].Button();
         backend->played.clear();
         Tap(wrong);
-        EXPECT_FALSE(wrong->Interactable());
+        EXPECT_FALSE(wrong->InteractableSelf());
         Tap(wrong);  // a second touch does nothing
         EXPECT_THAT(backend->played, ElementsAre("IncorrectSFX"));
         EXPECT_FALSE(FinishCard()->ActiveSelf());
         Tap(right);
         EXPECT_THAT(FinishSlots(), ElementsAre(std::pair(3, true), std::pair(4, true), std::pair(5, false)));
         Tap(&FinishButton("RestartButton"));
-        EXPECT_TRUE(wrong->Interactable());
+        EXPECT_TRUE(wrong->InteractableSelf());
         TapPath("LevelPanel/Panel/Header/BackButton");
         Step(30);
     }
@@ -379,7 +379,7 @@ TEST_F(LevelPanelTest, TheFinishCardCentresItsStarsAndPicksTheKidByTheResult)
         EXPECT_EQ(KidPicture(), c.kid);
         EXPECT_TRUE(Find("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Kid/KidBibleImage")->ActiveSelf());
         EXPECT_FALSE(Find("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Kid/KidImage")->ActiveSelf());
-        EXPECT_EQ(FinishButton("NextButton").Interactable(), canGoOn);
+        EXPECT_EQ(FinishButton("NextButton").InteractableSelf(), canGoOn);
     }
     // Buttons without callbacks do nothing but close the card.
     Tap(&FinishButton("LevelSelectButton"));

@@ -242,9 +242,9 @@ TEST_F(LevelSelectTest, AFinishedLevelRefreshesItsCardAndTheTotalInPlaceAndOpens
     EXPECT_EQ(CardStars(1), std::make_pair(3, 2));
     EXPECT_EQ(TotalLabel(), Total(*Expected(1)));
     EXPECT_EQ(TotalLabel().substr(0, 2), "2/");
-    EXPECT_TRUE(secondButton->Interactable());
+    EXPECT_TRUE(secondButton->InteractableSelf());
     EXPECT_FLOAT_EQ(secondGroup->Alpha(), 1.0f);
-    EXPECT_FALSE(Card(3)->Owner().GetComponent<Platform::Button>()->Interactable());
+    EXPECT_FALSE(Card(3)->Owner().GetComponent<Platform::Button>()->InteractableSelf());
 
     TapPath("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
     Step(30);

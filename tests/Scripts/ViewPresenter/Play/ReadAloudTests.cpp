@@ -105,7 +105,7 @@ TEST_F(ReadAloudTest, AnAnswersSpeakerReadsItWithoutAnsweringAndAnotherTextRepla
     // Nothing was answered: no sound of an answer, every answer still open.
     EXPECT_THAT(backend->played, ::testing::Not(::testing::Contains(::testing::AnyOf("CorrectSFX", "IncorrectSFX"))));
     for (const auto& option : textPanel().Options()) {
-        EXPECT_TRUE(option.Button()->IsInteractable());
+        EXPECT_TRUE(option.Button()->InteractableInHierarchy());
     }
     EXPECT_FALSE(FinishCardShown());
 
