@@ -9,22 +9,30 @@
 
 namespace Platform {
 
+namespace {
+std::string Missing(const std::string& path) { return "no object at \"" + path + "\""; }
+}  // namespace
+
 InputDriver::InputDriver(Screen& screen, std::function<void()> step) : screen(screen), step(std::move(step)) {}
 
-std::optional<std::string> InputDriver::Locate(const std::string& path, Vec2& middle, SceneObject*& object) const
+SceneObject* InputDriver::Find(const std::string& path) const { return screen.GetEngine().Find(path); }
+
+bool InputDriver::Shown(const std::string& path) const
 {
-    object = screen.GetEngine().Find(path);
-    if (!object) {
-        return "no object at \"" + path + "\"";
-    }
-    if (!object->ActiveInHierarchy()) {
-        return "\"" + path + "\" is not active";
+    SceneObject* object = Find(path);
+    return object && object->ActiveInHierarchy();
+}
+
+std::optional<std::string> InputDriver::Locate(const SceneObject& object, Vec2& middle) const
+{
+    if (!object.ActiveInHierarchy()) {
+        return "\"" + object.Path() + "\" is not active";
     }
     // Objects made since the last frame get their place first.
     screen.UpdateLayout();
-    auto rect = screen.WindowRectOf(*object);
+    auto rect = screen.WindowRectOf(object);
     if (!rect) {
-        return "\"" + path + "\" is not on the screen";
+        return "\"" + object.Path() + "\" is not on the screen";
     }
     middle = rect->Center();
     return std::nullopt;
@@ -32,23 +40,36 @@ std::optional<std::string> InputDriver::Locate(const std::string& path, Vec2& mi
 
 std::optional<std::string> InputDriver::Tap(const std::string& path, int pointerId)
 {
+    SceneObject* object = Find(path);
+    return object ? Tap(*object, pointerId) : Missing(path);
+}
+
+std::optional<std::string> InputDriver::Tap(const SceneObject& object, int pointerId)
+{
     Vec2 middle;
-    SceneObject* object = nullptr;
-    if (auto error = Locate(path, middle, object)) {
+    if (auto error = Locate(object, middle)) {
         return error;
     }
-    screen.PointerDown(pointerId, middle);
-    step();
-    screen.PointerUp(pointerId, middle);
-    step();
+    TapAt(middle, pointerId);
     return std::nullopt;
+}
+
+void InputDriver::TapAt(Vec2 point, int pointerId)
+{
+    screen.PointerDown(pointerId, point);
+    step();
+    screen.PointerUp(pointerId, point);
+    step();
 }
 
 std::optional<std::string> InputDriver::Drag(const std::string& path, Vec2 units, int pointerId, int moves)
 {
+    SceneObject* object = Find(path);
+    if (!object) {
+        return Missing(path);
+    }
     Vec2 middle;
-    SceneObject* object = nullptr;
-    if (auto error = Locate(path, middle, object)) {
+    if (auto error = Locate(*object, middle)) {
         return error;
     }
     float scale = screen.UnitScaleOf(*object);
@@ -84,6 +105,13 @@ void InputDriver::Press(Key key)
 void InputDriver::Frames(int count)
 {
     for (int i = 0; i < count; ++i) {
+        step();
+    }
+}
+
+void InputDriver::Settle(int most)
+{
+    for (int i = 0; i < std::max(1, most) && (i == 0 || screen.GetEngine().NeedsFrame()); ++i) {
         step();
     }
 }

@@ -1,25 +1,19 @@
 // The real main scene from launch: a reader card, a level, the finish card,
 // back; then a new run of the app on the same preferences.
 
-#include "Platform/Core/ObjectTemplate.h"
-#include "Platform/Localization/Localization.h"
-#include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
-#include "Platform/Ui/InputDriver.h"
-#include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
-#include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
-#include "tests/Scripts/Shared/SharedTestSupport.h"
+#include "tests/Support/MainSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,56 +22,13 @@ using Shared::DependencyInjection::InstanceLocator;
 
 namespace {
 
-class PlayThroughTest : public Testing::ServicesTest {
+class PlayThroughTest : public Testing::MainSceneTest {
 protected:
-    static constexpr const char* CANVAS = "MainScene/Canvas/";
-
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        Platform::Localization::SetSystemLanguageSource([] { return std::string("en_US.UTF-8"); });
-        Platform::Localization::Reset();
+        MainSceneTest::SetUp();
+        root = CANVAS;
         Launch();
-    }
-    void TearDown() override
-    {
-        driver.reset();
-        screen.reset();
-        ServicesTest::TearDown();
-        Platform::Localization::Reset();
-        Platform::Localization::SetSystemLanguageSource({});
-    }
-    void Launch()
-    {
-        screen = std::make_unique<Platform::Screen>(engine(), 1080, 1920);
-        driver = std::make_unique<Platform::InputDriver>(*screen, [this] { Step(); });
-        auto scene = Platform::Resources::LoadTemplate("MainScene");
-        ASSERT_TRUE(scene);
-        Platform::Instantiate(*scene, nullptr, false);
-        Step(30);
-    }
-    void Relaunch()
-    {
-        engine().SendAppQuit();
-        driver.reset();
-        screen.reset();
-        Restart();
-        Launch();
-    }
-    SceneObject* Find(const std::string& path) { return engine().Find(CANVAS + path); }
-    bool Shown(const std::string& path)
-    {
-        SceneObject* object = Find(path);
-        return object && object->ActiveInHierarchy();
-    }
-    void Tap(const SceneObject& object)
-    {
-        auto rect = screen->WindowRectOf(object);
-        ASSERT_TRUE(rect) << object.Path() << " is not on the screen";
-        screen->PointerDown(0, rect->Center());
-        Step();
-        screen->PointerUp(0, rect->Center());
-        Step();
     }
     LevelSelectPanelViewPresenter& levelSelect() { return *Find("LevelSelectPanel")->GetComponent<LevelSelectPanelViewPresenter>(); }
 
@@ -99,13 +50,6 @@ protected:
         }
         return nullptr;
     }
-    std::string SavedText()
-    {
-        return Platform::Preferences::Default().GetString(Shared::Persistence::DatabaseService::DATABASE_PLAYER_PREFS_KEY);
-    }
-
-    std::unique_ptr<Platform::Screen> screen;
-    std::unique_ptr<Platform::InputDriver> driver;
 };
 
 }  // namespace
@@ -118,7 +62,7 @@ TEST_F(PlayThroughTest, AChildPlaysALevelFromLaunchAndItsStarsSurviveARelaunch)
         EXPECT_FALSE(Shown(hidden)) << hidden;
     }
     ASSERT_EQ(UserProfiles::List()->size(), 1u);
-    EXPECT_NE(SavedText().find("\"USERS\""), std::string::npos);
+    EXPECT_NE(SavedPreferences().find("\"USERS\""), std::string::npos);
 
     ChooseFirstReader();
     EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Bible);
@@ -151,6 +95,7 @@ TEST_F(PlayThroughTest, AChildPlaysALevelFromLaunchAndItsStarsSurviveARelaunch)
     EXPECT_EQ(CardOfLevel(1)->GetLevel()->Progress(), stars);
 
     // A new run of the app finds the reader and the stars.
+    engine().SendAppQuit();
     Relaunch();
     EXPECT_TRUE(Shown("MenuPanel"));
     ChooseFirstReader();
@@ -203,7 +148,7 @@ TEST_F(PlayThroughTest, AFullDiskAtTheFinishBreaksNoPlayAndTheStarsAreSavedLater
     Tap(CardOfLevel(1)->Owner());
     Step(30);
     auto* pictures = Find("LevelPanel/Panel/Content/ImageSelectionLevelPanel")->GetComponent<ImageSelectionLevelPanelViewPresenter>();
-    std::string before = SavedText();
+    std::string before = SavedPreferences();
     Platform::Preferences::SetFailureInjection([](Platform::Preferences::Operation operation, const std::string&) {
         return operation == Platform::Preferences::Operation::Write ? 13 : 0;  // SQLITE_FULL
     });
@@ -216,11 +161,12 @@ TEST_F(PlayThroughTest, AFullDiskAtTheFinishBreaksNoPlayAndTheStarsAreSavedLater
               Platform::Localization::Term("saved_progress_not_saved"));
     int stars = UserProfiles::ProgressOf(*UserProfiles::List()->front(), GameMode::Bible, 1).at(1);
     EXPECT_GT(stars, 0);
-    EXPECT_EQ(SavedText(), before);
+    EXPECT_EQ(SavedPreferences(), before);
     EXPECT_TRUE(log.HasError("could not be written"));
 
     // The disk has room again: the quit writes the stars kept in memory.
     Platform::Preferences::SetFailureInjection(nullptr);
+    engine().SendAppQuit();
     Relaunch();
     ChooseFirstReader();
     EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);

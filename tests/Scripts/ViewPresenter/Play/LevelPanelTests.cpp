@@ -197,18 +197,18 @@ TEST_F(LevelPanelTest, AQuestionLevelFillsItsStarRowAndTheOtherKindsShowNone)
     OpenLevelSelect();
     PlayLevel(1);
     EXPECT_THAT(StarRow(), IsEmpty());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
     PlayLevel(2);
     EXPECT_THAT(StarRow(), IsEmpty());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
 
     PlayLevel(3);  // four questions
     EXPECT_THAT(StarRow(), ElementsAre(false, false, false, false));
     SceneObject* questions = Find("LevelPanel/Panel/Content/QuestionsLevelPanel/LeftPanel/QuestionsPanel");
     EXPECT_FALSE(questions->ActiveSelf());
-    TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
+    Tap("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     ASSERT_TRUE(questions->ActiveSelf());
     auto& rightPanel = Presenter<Platform::LayoutRect>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel");
     EXPECT_FLOAT_EQ(rightPanel.OffsetMin().y, 160.0f);
@@ -257,7 +257,7 @@ TEST_F(LevelPanelTest, BackDuringAPlayTellsTheOpenerAndSavesNothing)
     Step(30);
     MarkSaved();
     Tap(textPanel().Options()[1].Button());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     EXPECT_EQ(calls, 1);
     Step(30);
     EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
@@ -327,7 +327,7 @@ TEST_F(LevelPanelTest, AWrongOptionIsSwitchedOffUntilTheLevelStartsAgain)
         EXPECT_THAT(FinishSlots(), ElementsAre(std::pair(3, true), std::pair(4, true), std::pair(5, false)));
         Tap(&FinishButton("RestartButton"));
         EXPECT_TRUE(wrong->InteractableSelf());
-        TapPath("LevelPanel/Panel/Header/BackButton");
+        Tap("LevelPanel/Panel/Header/BackButton");
         Step(30);
     }
 }
@@ -336,7 +336,7 @@ TEST_F(LevelPanelTest, AQuestionWithFewerAnswersHidesTheButtonsItDoesNotUse)
 {
     OpenLevelSelect();
     PlayLevel(3);  // its fourth question has two answers, the others three
-    TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
+    Tap("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     for (int question = 0; question < 3; ++question) {
         Tap(questionsPanel().Options()[0].Button());
     }
@@ -410,7 +410,7 @@ TEST_F(LevelPanelTest, ALevelOfAnUnknownKindIsReportedAndBackStillLeaves)
     for (const char* panel : {"ImageSelectionLevelPanel", "TextSelectionLevelPanel", "QuestionsLevelPanel"}) {
         EXPECT_FALSE(Find(std::string("LevelPanel/Panel/Content/") + panel)->ActiveSelf());
     }
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
     EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
 }
@@ -427,7 +427,7 @@ TEST_F(LevelPanelTest, TheFixedLinesOfTheLevelsAreInTheReadersLanguage)
     // The German chapters file is the one being played.
     auto german = Platform::JsonParse(*Platform::Resources::LoadText("Bible/Chapters/German"));
     EXPECT_EQ(textPanel().Options()[0].Text()->Text(), (*german)["chapter1"][1]["response1"].get<std::string>());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
     PlayLevel(3);
     EXPECT_EQ(Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton/Label").Text(),
