@@ -5,6 +5,7 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TemporaryFolder.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
@@ -32,7 +33,6 @@
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
 
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -54,31 +54,6 @@ struct Shape {
 
 // A tall phone upright, and a laptop screen.
 constexpr Shape SHAPES[] = {{"portrait", 1080, 2340}, {"landscape", 1280, 800}};
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "story-stars-tour-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path = pattern;
-        }
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty()) {
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
 
 // One walk in one shape: its own engine, offscreen window and data folder.
 class Walk {
@@ -119,10 +94,12 @@ public:
 private:
     bool Open()
     {
-        if (data.Path().empty()) {
-            return Fail("launch", "no temporary data folder could be made");
+        try {
+            data = std::make_unique<Platform::TemporaryFolder>("story-stars-tour");
+        } catch (const std::system_error& error) {
+            return Fail("launch", error.what());
         }
-        Platform::Application::SetDataDirectory(data.Path());
+        Platform::Application::SetDataDirectory(data->Path());
         Platform::Preferences::SetDefault(nullptr);
         Shared::DependencyInjection::InstanceLocator::UnbindAll();
 
@@ -266,7 +243,7 @@ private:
         auto* pictures = Component<ImageSelectionLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/ImageSelectionLevelPanel");
         for (std::size_t i = 0; pictures && i < pictures->Options().size() && !Shown(CANVAS, "LevelPanel/Panel/LevelFinishPanel"); ++i) {
             Platform::Button* option = pictures->Options()[i].Button();
-            if (option && option->IsInteractable() && !Tap("level-finish", option->Owner())) {
+            if (option && option->InteractableInHierarchy() && !Tap("level-finish", option->Owner())) {
                 return false;
             }
         }
@@ -411,12 +388,7 @@ private:
         clock.Advance(1.0 / 60.0);
         engine->Step();
     }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Step();
-        }
-    }
+    void Frames(int count) { driver->Frames(count); }
     // Half a second for what a tap started, then on until nothing asks for a frame
     // and no timed wait (an answer's feedback, a held-off tap) is left.
     void Settle()
@@ -427,18 +399,14 @@ private:
         }
     }
 
-    SceneObject* Find(const char* root, const std::string& path) const { return engine->Find(root + path); }
+    SceneObject* Find(const char* root, const std::string& path) const { return driver->Find(root + path); }
     template <class T>
     T* Component(const char* root, const std::string& path) const
     {
         SceneObject* object = Find(root, path);
         return object ? object->GetComponent<T>() : nullptr;
     }
-    bool Shown(const char* root, const std::string& path) const
-    {
-        SceneObject* object = Find(root, path);
-        return object && object->ActiveInHierarchy();
-    }
+    bool Shown(const char* root, const std::string& path) const { return driver->Shown(root + path); }
     bool Expect(const std::string& stop, const std::string& canvasPath, bool shown)
     {
         if (Shown(CANVAS, canvasPath) == shown) {
@@ -455,18 +423,12 @@ private:
         Settle();
         return true;
     }
-    // A tap at the middle of the object (for cards made at run time, whose paths repeat).
-    bool Tap(const std::string& stop, const SceneObject& object, float fromTop = 0.5f)
+    // For cards made at run time, whose paths repeat.
+    bool Tap(const std::string& stop, const SceneObject& object)
     {
-        auto rect = screen->WindowRectOf(object);
-        if (!rect) {
-            return Fail(stop, object.Path() + " is not on the screen");
+        if (auto error = driver->Tap(object)) {
+            return Fail(stop, *error);
         }
-        Platform::Vec2 at{rect->Center().x, rect->y + rect->height * fromTop};
-        screen->PointerDown(0, at);
-        Step();
-        screen->PointerUp(0, at);
-        Step();
         Settle();
         return true;
     }
@@ -487,7 +449,13 @@ private:
         if (!backdrop) {
             return Fail(stop, "no object at " + path);
         }
-        return Tap(stop, *backdrop, 0.03f);
+        auto rect = screen->WindowRectOf(*backdrop);
+        if (!rect) {
+            return Fail(stop, path + " is not on the screen");
+        }
+        driver->TapAt({rect->Center().x, rect->y + rect->height * 0.03f});
+        Settle();
+        return true;
     }
 
     bool Shot(const std::string& stop)
@@ -511,7 +479,7 @@ private:
     const std::filesystem::path& folder;
     const Shape& shape;
     std::ostream& out;
-    ScratchFolder data;
+    std::unique_ptr<Platform::TemporaryFolder> data;
     Platform::FakeClock clock;
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::SdlWindow> window;

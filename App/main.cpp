@@ -7,6 +7,7 @@
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Random.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Resources/Resources.h"
@@ -23,12 +24,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -43,6 +47,7 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string tour;
+    std::optional<std::uint32_t> seed;  // the game's random starts here (repeatable runs)
     bool help = false;
     bool bad = false;
 };
@@ -64,6 +69,19 @@ bool ReadSize(const std::string& text, int& width, int& height)
     }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    return true;
+}
+
+bool ReadSeed(const std::string& text, std::optional<std::uint32_t>& seed)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (value > std::numeric_limits<std::uint32_t>::max()) {
+        return false;
+    }
+    seed = static_cast<std::uint32_t>(value);
     return true;
 }
 
@@ -90,6 +108,11 @@ Options ReadOptions(int argc, char** argv)
             options.script = argv[++i];
         } else if (argument == "--tour" && hasValue) {
             options.tour = argv[++i];
+        } else if (argument == "--seed" && hasValue) {
+            if (!ReadSeed(argv[++i], options.seed)) {
+                std::fprintf(stderr, "--seed needs a whole number from 0 to 4294967295, not %s\n", argv[i]);
+                options.bad = true;
+            }
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -102,15 +125,16 @@ Options ReadOptions(int argc, char** argv)
 
 const char* kUsage =
     "Usage: story-stars [--data-dir FOLDER] [--window WxH] [--scene NAME] [--screenshot FILE] [--script FILE]\n"
-    "                   [--tour FOLDER] [--frames N]\n"
+    "                   [--tour FOLDER] [--seed N] [--frames N]\n"
     "  --data-dir FOLDER   where the saved progress lives\n"
     "  --window WxH        the window's size (default 1280x800; 1080x2340 is a tall phone)\n"
     "  --scene NAME        load Resources/Scenes/NAME.json instead of the main scene\n"
     "  --screenshot FILE   write the first settled frame as PNG and quit\n"
     "  --script FILE       run the steps of a script (tap, drag, type, key, frames, seconds,\n"
-    "                      screenshot, print, quit), then quit; a failing step ends with status 1\n"
+    "                      screenshot, print, expect, quit), then quit; a failing step ends with status 1\n"
     "  --tour FOLDER       walk every screen and dialog in portrait and landscape, offscreen,\n"
     "                      on a fresh data folder, and write one PNG each into FOLDER\n"
+    "  --seed N            start the game's random numbers at N, so that a run can be repeated\n"
     "  --frames N          run N frames and quit\n"
     "Without a display, screenshots and scripts draw offscreen; the game itself runs headless.\n";
 
@@ -230,6 +254,9 @@ int main(int argc, char** argv)
     if (options.help || options.bad) {
         std::fputs(kUsage, options.bad ? stderr : stdout);
         return options.bad ? 2 : 0;
+    }
+    if (options.seed) {
+        Platform::Random::Seed(*options.seed);
     }
     if (!options.tour.empty()) {
         return Tour::Run(options.tour, std::cout, std::cerr);

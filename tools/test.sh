@@ -2,14 +2,21 @@
 # Installs what is missing, builds everything and runs every test.
 #   tools/test.sh             the release build
 #   tools/test.sh --sanitize  the debug build with AddressSanitizer and UBSan
+#   tools/test.sh --clang     an unoptimised build with clang, warnings as errors
+# In CI (CI=true) every build treats compiler warnings as errors.
 set -eu
 cd "$(dirname "$0")/.."
 preset=release
-if [ "${1:-}" = "--sanitize" ]; then
-    preset=debug
+case "${1:-}" in
+    --sanitize) preset=debug ;;
+    --clang) preset=clang ;;
+esac
+werror=OFF
+if [ "${CI:-}" = "true" ] || [ "$preset" = "clang" ]; then
+    werror=ON
 fi
 ./tools/install-deps.sh
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" -DSTORY_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
 # The picture builder's own checks (the pictures themselves are committed).

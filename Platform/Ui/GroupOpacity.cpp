@@ -9,7 +9,7 @@ void GroupOpacity::Describe(FieldList<GroupOpacity>& fields)
 {
     fields.Field("alpha", &GroupOpacity::alpha)
         .Field("interactable", &GroupOpacity::interactable)
-        .Field("blocksTouches", &GroupOpacity::blocksTouches)
+        .Field("touchable", &GroupOpacity::touchable)
         .Field("ignoreParentGroups", &GroupOpacity::ignoreParentGroups)
         .Property("alpha", &GroupOpacity::Alpha, &GroupOpacity::SetAlpha);
 }
@@ -33,7 +33,7 @@ void GroupOpacity::SetInteractable(bool value)
     Redraw();
 }
 
-void GroupOpacity::SetBlocksTouches(bool value) { blocksTouches = value; }
+void GroupOpacity::SetTouchable(bool value) { touchable = value; }
 
 }  // namespace Platform
 

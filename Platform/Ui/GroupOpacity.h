@@ -6,9 +6,10 @@
 namespace Platform {
 
 // The opacity of an object and everything under it (multiplied down the
-// tree), and whether its buttons work (interactable) and touches stop at
-// its graphics at all (blocksTouches). A group with ignoreParentGroups is
-// not affected by the groups above it, opacity excepted.
+// tree), whether its buttons work (interactable), and whether its graphics
+// can be touched at all (touchable; when not, touches go through to what
+// lies behind). A group with ignoreParentGroups is not affected by the
+// groups above it, opacity excepted.
 class GroupOpacity : public Behaviour {
 public:
     static void Describe(FieldList<GroupOpacity>& fields);
@@ -17,8 +18,8 @@ public:
     void SetAlpha(float value);
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value);
-    bool BlocksTouches() const { return blocksTouches; }
-    void SetBlocksTouches(bool value);
+    bool Touchable() const { return touchable; }
+    void SetTouchable(bool value);
     bool IgnoresParentGroups() const { return ignoreParentGroups; }
 
 private:
@@ -26,7 +27,7 @@ private:
 
     float alpha = 1.0f;
     bool interactable = true;
-    bool blocksTouches = true;
+    bool touchable = true;
     bool ignoreParentGroups = false;
 };
 

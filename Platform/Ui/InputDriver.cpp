@@ -6,23 +6,82 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <vector>
 
 namespace Platform {
 
+namespace {
+std::string Missing(const std::string& path) { return "no object at \"" + path + "\""; }
+
+// "Card#3" is the third active "Card"; a plain name is the first of that name.
+SceneObject* Pick(const std::vector<std::unique_ptr<SceneObject>>& siblings, const std::string& part)
+{
+    std::string name = part;
+    long index = 0;
+    std::size_t hash = part.rfind('#');
+    if (hash != std::string::npos && hash + 1 < part.size() &&
+        part.find_first_not_of("0123456789", hash + 1) == std::string::npos && part.size() - hash <= 6) {
+        name = part.substr(0, hash);
+        index = std::stol(part.substr(hash + 1));
+        if (index < 1) {
+            return nullptr;
+        }
+    }
+    for (auto& sibling : siblings) {
+        if (sibling->Name() != name || sibling->IsDestroyRequested()) {
+            continue;
+        }
+        if (index == 0) {
+            return sibling.get();
+        }
+        if (sibling->ActiveSelf() && --index == 0) {
+            return sibling.get();
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
 InputDriver::InputDriver(Screen& screen, std::function<void()> step) : screen(screen), step(std::move(step)) {}
 
-std::optional<std::string> InputDriver::Locate(const std::string& path, Vec2& middle, SceneObject*& object) const
+SceneObject* InputDriver::Find(const std::string& path) const
 {
-    object = screen.GetEngine().Find(path);
-    if (!object) {
-        return "no object at \"" + path + "\"";
+    SceneObject* at = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = std::min(path.find('/', start), path.size());
+        std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            at = at ? at->Parent() : nullptr;
+        } else {
+            at = Pick(at ? at->Children() : screen.GetEngine().Roots(), part);
+        }
+        if (!at) {
+            return nullptr;
+        }
     }
-    if (!object->ActiveInHierarchy()) {
+    return at;
+}
+
+bool InputDriver::Shown(const std::string& path) const
+{
+    SceneObject* object = Find(path);
+    return object && object->ActiveInHierarchy();
+}
+
+std::optional<std::string> InputDriver::Locate(const SceneObject& object, const std::string& path, Vec2& middle) const
+{
+    if (!object.ActiveInHierarchy()) {
         return "\"" + path + "\" is not active";
     }
     // Objects made since the last frame get their place first.
     screen.UpdateLayout();
-    auto rect = screen.WindowRectOf(*object);
+    auto rect = screen.WindowRectOf(object);
     if (!rect) {
         return "\"" + path + "\" is not on the screen";
     }
@@ -30,25 +89,45 @@ std::optional<std::string> InputDriver::Locate(const std::string& path, Vec2& mi
     return std::nullopt;
 }
 
-std::optional<std::string> InputDriver::Tap(const std::string& path, int pointerId)
+std::optional<std::string> InputDriver::Tap(const std::string& path, Vec2 offset, int pointerId)
+{
+    SceneObject* object = Find(path);
+    return object ? TapNamed(*object, path, offset, pointerId) : Missing(path);
+}
+
+std::optional<std::string> InputDriver::Tap(const SceneObject& object, Vec2 offset, int pointerId)
+{
+    return TapNamed(object, object.Path(), offset, pointerId);
+}
+
+std::optional<std::string> InputDriver::TapNamed(const SceneObject& object, const std::string& path, Vec2 offset, int pointerId)
 {
     Vec2 middle;
-    SceneObject* object = nullptr;
-    if (auto error = Locate(path, middle, object)) {
+    if (auto error = Locate(object, path, middle)) {
         return error;
     }
-    screen.PointerDown(pointerId, middle);
-    step();
-    screen.PointerUp(pointerId, middle);
-    step();
+    float scale = screen.UnitScaleOf(object);
+    // Units are y up; window pixels are y down.
+    TapAt({middle.x + offset.x * scale, middle.y - offset.y * scale}, pointerId);
     return std::nullopt;
+}
+
+void InputDriver::TapAt(Vec2 point, int pointerId)
+{
+    screen.PointerDown(pointerId, point);
+    step();
+    screen.PointerUp(pointerId, point);
+    step();
 }
 
 std::optional<std::string> InputDriver::Drag(const std::string& path, Vec2 units, int pointerId, int moves)
 {
+    SceneObject* object = Find(path);
+    if (!object) {
+        return Missing(path);
+    }
     Vec2 middle;
-    SceneObject* object = nullptr;
-    if (auto error = Locate(path, middle, object)) {
+    if (auto error = Locate(*object, path, middle)) {
         return error;
     }
     float scale = screen.UnitScaleOf(*object);
@@ -84,6 +163,13 @@ void InputDriver::Press(Key key)
 void InputDriver::Frames(int count)
 {
     for (int i = 0; i < count; ++i) {
+        step();
+    }
+}
+
+void InputDriver::Settle(int most)
+{
+    for (int i = 0; i < std::max(1, most) && (i == 0 || screen.GetEngine().NeedsFrame()); ++i) {
         step();
     }
 }

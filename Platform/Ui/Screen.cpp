@@ -154,7 +154,7 @@ Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rec
         return nullptr;
     }
     for (GroupOpacity* group : object.GetComponents<GroupOpacity>()) {
-        if (group->Enabled() && !group->BlocksTouches()) {
+        if (group->Enabled() && !group->Touchable()) {
             return nullptr;
         }
     }
@@ -196,11 +196,11 @@ float AlphaAbove(const SceneObject& object)
     return alpha;
 }
 
-bool TouchesBlockedAbove(const SceneObject& object)
+bool UntouchableAbove(const SceneObject& object)
 {
     for (const SceneObject* at = object.Parent(); at; at = at->Parent()) {
         for (GroupOpacity* group : at->GetComponents<GroupOpacity>()) {
-            if (group->Enabled() && !group->BlocksTouches()) {
+            if (group->Enabled() && !group->Touchable()) {
                 return true;
             }
         }
@@ -527,7 +527,7 @@ Graphic* Screen::HitTest(Vec2 position) const
     std::vector<Canvas*> ordered = Layers();
     for (std::size_t i = ordered.size(); i-- > 0;) {
         SceneObject& object = ordered[i]->Owner();
-        if (TouchesBlockedAbove(object)) {
+        if (UntouchableAbove(object)) {
             continue;
         }
         if (Graphic* hit = HitVisit(object, ordered[i]->Frame(), whole, point, true)) {

@@ -28,8 +28,8 @@ struct PointerEvent;
 //
 // Input routing: a press goes to the nearest PointerHandler at or above the
 // topmost touchable graphic under the pointer (layers from the top, children
-// over parents, later siblings over earlier ones; group opacities that do
-// not block touches and clipping respected). Moved past the drag threshold,
+// over parents, later siblings over earlier ones; untouchable group
+// opacities and clipping respected). Moved past the drag threshold,
 // the press turns into a drag of the nearest DragHandler at or above the
 // same graphic and will not click. A release on the pressed handler clicks.
 // The mouse is pointer -1, fingers are 0 and up. A press outside the text

@@ -32,7 +32,7 @@ void Selectable::SetInteractable(bool value)
     Redraw();
 }
 
-bool Selectable::IsInteractable() const
+bool Selectable::InteractableInHierarchy() const
 {
     if (!interactable) {
         return false;
@@ -55,7 +55,7 @@ bool Selectable::IsInteractable() const
 
 Color Selectable::CurrentTint() const
 {
-    if (!IsInteractable()) {
+    if (!InteractableInHierarchy()) {
         return disabledColor;
     }
     return pressed ? pressedColor : normalColor;
@@ -77,7 +77,7 @@ void Selectable::OnDisabled() { pressed = false; }
 
 void Selectable::OnPointerDown(const PointerEvent&)
 {
-    if (IsInteractable()) {
+    if (InteractableInHierarchy()) {
         pressed = true;
         Redraw();
     }
@@ -93,7 +93,7 @@ void Selectable::OnPointerUp(const PointerEvent&)
 
 void Selectable::OnPointerClick(const PointerEvent& event)
 {
-    if (IsInteractable()) {
+    if (InteractableInHierarchy()) {
         OnClick(event);
     }
 }

@@ -19,10 +19,12 @@ class Selectable : public Behaviour, public PointerHandler {
 public:
     static void Describe(FieldList<Selectable>& fields);
 
-    bool Interactable() const { return interactable; }
+    // Its own switch, as the scene or SetInteractable left it.
+    bool InteractableSelf() const { return interactable; }
     void SetInteractable(bool value);
-    // Interactable, and every group opacity above lets it be.
-    bool IsInteractable() const;
+    // Switched on itself, and every enabled group opacity above it lets it
+    // work (up to a group that ignores the groups above it).
+    bool InteractableInHierarchy() const;
     bool IsPressed() const { return pressed; }
     Color CurrentTint() const;
     Graphic* TargetGraphic() const;

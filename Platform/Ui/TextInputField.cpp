@@ -134,7 +134,7 @@ void TextInputField::OnClick(const PointerEvent&) { Focus(); }
 
 void TextInputField::Focus()
 {
-    if (focused || !IsActiveAndEnabled() || !IsInteractable()) {
+    if (focused || !IsActiveAndEnabled() || !InteractableInHierarchy()) {
         return;
     }
     if (Screen* screen = Screen::Current()) {

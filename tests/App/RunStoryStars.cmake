@@ -4,6 +4,7 @@
 #   EXPECTED_TEXT    a text standard output must contain
 #   EXPECTED_ERROR   a text standard error must contain
 #   EXPECTED_FILE    a file, or a list of files, the run must have written (removed first)
+#   FRESH_DATA       set: the data folder DATA is removed first, so the run starts as a first launch
 #   TIMEOUT          seconds the run may take (default 60)
 if(NOT DEFINED TIMEOUT)
     set(TIMEOUT 60)
@@ -13,6 +14,9 @@ if(NOT DEFINED EXPECTED_STATUS)
 endif()
 if(DEFINED EXPECTED_FILE)
     file(REMOVE ${EXPECTED_FILE})
+endif()
+if(FRESH_DATA)
+    file(REMOVE_RECURSE ${DATA})
 endif()
 execute_process(COMMAND ${PROGRAM} --data-dir ${DATA} ${ARGS}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT ${TIMEOUT})

@@ -4,28 +4,11 @@
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 
-#include <atomic>
-#include <random>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace Testing {
-
-TemporaryFolder::TemporaryFolder()
-{
-    static std::atomic<int> counter{0};
-    std::random_device seed;
-    path = std::filesystem::temp_directory_path() /
-           ("story-stars-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(path);
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
 
 LogCapture::LogCapture()
 {

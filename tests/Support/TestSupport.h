@@ -3,10 +3,10 @@
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,17 +14,10 @@
 
 namespace Testing {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TemporaryFolder {
+// A fresh folder of a test's own, removed afterwards.
+class TemporaryFolder : public Platform::TemporaryFolder {
 public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
+    TemporaryFolder() : Platform::TemporaryFolder("story-stars-test") {}
 };
 
 // A child process that runs `body`: it calls `ready` once it holds what the

@@ -91,7 +91,7 @@ void LevelGridComponentViewPresenter::OnLevelSelect()
 void LevelGridComponentViewPresenter::OnLevelPassed(const OnLevelPassedDispatcheable& event)
 {
     Platform::Button* button = levelSelectButton.Get();
-    if (!level || !button || level->Number() != event.Value + 1 || button->Interactable()) {
+    if (!level || !button || level->Number() != event.Value + 1 || button->InteractableSelf()) {
         return;
     }
     if (Platform::GroupOpacity* group = canvasGroup.Get()) {

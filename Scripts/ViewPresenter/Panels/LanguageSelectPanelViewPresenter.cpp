@@ -27,7 +27,8 @@ void LanguageSelectPanelViewPresenter::OnCreated()
     };
     for (auto& [button, language] : buttons) {
         if (*button) {
-            (*button)->onClick.AddListener([this, language] { OnLanguage(*language); });
+            // A copy: clang 14 cannot capture a structured binding itself.
+            (*button)->onClick.AddListener([this, chosen = language] { OnLanguage(*chosen); });
         }
     }
 }

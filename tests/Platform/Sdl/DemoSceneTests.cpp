@@ -101,14 +101,17 @@ print Demo/Never
     ScriptRunner runner(*screen, [this] { Step(); }, out);
     EXPECT_EQ(runner.Run(script, "demo.txt", errors), 0) << errors.str();
     EXPECT_EQ(out.str(),
-              "Demo/Panel active=false\n"
-              "Demo/Panel/Card/Close active=false\n"
-              "Demo/Panel active=true\n"
-              "Demo/Panel active=false\n"
-              "Demo/Controls/Tabs/Dogs active=true on=false\n"
-              "Demo/Controls/Tabs/Cats active=true on=false\n"
-              "Demo/Controls/Name active=true text=\"Zoe\"\n"
-              "Demo/Controls/Name/Hint active=true text=\"Type your name\"\n");
+              "Demo/Panel active=false touchable=false alpha=1 rect=none\n"
+              "Demo/Panel/Card/Close active=false touchable=false interactable=true picture=\"\" tint=#4caf50ff alpha=1 rect=none\n"
+              "Demo/Panel active=true touchable=true alpha=1 rect=0,0,540,1170\n"
+              "Demo/Panel active=false touchable=false alpha=1 rect=none\n"
+              "Demo/Controls/Tabs/Dogs active=true touchable=true interactable=true on=false picture=\"\" tint=#ffffffff alpha=1 "
+              "rect=318,88,99,66\n"
+              "Demo/Controls/Tabs/Cats active=true touchable=true interactable=true on=false picture=\"\" tint=#ffffffff alpha=1 "
+              "rect=212,88,99,66\n"
+              "Demo/Controls/Name active=true touchable=true interactable=true text=\"Zoe\" picture=\"\" tint=#ffffffff alpha=1 "
+              "rect=17,177,507,66\n"
+              "Demo/Controls/Name/Hint active=true touchable=false text=\"Type your name\" tint=#9a8f86ff alpha=1 rect=34,177,472,66\n");
     EXPECT_TRUE(runner.QuitRequested());
     // The flick still glides, slower than at the release.
     auto* scroll = Find("Demo/Cards")->GetComponent<ScrollView>();
@@ -129,6 +132,11 @@ TEST_F(DemoSceneTest, ScriptStopsAtTheLineOfAMissingObject)
         {"drag Demo/Cards 10\n", "demo.txt:1: drag needs a path and two numbers"},
         {"key F13\n", "demo.txt:1: unknown key \"F13\""},
         {"jump Demo\n", "demo.txt:1: unknown step \"jump\""},
+        {"tap Demo/Controls/Tabs/Cats#2\n", "demo.txt:1: no object at \"Demo/Controls/Tabs/Cats#2\""},
+        {"print Demo/Controls/Tabs/Cats#0\n", "demo.txt:1: no object at \"Demo/Controls/Tabs/Cats#0\""},
+        {"expect Demo/Panel active\n", "demo.txt:1: expect needs a path, a field and a value"},
+        {"expect Demo/Panel on true\n", "demo.txt:1: \"Demo/Panel\" has no field \"on\""},
+        {"expect Demo/Controls/Name text \"Leo\"\n", "demo.txt:1: expected Demo/Controls/Name text \"Leo\", found \"\""},
     };
     for (auto& c : cases) {
         std::istringstream script(c.script);

@@ -60,7 +60,7 @@ TEST_F(InputTest, ClickReachesOnlyTheTopmostTouchableWidget)
         {"front not touchable", [this] { Get<ImageWidget>("Ui/Front")->SetTouchable(false); }, "Ui/Back"},
         {"front inactive", [this] { Find("Ui/Front")->SetActive(false); }, "Ui/Back"},
         {"front switched off still takes the touch", [this] { Get<Button>("Ui/Front")->SetInteractable(false); }, nullptr},
-        {"front's group lets touches through", [this] { Find("Ui/Front")->AddComponent<GroupOpacity>()->SetBlocksTouches(false); },
+        {"front's group lets touches through", [this] { Find("Ui/Front")->AddComponent<GroupOpacity>()->SetTouchable(false); },
          "Ui/Back"},
         {"front's group switched off", [this] { Find("Ui/Front")->AddComponent<GroupOpacity>()->SetInteractable(false); },
          nullptr},

@@ -16,14 +16,13 @@
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
-#include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
-#include "tests/Scripts/Shared/SharedTestSupport.h"
+#include "tests/Support/MainSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,73 +34,13 @@ using Shared::DependencyInjection::InstanceLocator;
 
 namespace {
 
-class PlayThroughTest : public Testing::ServicesTest {
+class PlayThroughTest : public Testing::MainSceneTest {
 protected:
-    static constexpr const char* CANVAS = "MainScene/Canvas/";
-
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        Platform::Localization::SetSystemLanguageSource([] { return std::string("en_US.UTF-8"); });
-        Platform::Localization::Reset();
+        MainSceneTest::SetUp();
+        root = CANVAS;
         Launch();
-    }
-    void TearDown() override
-    {
-        driver.reset();
-        screen.reset();
-        ServicesTest::TearDown();
-        Platform::Localization::Reset();
-        Platform::Localization::SetSystemLanguageSource({});
-    }
-    void Launch()
-    {
-        screen = std::make_unique<Platform::Screen>(engine(), 1080, 1920);
-        driver = std::make_unique<Platform::InputDriver>(*screen, [this] { Step(); });
-        auto scene = Platform::Resources::LoadTemplate("MainScene");
-        ASSERT_TRUE(scene);
-        Platform::Instantiate(*scene, nullptr, false);
-        Step(30);
-    }
-    void Relaunch()
-    {
-        engine().SendAppQuit();
-        driver.reset();
-        screen.reset();
-        Restart();
-        Launch();
-    }
-    SceneObject* Find(const std::string& path) { return engine().Find(CANVAS + path); }
-    bool Shown(const std::string& path)
-    {
-        SceneObject* object = Find(path);
-        return object && object->ActiveInHierarchy();
-    }
-    // Waits until no screen's input guard is up (at most ten seconds), as a child who looks first would.
-    void Settle()
-    {
-        auto guarded = [this] {
-            for (InputGuard* guard : engine().Find("MainScene")->GetComponentsInChildren<InputGuard>()) {
-                if (guard->IsBlocking()) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        for (int frame = 0; frame < 600 && guarded(); ++frame) {
-            Step();
-        }
-    }
-    void Tap(const SceneObject& object)
-    {
-        Settle();
-        auto rect = screen->WindowRectOf(object);
-        ASSERT_TRUE(rect) << object.Path() << " is not on the screen";
-        screen->PointerDown(0, rect->Center());
-        Step();
-        screen->PointerUp(0, rect->Center());
-        Step();
-        Settle();
     }
     LevelSelectPanelViewPresenter& levelSelect() { return *Find("LevelSelectPanel")->GetComponent<LevelSelectPanelViewPresenter>(); }
 
@@ -139,9 +78,6 @@ protected:
         }
         return playing;
     }
-
-    std::unique_ptr<Platform::Screen> screen;
-    std::unique_ptr<Platform::InputDriver> driver;
 };
 
 }  // namespace
@@ -154,7 +90,7 @@ TEST_F(PlayThroughTest, AChildPlaysALevelFromLaunchAndItsStarsSurviveARelaunch)
         EXPECT_FALSE(Shown(hidden)) << hidden;
     }
     ASSERT_EQ(UserProfiles::List()->size(), 1u);
-    EXPECT_NE(SavedText().find("\"USERS\""), std::string::npos);
+    EXPECT_NE(SavedPreferences().find("\"USERS\""), std::string::npos);
 
     ChooseFirstReader();
     EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Bible);
@@ -187,6 +123,7 @@ TEST_F(PlayThroughTest, AChildPlaysALevelFromLaunchAndItsStarsSurviveARelaunch)
     EXPECT_EQ(CardOfLevel(1)->GetLevel()->Progress(), stars);
 
     // A new run of the app finds the reader and the stars.
+    engine().SendAppQuit();
     Relaunch();
     EXPECT_TRUE(Shown("MenuPanel"));
     ChooseFirstReader();
@@ -253,7 +190,7 @@ TEST_F(PlayThroughTest, AFullDiskAtTheFinishBreaksNoPlayAndTheStarsAreSavedLater
     Tap(CardOfLevel(1)->Owner());
     Step(30);
     auto* pictures = Find("LevelPanel/Panel/Content/ImageSelectionLevelPanel")->GetComponent<ImageSelectionLevelPanelViewPresenter>();
-    std::string before = SavedText();
+    std::string before = SavedPreferences();
     Platform::Preferences::SetFailureInjection([](Platform::Preferences::Operation operation, const std::string&) {
         return operation == Platform::Preferences::Operation::Write ? 13 : 0;  // SQLITE_FULL
     });
@@ -266,11 +203,12 @@ TEST_F(PlayThroughTest, AFullDiskAtTheFinishBreaksNoPlayAndTheStarsAreSavedLater
               Platform::Localization::Term("saved_progress_not_saved"));
     int stars = UserProfiles::ProgressOf(*UserProfiles::List()->front(), GameMode::Bible, 1).at(1);
     EXPECT_GT(stars, 0);
-    EXPECT_EQ(SavedText(), before);
+    EXPECT_EQ(SavedPreferences(), before);
     EXPECT_TRUE(log.HasError("could not be written"));
 
     // The disk has room again: the quit writes the stars kept in memory.
     Platform::Preferences::SetFailureInjection(nullptr);
+    engine().SendAppQuit();
     Relaunch();
     ChooseFirstReader();
     EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);

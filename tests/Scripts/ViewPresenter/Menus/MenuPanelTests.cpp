@@ -13,8 +13,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr const char* CARDS = "Scene/Canvas/MenuPanel/Body/Users/Cards";
-constexpr const char* HINT = "Scene/Canvas/MenuPanel/Body/Users/AddUsersIndication";
+constexpr const char* CARDS = "MainScene/Canvas/MenuPanel/Body/Users/Cards";
+constexpr const char* HINT = "MainScene/Canvas/MenuPanel/Body/Users/AddUsersIndication";
 
 std::string Profile(int id, const std::string& name, int avatar)
 {
@@ -59,10 +59,10 @@ TEST_F(MenuPanelTest, FirstStartShowsOneDefaultCardAndSavesIt)
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(Platform::JsonCompactText(saved[0]), Profile(1, "Reader", 0));
     // Every other screen and dialog starts hidden.
-    for (const char* hidden : {"Scene/Canvas/LevelSelectPanel", OPTIONS, "Scene/Canvas/UserImagePanel",
-                               "Scene/Canvas/LanguageSelectPanel", "Scene/Canvas/RateAppPanel",
-                               "Scene/Canvas/GameModeSelectPanel", "Scene/DialogCanvas/MessagePanel/Panel",
-                               "Scene/DialogCanvas/AdultCheckPanel/Panel"}) {
+    for (const char* hidden : {"MainScene/Canvas/LevelSelectPanel", OPTIONS, "MainScene/Canvas/UserImagePanel",
+                               "MainScene/Canvas/LanguageSelectPanel", "MainScene/Canvas/RateAppPanel",
+                               "MainScene/Canvas/GameModeSelectPanel", "MainScene/DialogCanvas/MessagePanel/Panel",
+                               "MainScene/DialogCanvas/AdultCheckPanel/Panel"}) {
         EXPECT_FALSE(Shown(hidden)) << hidden;
     }
 }
@@ -86,14 +86,14 @@ TEST_F(MenuPanelTest, ACardBindsItsReaderAndTheBibleAndOpensTheLevelSelectOnChap
 {
     Relaunch(List({Profile(1, "Ana", 1), Profile(2, "Ben", 2)}));
     InstanceLocator::Bind<GameMode>(GameMode::Animals, true);
-    TapOn(*ShownChildren(CARDS)[1]);
+    Tap(*ShownChildren(CARDS)[1]);
 
     auto users = UserProfiles::List();
     ASSERT_TRUE(users);
     EXPECT_EQ(InstanceLocator::Get<User>(), (*users)[1]);
     EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Bible);
-    EXPECT_TRUE(Shown("Scene/Canvas/LevelSelectPanel"));
-    auto* levelSelect = Get<LevelSelectPanelViewPresenter>("Scene/Canvas/LevelSelectPanel");
+    EXPECT_TRUE(Shown("MainScene/Canvas/LevelSelectPanel"));
+    auto* levelSelect = Get<LevelSelectPanelViewPresenter>("MainScene/Canvas/LevelSelectPanel");
     ASSERT_TRUE(levelSelect && levelSelect->CurrentChapter());
     EXPECT_EQ(levelSelect->CurrentChapter()->Number(), 1);
     // The menu stays underneath.
@@ -109,7 +109,7 @@ TEST_F(MenuPanelTest, AnEmptyListShowsTheHintWhichLeadsThroughTheGateToTheOption
     AnswerGate();
     EXPECT_TRUE(Shown(OPTIONS));
     EXPECT_FALSE(Shown(MENU));
-    EXPECT_TRUE(Shown("Scene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
+    EXPECT_TRUE(Shown("MainScene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
     // The hint adds nobody by itself.
     EXPECT_EQ(SavedUsers(), Platform::Json::array());
 }
@@ -118,8 +118,8 @@ TEST_F(MenuPanelTest, ClosingTheOptionsRebuildsTheCardsFromTheChangedList)
 {
     OpenOptions();
     ASSERT_TRUE(ShownChildren(CARDS).empty());  // the menu gave its cards back
-    Tap("Scene/Canvas/OptionsPanel/Body/Readers/AddUserButton");
-    Tap("Scene/Canvas/OptionsPanel/TopBar/BackButton");
+    Tap("MainScene/Canvas/OptionsPanel/Body/Readers/AddUserButton");
+    Tap("MainScene/Canvas/OptionsPanel/TopBar/BackButton");
     EXPECT_TRUE(Shown(MENU));
     EXPECT_FALSE(Shown(OPTIONS));
     EXPECT_THAT(CardNames(), ElementsAre("UserCard1Component", "UserCard2Component"));

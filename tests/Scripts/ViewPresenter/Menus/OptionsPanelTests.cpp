@@ -12,9 +12,9 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr const char* ROWS = "Scene/Canvas/OptionsPanel/Body/Readers/List/Rows";
-constexpr const char* CARD = "Scene/Canvas/OptionsPanel/Body/Card/Box";
-constexpr const char* IMAGE_PANEL = "Scene/Canvas/UserImagePanel";
+constexpr const char* ROWS = "MainScene/Canvas/OptionsPanel/Body/Readers/List/Rows";
+constexpr const char* CARD = "MainScene/Canvas/OptionsPanel/Body/Card/Box";
+constexpr const char* IMAGE_PANEL = "MainScene/Canvas/UserImagePanel";
 
 class OptionsPanelTest : public Testing::MenusTest {
 protected:
@@ -53,7 +53,7 @@ protected:
         return names;
     }
     std::string CardPicture() { return Get<Platform::ImageWidget>(std::string(CARD) + "/UserImageButton")->Picture(); }
-    void Add() { Tap("Scene/Canvas/OptionsPanel/Body/Readers/AddUserButton"); }
+    void Add() { Tap("MainScene/Canvas/OptionsPanel/Body/Readers/AddUserButton"); }
     void Rename(const std::string& name)
     {
         auto* field = Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField");
@@ -63,8 +63,8 @@ protected:
     }
     void Remove(Platform::SceneObject& row, bool accept)
     {
-        TapOn(row);
-        TapOn(*row.Find("RemoveButton"));
+        Tap(row);
+        Tap(*row.Find("RemoveButton"));
         ASSERT_TRUE(Shown(std::string(MESSAGE) + "/Panel"));
         Tap(std::string(MESSAGE) + (accept ? "/Panel/AcceptButton" : "/Panel/CancelButton"));
     }
@@ -76,7 +76,7 @@ protected:
         Step();
         auto cards = ShownChildren(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars/Grid");
         ASSERT_EQ(cards.size(), 16u);
-        TapOn(*cards[avatar]);
+        Tap(*cards[avatar]);
         EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel"));
         Tap(std::string(IMAGE_PANEL) + (save ? "/Box/Buttons/SaveButton" : "/Box/Buttons/CancelButton"));
         Wait(0.3);
@@ -93,7 +93,7 @@ TEST_F(OptionsPanelTest, ShowingTheScreenListsTheProfilesAndSelectsTheFirst)
     EXPECT_EQ(Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField")->Text(), "Reader");
     EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "001");
     EXPECT_EQ(CardPicture(), "Avatars/0");
-    EXPECT_FALSE(Shown("Scene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
+    EXPECT_FALSE(Shown("MainScene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
     // The placeholder stays after the last row.
     EXPECT_EQ(Find(ROWS)->Children().back()->Name(), "EmptyUserListElement");
 }
@@ -112,7 +112,7 @@ TEST_F(OptionsPanelTest, AddedProfilesAreNumberedSavedAndSelected)
     EXPECT_EQ(Platform::JsonCompactText(saved[3]), R"({"Id":4,"Name":"Reader","ImagePath":"","AvatarIndex":0,"Progress":{}})");
 
     // Tapping a row selects it and shows its card.
-    TapOn(*Rows()[1]);
+    Tap(*Rows()[1]);
     EXPECT_THAT(Selection(), ElementsAre(false, true, false, false));
     EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "002");
 }
@@ -120,7 +120,7 @@ TEST_F(OptionsPanelTest, AddedProfilesAreNumberedSavedAndSelected)
 TEST_F(OptionsPanelTest, ARenameIsSavedAtTheEndOfEditingOnly)
 {
     Add();
-    TapOn(*Rows()[0]);
+    Tap(*Rows()[0]);
     auto* field = Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField");
     field->SetText("");
     TypeInto(std::string(CARD) + "/Details/NameField", "Mia");
@@ -132,7 +132,7 @@ TEST_F(OptionsPanelTest, ARenameIsSavedAtTheEndOfEditingOnly)
     auto* row = Rows()[0];
     EXPECT_EQ(row->Find("Name")->GetComponent<Platform::TextLabel>()->Style(), Platform::FontStyle::Bold);
     EXPECT_FALSE(row->Find("RemoveButton")->ActiveSelf());
-    TapOn(*row);
+    Tap(*row);
     EXPECT_TRUE(row->Find("RemoveButton")->ActiveSelf());
 }
 
@@ -153,7 +153,7 @@ TEST_F(OptionsPanelTest, RemovingAsksFirstAndThenSelectsTheFirstRemainingProfile
     Remove(*Rows()[0], true);
     Remove(*Rows()[0], true);
     EXPECT_TRUE(SavedUsers().empty());
-    EXPECT_TRUE(Shown("Scene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
+    EXPECT_TRUE(Shown("MainScene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
     // With nobody selected, the name field and picture button change nothing.
     TypeInto(std::string(CARD) + "/Details/NameField", "Ghost");
     driver->Press(Platform::Key::Enter);
@@ -163,7 +163,7 @@ TEST_F(OptionsPanelTest, RemovingAsksFirstAndThenSelectsTheFirstRemainingProfile
 
     // Adding after removals numbers by the count: the new profile is 1 again.
     Add();
-    EXPECT_FALSE(Shown("Scene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
+    EXPECT_FALSE(Shown("MainScene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
     EXPECT_EQ(SavedUsers()[0]["Id"], 1);
 }
 
@@ -171,8 +171,8 @@ TEST_F(OptionsPanelTest, TheRemoveConfirmationNamesTheProfileAsTyped)
 {
     // A name is shown as text, never read as a format.
     Rename("Léa {0}");
-    TapOn(*Rows()[0]);
-    TapOn(*Rows()[0]->Find("RemoveButton"));
+    Tap(*Rows()[0]);
+    Tap(*Rows()[0]->Find("RemoveButton"));
     EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Title"), "Remove reader");
     EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Description"),
               "Do you really want to remove Léa {0}? All of this reader's stars will be deleted.");
@@ -191,7 +191,7 @@ TEST_F(OptionsPanelTest, AChosenAvatarIsSavedOnlyBySaveAndSurvivesARestart)
     Rename("Noa");
 
     Relaunch();
-    auto cards = ShownChildren("Scene/Canvas/MenuPanel/Body/Users/Cards");
+    auto cards = ShownChildren("MainScene/Canvas/MenuPanel/Body/Users/Cards");
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[1]->Find("Name")->GetComponent<Platform::TextLabel>()->Text(), "Noa");
     EXPECT_EQ(cards[1]->Find("Frame/Picture")->GetComponent<Platform::ImageWidget>()->Picture(), "Avatars/9");
@@ -262,8 +262,8 @@ TEST_F(OptionsPanelTest, APhotoProfileGetsThePhotoSideWhichSaysThisDeviceHasNoCa
 
 TEST_F(OptionsPanelTest, TheVolumeButtonsStepTheLevelsWhichLastAcrossLaunches)
 {
-    const std::string music = "Scene/Canvas/OptionsPanel/VolumeBar/Buttons/MusicButton";
-    const std::string sounds = "Scene/Canvas/OptionsPanel/VolumeBar/Buttons/SoundsButton";
+    const std::string music = "MainScene/Canvas/OptionsPanel/VolumeBar/Buttons/MusicButton";
+    const std::string sounds = "MainScene/Canvas/OptionsPanel/VolumeBar/Buttons/SoundsButton";
     EXPECT_EQ(TextOf(music + "/Label"), "Music 100%");
     Tap(music);
     EXPECT_EQ(TextOf(music + "/Label"), "Music 50%");
@@ -283,8 +283,8 @@ TEST_F(OptionsPanelTest, TheVolumeButtonsStepTheLevelsWhichLastAcrossLaunches)
 
 TEST_F(OptionsPanelTest, TheReadAloudButtonsStepTheSettingWhichIsOnTheDeviceAtOnce)
 {
-    const std::string mode = "Scene/Canvas/OptionsPanel/ReadAloudBar/Buttons/ModeButton";
-    const std::string speed = "Scene/Canvas/OptionsPanel/ReadAloudBar/Buttons/SpeedButton";
+    const std::string mode = "MainScene/Canvas/OptionsPanel/ReadAloudBar/Buttons/ModeButton";
+    const std::string speed = "MainScene/Canvas/OptionsPanel/ReadAloudBar/Buttons/SpeedButton";
     EXPECT_EQ(TextOf(mode + "/Label"), "Read aloud: on tap");
     EXPECT_EQ(TextOf(speed + "/Label"), "Voice: normal");
     Tap(mode);

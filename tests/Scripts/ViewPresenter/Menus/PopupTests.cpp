@@ -17,8 +17,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr const char* RATE = "Scene/Canvas/RateAppPanel";
-constexpr const char* LANGUAGE = "Scene/Canvas/LanguageSelectPanel";
+constexpr const char* RATE = "MainScene/Canvas/RateAppPanel";
+constexpr const char* LANGUAGE = "MainScene/Canvas/LanguageSelectPanel";
 
 // A review service whose calls the test answers.
 class ScriptedReviewManager : public ReviewManager {
@@ -67,7 +67,7 @@ protected:
     }
     void OpenRateApp()
     {
-        Tap("Scene/Canvas/OptionsPanel/BottomBar/Buttons/RateButton");
+        Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/RateButton");
         ASSERT_TRUE(Shown(RATE));
     }
     std::string Market() { return "market://details?id=" + Platform::Application::Identifier(); }
@@ -181,27 +181,27 @@ TEST(RateAppEscapeTest, SpacesBecomePercentTwentyAndPlusSignsStayPlusSigns)
 
 TEST_F(PopupTest, TheAppsButtonOpensTheMakersPage)
 {
-    Tap("Scene/Canvas/OptionsPanel/BottomBar/Buttons/CrossPromotionButton");
+    Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/CrossPromotionButton");
     EXPECT_THAT(opened, ElementsAre(AppSettings::Text("APPS_PAGE_URL")));
     EXPECT_FALSE(AppSettings::Text("APPS_PAGE_URL").empty());
 }
 
 TEST_F(PopupTest, ALanguageButtonSwitchesTheInterfaceAndTheOverlayKeepsIt)
 {
-    const std::string title = "Scene/Canvas/OptionsPanel/TopBar/Title";
+    const std::string title = "MainScene/Canvas/OptionsPanel/TopBar/Title";
     ASSERT_EQ(TextOf(title), "For parents");
-    Tap("Scene/Canvas/OptionsPanel/BottomBar/Buttons/LanguageButton");
+    Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/LanguageButton");
     ASSERT_TRUE(Shown(LANGUAGE));
     TapAt({540, 60});
     EXPECT_FALSE(Shown(LANGUAGE));
     EXPECT_EQ(Platform::Localization::CurrentLanguage(), "English");
 
-    Tap("Scene/Canvas/OptionsPanel/BottomBar/Buttons/LanguageButton");
+    Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/LanguageButton");
     Tap(std::string(LANGUAGE) + "/Box/Buttons/EspanolButton");
     EXPECT_FALSE(Shown(LANGUAGE));
     EXPECT_EQ(Platform::Localization::CurrentLanguage(), "Español");
     EXPECT_EQ(TextOf(title), "Para los padres");
-    EXPECT_EQ(TextOf("Scene/Canvas/OptionsPanel/Body/Readers/Title"), "Lectores");
+    EXPECT_EQ(TextOf("MainScene/Canvas/OptionsPanel/Body/Readers/Title"), "Lectores");
 
     // The choice is kept for the next launch.
     Relaunch();
@@ -211,8 +211,8 @@ TEST_F(PopupTest, ALanguageButtonSwitchesTheInterfaceAndTheOverlayKeepsIt)
 
 TEST_F(PopupTest, TheCreditsPageShowsTheShippedCreditsFromItsTop)
 {
-    Tap("Scene/Canvas/OptionsPanel/BottomBar/Buttons/CreditsButton");
-    const std::string credits = "Scene/Canvas/OptionsPanel/CreditsPanel";
+    Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/CreditsButton");
+    const std::string credits = "MainScene/Canvas/OptionsPanel/CreditsPanel";
     ASSERT_TRUE(Shown(credits));
     std::string shown = TextOf(credits + "/Box/Text/Content");
     EXPECT_NE(shown.find("Andika, made by SIL International for children who are learning to read."), std::string::npos);
@@ -233,22 +233,22 @@ TEST(CreditsTextTest, JoinsWrappedLinesDropsTheTopHeadingAndTheEmphasisMarks)
 TEST_F(PopupTest, AGameModeItemBindsItsCollectionAndOpensTheLevelSelect)
 {
     // The panel is opened by a control of another screen; the reader is the one chosen on the menu.
-    auto* panel = Get<GameModeSelectPanelViewPresenter>("Scene/Canvas/GameModeSelectPanel");
+    auto* panel = Get<GameModeSelectPanelViewPresenter>("MainScene/Canvas/GameModeSelectPanel");
     panel->Show();
     Wait(0.5);  // past the opening, while which taps are held off
     TapAt({540, 60});  // the overlay closes it through its closing animation
-    EXPECT_TRUE(Shown("Scene/Canvas/GameModeSelectPanel"));
+    EXPECT_TRUE(Shown("MainScene/Canvas/GameModeSelectPanel"));
     Wait(0.3);
-    EXPECT_FALSE(Shown("Scene/Canvas/GameModeSelectPanel"));
+    EXPECT_FALSE(Shown("MainScene/Canvas/GameModeSelectPanel"));
 
     InstanceLocator::Bind<GameMode>(GameMode::Bible, true);
     panel->Show();
     Wait(0.5);
-    Tap("Scene/Canvas/GameModeSelectPanel/Panel/Items/AnimalsItem");
+    Tap("MainScene/Canvas/GameModeSelectPanel/Panel/Items/AnimalsItem");
     EXPECT_EQ(InstanceLocator::Get<GameMode>(), GameMode::Animals);
-    EXPECT_FALSE(Shown("Scene/Canvas/GameModeSelectPanel"));
-    EXPECT_TRUE(Shown("Scene/Canvas/LevelSelectPanel"));
-    auto* levelSelect = Get<LevelSelectPanelViewPresenter>("Scene/Canvas/LevelSelectPanel");
+    EXPECT_FALSE(Shown("MainScene/Canvas/GameModeSelectPanel"));
+    EXPECT_TRUE(Shown("MainScene/Canvas/LevelSelectPanel"));
+    auto* levelSelect = Get<LevelSelectPanelViewPresenter>("MainScene/Canvas/LevelSelectPanel");
     ASSERT_TRUE(levelSelect->CurrentChapter());
     EXPECT_EQ(levelSelect->CurrentChapter()->Number(), 1);
 }

@@ -16,8 +16,8 @@ using Shared::Persistence::DatabaseService;
 
 namespace {
 
-constexpr const char* CARDS = "Scene/Canvas/MenuPanel/Body/Users/Cards";
-constexpr const char* PANEL = "Scene/DialogCanvas/MessagePanel/Panel";
+constexpr const char* CARDS = "MainScene/Canvas/MenuPanel/Body/Users/Cards";
+constexpr const char* PANEL = "MainScene/DialogCanvas/MessagePanel/Panel";
 constexpr const char* SAVED_USERS = R"([{"Id":1,"Name":"Ana","ImagePath":"","AvatarIndex":0,"Progress":{"Bible":{"1":{"1":3}}}},)"
                                     R"({"Id":2,"Name":"Bo","ImagePath":"","AvatarIndex":3,"Progress":{}}])";
 constexpr int kBusy = 5;       // SQLITE_BUSY
@@ -136,7 +136,7 @@ TEST_F(SavedProgressTest, ABadStoreAtStartUpIsToldAndNothingIsLost)
         EXPECT_EQ(CardNames(), item.cards);
         const bool locked = std::string(item.name).find("locked") != std::string::npos;
         if (item.cards.empty()) {
-            EXPECT_FALSE(Shown("Scene/Canvas/MenuPanel/Body/Users/AddUsersIndication"));
+            EXPECT_FALSE(Shown("MainScene/Canvas/MenuPanel/Body/Users/AddUsersIndication"));
         }
         if (locked) {
             // A locked file is healthy: it is waited for, never offered to be set aside.
@@ -245,7 +245,7 @@ TEST_F(SavedProgressTest, AddingAReaderPastTheLimitSaysWhy)
     }
     LaunchOn([&](auto& file) { SaveTwoReaders(file, Platform::JsonCompactText(list)); });
     OpenOptions();
-    Tap("Scene/Canvas/OptionsPanel/Body/Readers/AddUserButton");
+    Tap("MainScene/Canvas/OptionsPanel/Body/Readers/AddUserButton");
     EXPECT_EQ(Message(), Platform::Localization::Format("options_too_many_readers", std::to_string(UserProfiles::MAX_READERS)));
     EXPECT_EQ(UserProfiles::List()->size(), UserProfiles::MAX_READERS);
     EXPECT_EQ(SavedUsers().size(), UserProfiles::MAX_READERS);

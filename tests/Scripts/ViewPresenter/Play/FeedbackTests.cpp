@@ -54,7 +54,7 @@ TEST_F(FeedbackTest, AWrongPictureShakesThenStaysClearlyOffUntilTheLevelStartsAg
     Look off = LookOf(wrong);
     EXPECT_FLOAT_EQ(off.shift, 0.0f);
     EXPECT_LE(off.face, 0.3f);
-    EXPECT_FALSE(wrong->Interactable());
+    EXPECT_FALSE(wrong->InteractableSelf());
     EXPECT_THAT(LookOf(imagePanel().Options()[0].Button()).face, 1.0f) << "only the touched option fades";
 
     // A new play brings every option back.
@@ -64,7 +64,7 @@ TEST_F(FeedbackTest, AWrongPictureShakesThenStaysClearlyOffUntilTheLevelStartsAg
     for (const ImageSelectionOption& option : imagePanel().Options()) {
         EXPECT_FLOAT_EQ(LookOf(option.Button()).face, 1.0f);
         EXPECT_FLOAT_EQ(LookOf(option.Button()).glow, 0.0f);
-        EXPECT_TRUE(option.Button()->Interactable());
+        EXPECT_TRUE(option.Button()->InteractableSelf());
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(FeedbackTest, AfterAWrongAnswerTheRightOneIsLitForAboutASecondAndTheStarS
 {
     OpenLevelSelect();
     PlayLevel(3);  // four questions
-    TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
+    Tap("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     auto& question = Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/QuestionsLevelPanel/LeftPanel/QuestionsPanel/QuestionText");
     const std::string first = question.Text();
     const TextSelectionOption right = questionsPanel().Options()[0];
@@ -117,7 +117,7 @@ TEST_F(FeedbackTest, ARightAnswerFillsItsStarWithAPop)
 {
     OpenLevelSelect();
     PlayLevel(3);
-    TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
+    Tap("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     TapAtOnce(questionsPanel().Options()[0].Button()->Owner());
     SceneObject* star = Find("LevelPanel/Panel/Header/StarRow/Star1/Full");
     ASSERT_TRUE(star->ActiveSelf());

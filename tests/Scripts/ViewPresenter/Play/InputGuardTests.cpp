@@ -34,7 +34,7 @@ protected:
     bool AllTextAnswersOpen()
     {
         for (const TextSelectionOption& option : textPanel().Options()) {
-            if (option.Button()->Owner().ActiveSelf() && !option.Button()->Interactable()) {
+            if (option.Button()->Owner().ActiveSelf() && !option.Button()->InteractableSelf()) {
                 return false;
             }
         }
@@ -48,7 +48,7 @@ TEST_F(InputGuardTest, ADoubleTapOnAnAnswerAnswersOneQuestionOnly)
 {
     OpenLevelSelect();
     PlayLevel(3);  // four questions
-    TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
+    Tap("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     const std::string right = PathOf(questionsPanel().Options()[0].Button());
     DoubleTap(right, [&] { return right; });
     EXPECT_EQ(questionsPanel().QuestionIndex(), 1);
@@ -81,7 +81,7 @@ TEST_F(InputGuardTest, TheSecondTapOfNextOrRestartDoesNotAnswerTheLevelUnderTheC
             EXPECT_TRUE(AllTextAnswersOpen()) << "an answer of the new level was taken";
         }
         EXPECT_THAT(backend->played, ::testing::ElementsAre("ClickSFX"));
-        TapPath("LevelPanel/Panel/Header/BackButton");
+        Tap("LevelPanel/Panel/Header/BackButton");
         Step(30);
     }
 }

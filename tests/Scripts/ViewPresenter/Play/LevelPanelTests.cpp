@@ -146,7 +146,7 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenBetterAndOpenTheNextLevelOnlyOnc
         if (c.saved) {
             EXPECT_EQ(SavedStars(1, c.level), c.record);
         }
-        EXPECT_EQ(FinishButton("NextButton").Interactable(), c.next);
+        EXPECT_EQ(FinishButton("NextButton").InteractableSelf(), c.next);
         Platform::Color tint = FinishButton("NextButton").TargetGraphic()->GetColor();
         EXPECT_FLOAT_EQ(tint.a, c.next ? 1.0f : 0.5f);
         BackToLevelSelect();
@@ -185,23 +185,23 @@ TEST_F(LevelPanelTest, AQuestionLevelFillsItsStarRowAndTheOtherKindsShowNone)
     OpenLevelSelect();
     PlayLevel(1);
     EXPECT_THAT(StarRow(), IsEmpty());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
     PlayLevel(2);
     EXPECT_THAT(StarRow(), IsEmpty());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
 
     PlayLevel(3);  // four questions
     EXPECT_THAT(StarRow(), ElementsAre(false, false, false, false));
     SceneObject* questions = Find("LevelPanel/Panel/Content/QuestionsLevelPanel/LeftPanel/QuestionsPanel");
     EXPECT_FALSE(questions->ActiveSelf());
-    TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
+    Tap("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     ASSERT_TRUE(questions->ActiveSelf());
     auto& rightPanel = Presenter<Platform::LayoutRect>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel");
     EXPECT_FLOAT_EQ(rightPanel.OffsetMin().y, 160.0f);
     auto& done = Presenter<Platform::Button>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
-    EXPECT_FALSE(done.Interactable());
+    EXPECT_FALSE(done.InteractableSelf());
 
     backend->played.clear();
     auto answer = [this](bool right) {
@@ -245,7 +245,7 @@ TEST_F(LevelPanelTest, BackDuringAPlayTellsTheOpenerAndSavesNothing)
     Step(30);
     MarkSaved();
     Tap(textPanel().Options()[1].Button());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     EXPECT_EQ(calls, 1);
     Step(30);
     EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
@@ -307,15 +307,15 @@ TEST_F(LevelPanelTest, AWrongOptionIsSwitchedOffUntilTheLevelStartsAgain)
         Platform::Button* right = level == 1 ? imagePanel().Options()[0].Button() : textPanel().Options()[0].Button();
         backend->played.clear();
         Tap(wrong);
-        EXPECT_FALSE(wrong->Interactable());
+        EXPECT_FALSE(wrong->InteractableSelf());
         Tap(wrong);  // a second touch does nothing
         EXPECT_THAT(backend->played, ElementsAre("IncorrectSFX"));
         EXPECT_FALSE(FinishCard()->ActiveSelf());
         Tap(right);
         EXPECT_THAT(FinishSlots(), ElementsAre(std::pair(3, true), std::pair(4, true), std::pair(5, false)));
         Tap(&FinishButton("RestartButton"));
-        EXPECT_TRUE(wrong->Interactable());
-        TapPath("LevelPanel/Panel/Header/BackButton");
+        EXPECT_TRUE(wrong->InteractableSelf());
+        Tap("LevelPanel/Panel/Header/BackButton");
         Step(30);
     }
 }
@@ -324,7 +324,7 @@ TEST_F(LevelPanelTest, AQuestionWithFewerAnswersHidesTheButtonsItDoesNotUse)
 {
     OpenLevelSelect();
     PlayLevel(3);  // its fourth question has two answers, the others three
-    TapPath("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
+    Tap("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
     for (int question = 0; question < 3; ++question) {
         Tap(questionsPanel().Options()[0].Button());
     }
@@ -367,7 +367,7 @@ TEST_F(LevelPanelTest, TheFinishCardCentresItsStarsAndPicksTheKidByTheResult)
         EXPECT_EQ(KidPicture(), c.kid);
         EXPECT_TRUE(Find("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Kid/KidBibleImage")->ActiveSelf());
         EXPECT_FALSE(Find("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Kid/KidImage")->ActiveSelf());
-        EXPECT_EQ(FinishButton("NextButton").Interactable(), canGoOn);
+        EXPECT_EQ(FinishButton("NextButton").InteractableSelf(), canGoOn);
     }
     // Buttons without callbacks do nothing but close the card.
     Tap(&FinishButton("LevelSelectButton"));
@@ -398,7 +398,7 @@ TEST_F(LevelPanelTest, ALevelOfAnUnknownKindIsReportedAndBackStillLeaves)
     for (const char* panel : {"ImageSelectionLevelPanel", "TextSelectionLevelPanel", "QuestionsLevelPanel"}) {
         EXPECT_FALSE(Find(std::string("LevelPanel/Panel/Content/") + panel)->ActiveSelf());
     }
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
     EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
 }
@@ -437,7 +437,7 @@ TEST_F(LevelPanelTest, TheFixedLinesOfTheLevelsAreInTheReadersLanguage)
             EXPECT_EQ(Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton/Label").Text(),
                       Platform::Localization::Term("level_questions_done"));
         }
-        TapPath("LevelPanel/Panel/Header/BackButton");
+        Tap("LevelPanel/Panel/Header/BackButton");
         Step(30);
     }
 }

@@ -199,7 +199,7 @@ TEST_F(LevelSelectTest, BackClosesTheScreenAndOpeningAgainStartsAtTheFirstTempla
         if (shownWhenClosed == 2) {
             Tap(levelSelect().Tabs()[1]->Owner());
         }
-        TapPath("LevelSelectPanel/Panel/Header/BackButton");
+        Tap("LevelSelectPanel/Panel/Header/BackButton");
         Step(30);
         EXPECT_FALSE(Find("LevelSelectPanel")->ActiveSelf());
         EXPECT_TRUE(levelSelect().Tabs().empty());
@@ -215,7 +215,7 @@ TEST_F(LevelSelectTest, BackClosesTheScreenAndOpeningAgainStartsAtTheFirstTempla
         EXPECT_TRUE(levelSelect().Tabs()[0]->SelectToggle()->IsOn());
         ASSERT_TRUE(Card(1));
         EXPECT_TRUE(Card(1)->Owner().ActiveInHierarchy());
-        TapPath("LevelSelectPanel/Panel/Header/BackButton");
+        Tap("LevelSelectPanel/Panel/Header/BackButton");
         Step(30);
     }
 }
@@ -242,11 +242,11 @@ TEST_F(LevelSelectTest, AFinishedLevelRefreshesItsCardAndTheTotalInPlaceAndOpens
     EXPECT_EQ(CardStars(1), std::make_pair(3, 2));
     EXPECT_EQ(TotalLabel(), Total(*Expected(1)));
     EXPECT_EQ(TotalLabel().substr(0, 2), "2/");
-    EXPECT_TRUE(secondButton->Interactable());
+    EXPECT_TRUE(secondButton->InteractableSelf());
     EXPECT_FLOAT_EQ(secondGroup->Alpha(), 1.0f);
-    EXPECT_FALSE(Card(3)->Owner().GetComponent<Platform::Button>()->Interactable());
+    EXPECT_FALSE(Card(3)->Owner().GetComponent<Platform::Button>()->InteractableSelf());
 
-    TapPath("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
+    Tap("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
     Step(30);
     EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
     EXPECT_TRUE(Find("LevelSelectPanel")->ActiveSelf());

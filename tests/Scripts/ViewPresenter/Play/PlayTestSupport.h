@@ -4,14 +4,12 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
-#include "Platform/Ui/InputDriver.h"
-#include "Platform/Ui/Screen.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
-#include "tests/Scripts/Shared/SharedTestSupport.h"
+#include "tests/Support/MainSceneTest.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -44,18 +42,16 @@ private:
 // sound and card pool records, and the canvas with the level select and
 // the level panel; a reader chosen in the Bible collection; a screen and an
 // input driver that taps through the real hit testing.
-class PlayScreensTest : public ServicesTest {
+class PlayScreensTest : public MainSceneTest {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
+        MainSceneTest::SetUp();
+        root = CANVAS;
         backend = new RecordingAudioBackend();
         previousBackend = Platform::AudioBackend::Set(std::unique_ptr<Platform::AudioBackend>(backend));
-        Platform::Localization::Reset();
         Platform::Localization::SetCurrentLanguage("English");
-        screen = std::make_unique<Platform::Screen>(engine(), 1080, 1920);
-        driver = std::make_unique<Platform::InputDriver>(*screen, [this] { Step(); });
-        Load(SceneText());
+        Launch(SceneText(), 0);
         users = UserProfiles::LoadOrCreate();
         reader = users->front();
         UserProfiles::Choose(reader);
@@ -66,12 +62,9 @@ protected:
     {
         // Every error a test expects is checked and cleared by the test itself.
         EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
-        driver.reset();
-        screen.reset();
-        ServicesTest::TearDown();
+        MainSceneTest::TearDown();
         Platform::AudioBackend::Set(std::move(previousBackend));
         Platform::Random::SetSource({});
-        Platform::Localization::Reset();
     }
 
     static std::string SceneText()
@@ -100,7 +93,6 @@ protected:
                            sounds, cards);
     }
 
-    Platform::SceneObject* Find(const std::string& path) { return engine().Find("MainScene/Canvas/" + path); }
     template <class T>
     T& Presenter(const std::string& path)
     {
@@ -132,54 +124,11 @@ protected:
         Step(30);
     }
 
-    // Whether a screen's input guard is taking the touches now.
-    bool Guarded()
-    {
-        for (InputGuard* guard : engine().Find("MainScene")->GetComponentsInChildren<InputGuard>()) {
-            if (guard->IsBlocking()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // Waits, as a child who looks before touching would, until no guard is up (at most ten seconds).
-    void Settle()
-    {
-        for (int frame = 0; frame < 600 && Guarded(); ++frame) {
-            Step();
-        }
-    }
-
-    // A press and a release in the middle of the object, through the screen's input queue,
-    // after the screens have settled; then the answer's feedback plays out.
-    void Tap(const Platform::SceneObject& object)
-    {
-        Settle();
-        TapAtOnce(object);
-        Settle();
-    }
-    // The same tap without waiting for anything.
-    void TapAtOnce(const Platform::SceneObject& object)
-    {
-        auto rect = screen->WindowRectOf(object);
-        ASSERT_TRUE(rect) << object.Path() << " is not on the screen";
-        ASSERT_TRUE(object.ActiveInHierarchy()) << object.Path() << " is not active";
-        screen->PointerDown(0, rect->Center());
-        Step();
-        screen->PointerUp(0, rect->Center());
-        Step();
-    }
+    using MainSceneTest::Tap;
     void Tap(const Platform::Button* button)
     {
         ASSERT_TRUE(button);
         Tap(button->Owner());
-    }
-    void TapPath(const std::string& path)
-    {
-        Settle();
-        auto error = driver->Tap("MainScene/Canvas/" + path);
-        ASSERT_FALSE(error) << *error;
-        Settle();
     }
 
     // The card of level `number` of the shown chapter.
@@ -206,11 +155,6 @@ protected:
         Step(30);
     }
 
-    // The saved profiles as the device holds them now.
-    std::string SavedPreferences() const
-    {
-        return Platform::Preferences::Default().GetString(Shared::Persistence::DatabaseService::DATABASE_PLAYER_PREFS_KEY);
-    }
     int SavedStars(int chapter, int level) const
     {
         auto saved = Platform::JsonParse(SavedPreferences());
@@ -242,8 +186,6 @@ protected:
 
     RecordingAudioBackend* backend = nullptr;
     std::unique_ptr<Platform::AudioBackend> previousBackend;
-    std::unique_ptr<Platform::Screen> screen;
-    std::unique_ptr<Platform::InputDriver> driver;
     std::shared_ptr<Users> users;
     std::shared_ptr<User> reader;
 };

@@ -78,13 +78,13 @@ TEST_F(ReadAloudTest, TheSpeakerReadsTheTextWordByWordAndASecondTapStopsIt)
     ASSERT_EQ(story.Text().rfind("God made the whole world.", 0), 0u) << story.Text();
     EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());  // on tap only, by default
 
-    TapPath(kImageCard + "/Speaker");
+    Tap(kImageCard + "/Speaker");
     EXPECT_EQ(speech->LastRequest().text, story.Text());
     EXPECT_EQ(speech->LastRequest().voice.voice, "en");
     // The silent voice says 135 words a minute: five words in two seconds.
     EXPECT_THAT(LitWords(story, 120), ::testing::ElementsAre("God", "made", "the", "whole", "world"));
 
-    TapPath(kImageCard + "/Speaker");
+    Tap(kImageCard + "/Speaker");
     EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
     EXPECT_FALSE(story.Lit());
     EXPECT_FALSE(FinishCardShown());
@@ -95,9 +95,9 @@ TEST_F(ReadAloudTest, AnAnswersSpeakerReadsItWithoutAnsweringAndAnotherTextRepla
     PlayLevel(2);
     Platform::TextLabel& first = Label(kAnswers + "/Answer1/Face/Text");
     Platform::TextLabel& second = Label(kAnswers + "/Answer2/Face/Text");
-    TapPath(kAnswers + "/Answer1/Face/Speaker");
+    Tap(kAnswers + "/Answer1/Face/Speaker");
     EXPECT_TRUE(Platform::SpeechReader::IsReading(first));
-    TapPath(kAnswers + "/Answer2/Face/Speaker");
+    Tap(kAnswers + "/Answer2/Face/Speaker");
     EXPECT_TRUE(Platform::SpeechReader::IsReading(second));
     EXPECT_FALSE(first.Lit());
     Step();
@@ -105,12 +105,12 @@ TEST_F(ReadAloudTest, AnAnswersSpeakerReadsItWithoutAnsweringAndAnotherTextRepla
     // Nothing was answered: no sound of an answer, every answer still open.
     EXPECT_THAT(backend->played, ::testing::Not(::testing::Contains(::testing::AnyOf("CorrectSFX", "IncorrectSFX"))));
     for (const auto& option : textPanel().Options()) {
-        EXPECT_TRUE(option.Button()->IsInteractable());
+        EXPECT_TRUE(option.Button()->InteractableInHierarchy());
     }
     EXPECT_FALSE(FinishCardShown());
 
     // Leaving the level stops the voice.
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
     EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
 }
@@ -141,14 +141,14 @@ TEST_F(ReadAloudTest, OffHidesTheSpeakersAndAutomaticReadsTheTextAndEachQuestion
     EXPECT_FALSE(Find(kImageCard + "/Speaker")->ActiveSelf());
     TapWord(Label(kImageCard + "/StoryText"), "world");
     EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
-    TapPath("LevelPanel/Panel/Header/BackButton");
+    Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
 
     reader().SetMode(ReadAloudMode::Automatic);
     PlayLevel(3);
     EXPECT_TRUE(Find(kQuestions + "/RightPanel/Speaker")->ActiveSelf());
     EXPECT_TRUE(Platform::SpeechReader::IsReading(Label(kQuestions + "/RightPanel/Card/StoryScroll/Content")));
-    TapPath(kQuestions + "/RightPanel/DoneButton");
+    Tap(kQuestions + "/RightPanel/DoneButton");
     Platform::TextLabel& question = Label(kQuestions + "/LeftPanel/QuestionsPanel/QuestionText");
     EXPECT_TRUE(Platform::SpeechReader::IsReading(question));
     EXPECT_EQ(speech->LastRequest().text, question.Text());
