@@ -81,7 +81,7 @@ void BM_DemoFrameRedraw(benchmark::State& state)
         demo.Step();
     }
 }
-BENCHMARK(BM_DemoFrameRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DemoFrameRedraw)->Unit(benchmark::kMillisecond);
 
 // A frame of a scrolling card grid: the content moves every frame.
 void BM_DemoFrameScrolling(benchmark::State& state)
@@ -101,7 +101,7 @@ void BM_DemoFrameScrolling(benchmark::State& state)
         demo.Step();
     }
 }
-BENCHMARK(BM_DemoFrameScrolling)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DemoFrameScrolling)->Unit(benchmark::kMillisecond);
 
 // A frame in which nothing changed: laid out, compared, not drawn.
 void BM_DemoFrameIdle(benchmark::State& state)

@@ -75,7 +75,10 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent)
 
 void Engine::MakeLive(SceneObject& object)
 {
-    Walk(object, [this](SceneObject& at) { at.engine = this; });
+    Walk(object, [this](SceneObject& at) {
+        at.engine = this;
+        ++objectsMade;
+    });
 }
 
 SceneObject* Engine::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent, bool keepWorldPlacement)

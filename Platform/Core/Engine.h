@@ -89,6 +89,8 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots; }
     // A live object by its path from a root ("Root/Child/Grandchild").
     SceneObject* Find(const std::string& path) const;
+    // How many objects have entered this scene so far (for measurements).
+    long long ObjectsMade() const { return objectsMade; }
 
     // The frame loop.
     void Step();
@@ -170,6 +172,7 @@ private:
     std::vector<Hook> hooks;
     int nextHookId = 1;
     Engine* previousCurrent = nullptr;
+    long long objectsMade = 0;
 };
 
 }  // namespace Platform
