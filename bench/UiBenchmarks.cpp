@@ -13,8 +13,12 @@
 #include "Platform/Ui/ScrollView.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -116,5 +120,29 @@ void BM_DemoFrameIdle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DemoFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The natural size of a picture as a widget that keeps proportions asks
+// for it, uncached: a 16000 x 16000 SVG, which decoding would rasterise whole.
+void BM_PictureSizeOfHugeSvg(benchmark::State& state)
+{
+    DemoFrame demo;
+    if (!demo.Start(state)) {
+        return;
+    }
+    auto file = std::filesystem::temp_directory_path() / fmt::format("story-stars-bench-huge-{}.svg", getpid());
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16000" height="16000" viewBox="0 0 16000 16000">)"
+                        << R"(<rect width="16000" height="16000" fill="#3080ff"/></svg>)";
+    int made = 0;
+    for (auto _ : state) {
+        // A new name each time: the size is cached per file.
+        auto copy = file;
+        copy += std::to_string(made++) + ".svg";
+        std::filesystem::copy_file(file, copy);
+        benchmark::DoNotOptimize(demo.window->Drawing().PictureSize(copy.string()));
+        std::filesystem::remove(copy);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_PictureSizeOfHugeSvg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
