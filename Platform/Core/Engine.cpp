@@ -41,6 +41,18 @@ std::string Describe(const Behaviour& component)
 }
 }  // namespace
 
+template <class F>
+void Engine::Guard(Behaviour& component, const char* moment, F&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(fmt::format("{} ({}, {})", error.what(), Describe(component), moment));
+    } catch (...) {
+        Log::Error(fmt::format("Unknown error ({}, {})", Describe(component), moment));
+    }
+}
+
 Engine::Engine(Clock* clock) : clock(clock ? clock : &systemClock), previousCurrent(currentEngine)
 {
     currentEngine = this;
@@ -159,6 +171,7 @@ void Engine::RefreshComponent(Behaviour& component)
 void Engine::Enable(Behaviour& component)
 {
     component.enabledState = true;
+    NoteLiveChange();
     if (!component.firstFrameDone && !component.firstFramePending) {
         component.firstFramePending = true;
         firstFrameQueue.emplace_back(&component);
@@ -170,6 +183,7 @@ void Engine::Enable(Behaviour& component)
 void Engine::Disable(Behaviour& component)
 {
     component.enabledState = false;
+    NoteLiveChange();
     StopTasksOf(component);
     Guard(component, "OnDisabled", [&component] { component.OnDisabled(); });
 }
@@ -180,6 +194,7 @@ void Engine::Destroy(SceneObject* object)
         return;
     }
     Walk(*object, [](SceneObject& at) { at.destroyRequested = true; });
+    ++destroyRequests;
     destroyQueue.emplace_back(object);
     RequestFrame();
 }
@@ -201,6 +216,7 @@ void Engine::DestroyNow(SceneObject& object)
 {
     Ref<SceneObject> ref(&object);
     Walk(object, [](SceneObject& at) { at.destroyRequested = true; });
+    ++destroyRequests;
     std::vector<Ref<Behaviour>> components = ComponentsOf(object);
     for (auto& item : components) {
         if (Behaviour* component = item.Get(); component && component->enabledState) {
@@ -241,31 +257,27 @@ SceneObject* Engine::Find(const std::string& path) const
 std::vector<Ref<Behaviour>> Engine::LiveComponents() const
 {
     std::vector<Ref<Behaviour>> result;
+    // An inactive object's whole subtree is inactive: it is not entered
+    // (pooled cards waiting to be used cost nothing per frame).
+    auto visit = [&result](auto& self, const SceneObject& object) -> void {
+        if (!object.activeInHierarchy) {
+            return;
+        }
+        for (auto& component : object.Components()) {
+            if (component->enabledState) {
+                result.emplace_back(component.get());
+            }
+        }
+        for (auto& child : object.Children()) {
+            self(self, *child);
+        }
+    };
     for (auto& root : roots) {
-        Walk(*root, [&](SceneObject& object) {
-            if (!object.activeInHierarchy) {
-                return;
-            }
-            for (auto& component : object.Components()) {
-                if (component->enabledState) {
-                    result.emplace_back(component.get());
-                }
-            }
-        });
+        visit(visit, *root);
     }
     return result;
 }
 
-void Engine::Guard(Behaviour& component, const char* moment, const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(fmt::format("{} ({}, {})", error.what(), Describe(component), moment));
-    } catch (...) {
-        Log::Error(fmt::format("Unknown error ({}, {})", Describe(component), moment));
-    }
-}
 
 void Engine::Step()
 {
@@ -295,7 +307,16 @@ void Engine::Step()
         }
     }
 
-    std::vector<Ref<Behaviour>> updating = LiveComponents();
+    // The live components in scene order, gathered again only after
+    // something was enabled, disabled or moved.
+    if (liveChanged) {
+        live = LiveComponents();
+        liveChanged = false;
+    }
+    std::vector<Ref<Behaviour>> updating = std::move(live);
+    live.clear();
+    liveChanged = true;  // until the list comes back unchanged
+    const unsigned long long gathered = liveChanges;
     for (auto& ref : updating) {
         if (Behaviour* component = ref.Get(); component && component->enabledState && component->firstFrameDone) {
             Guard(*component, "OnFrame", [component] { component->OnFrame(); });
@@ -306,6 +327,10 @@ void Engine::Step()
         if (Behaviour* component = ref.Get(); component && component->enabledState && component->firstFrameDone) {
             Guard(*component, "OnAfterFrame", [component] { component->OnAfterFrame(); });
         }
+    }
+    if (liveChanges == gathered) {
+        live = std::move(updating);
+        liveChanged = false;
     }
 
     RunHooks(FrameHook::Layout);

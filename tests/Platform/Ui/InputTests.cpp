@@ -1,6 +1,8 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/DrawContext.h"
+#include "Platform/Ui/Graphic.h"
 #include "Platform/Ui/GroupOpacity.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/LayoutRect.h"
@@ -12,6 +14,8 @@
 #include "tests/Platform/Ui/UiTestSupport.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -121,6 +125,37 @@ std::string ScrollScene(const std::string& movement = "Elastic")
               {{ "type": "FitToContent" }} ],
             "children": [ {} ] }} ] }} ] }})",
                        kCanvas, movement, cards);
+}
+
+// A graphic that draws nothing and counts the times it was asked to.
+class CountingGraphic : public Graphic {
+public:
+    void Draw(DrawContext&) override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(InputTest, DrawingSkipsCardsScrolledFarOutOfTheView)
+{
+    Load(ScrollScene());
+    std::vector<CountingGraphic*> counters;
+    for (int i = 0; i < 20; ++i) {
+        counters.push_back(Find(fmt::format("Ui/Scroll/Content/Card{}", i))->AddComponent<CountingGraphic>());
+    }
+    Step(2);
+    // Three cards fill the view; the one below it is near enough to be visited, the far ones are not.
+    for (int i = 0; i < 20; ++i) {
+        if (i != 4) {  // the edge of the margin
+            EXPECT_EQ(counters[static_cast<std::size_t>(i)]->draws > 0, i <= 3) << "card " << i;
+        }
+    }
+    // Scrolled to the end, the last cards are drawn.
+    Get<LayoutRect>("Ui/Scroll/Content")->SetAnchoredPosition({0.0f, 3400.0f});
+    Step(2);
+    auto view = screen->WindowRectOf(*Find("Ui/Scroll"));
+    auto last = screen->WindowRectOf(*Find("Ui/Scroll/Content/Card19"));
+    ASSERT_TRUE(view && last);
+    ASSERT_TRUE(view->Overlaps(*last));
+    EXPECT_GT(counters.back()->draws, 0);
 }
 
 TEST_F(InputTest, DragScrollsTheContentAndDoesNotClick)
