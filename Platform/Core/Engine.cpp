@@ -254,17 +254,17 @@ SceneObject* Engine::Find(const std::string& path) const
     return nullptr;
 }
 
-std::vector<Ref<Behaviour>> Engine::LiveComponents() const
+std::vector<Ref<Behaviour>> Engine::LiveComponents(bool forFrames) const
 {
     std::vector<Ref<Behaviour>> result;
     // An inactive object's whole subtree is inactive: it is not entered
     // (pooled cards waiting to be used cost nothing per frame).
-    auto visit = [&result](auto& self, const SceneObject& object) -> void {
+    auto visit = [&result, forFrames](auto& self, const SceneObject& object) -> void {
         if (!object.activeInHierarchy) {
             return;
         }
         for (auto& component : object.Components()) {
-            if (component->enabledState) {
+            if (component->enabledState && !(forFrames && component->framesUnused && component->afterFramesUnused)) {
                 result.emplace_back(component.get());
             }
         }
@@ -310,23 +310,31 @@ void Engine::Step()
     // The live components in scene order, gathered again only after
     // something was enabled, disabled or moved.
     if (liveChanged) {
-        live = LiveComponents();
+        live = LiveComponents(true);
         liveChanged = false;
     }
     std::vector<Ref<Behaviour>> updating = std::move(live);
     live.clear();
     liveChanged = true;  // until the list comes back unchanged
     const unsigned long long gathered = liveChanges;
+    bool learned = false;  // some component turned out to have no per-frame work
     for (auto& ref : updating) {
-        if (Behaviour* component = ref.Get(); component && component->enabledState && component->firstFrameDone) {
+        if (Behaviour* component = ref.Get();
+            component && component->enabledState && component->firstFrameDone && !component->framesUnused) {
             Guard(*component, "OnFrame", [component] { component->OnFrame(); });
+            learned = learned || component->framesUnused;
         }
     }
     RunTaskPhase(false);
     for (auto& ref : updating) {
-        if (Behaviour* component = ref.Get(); component && component->enabledState && component->firstFrameDone) {
+        if (Behaviour* component = ref.Get();
+            component && component->enabledState && component->firstFrameDone && !component->afterFramesUnused) {
             Guard(*component, "OnAfterFrame", [component] { component->OnAfterFrame(); });
+            learned = learned || component->afterFramesUnused;
         }
+    }
+    if (learned) {
+        NoteLiveChange();
     }
     if (liveChanges == gathered) {
         live = std::move(updating);

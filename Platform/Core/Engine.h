@@ -162,7 +162,8 @@ private:
         ++liveChanges;
         liveChanged = true;
     }
-    std::vector<Ref<Behaviour>> LiveComponents() const;
+    // With forFrames, only those that have per-frame work or may have.
+    std::vector<Ref<Behaviour>> LiveComponents(bool forFrames = false) const;
 
     Clock* clock;
     SystemClock systemClock;
