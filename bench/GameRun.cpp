@@ -32,6 +32,17 @@ const std::vector<std::filesystem::path>& ShippedRoots()
 }
 }  // namespace
 
+std::unique_ptr<Platform::SdlWindow> OpenPhoneWindow(std::string& why)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Platform::WindowOptions options;
+    options.width = 1080;
+    options.height = 2340;
+    options.offscreen = true;
+    return Platform::SdlWindow::Open(options, why);
+}
+
 ScratchFolder::ScratchFolder(const std::string& name)
 {
     static int made = 0;
@@ -82,8 +93,6 @@ ContentFixture::ContentFixture(const std::string& collection, int times) : folde
 
 GameRun::GameRun(const std::filesystem::path& extraRoot, int readers) : data("data")
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<std::filesystem::path> roots;
     if (!extraRoot.empty()) {
         roots.push_back(extraRoot);
@@ -104,12 +113,8 @@ GameRun::GameRun(const std::filesystem::path& extraRoot, int readers) : data("da
         engine.reset();
         engine = std::make_unique<Platform::Engine>(&clock);
         Platform::Resources::InstallTemplateResolver();
-        Platform::WindowOptions options;
-        options.width = 1080;
-        options.height = 2340;
-        options.offscreen = true;
         std::string why;
-        window = Platform::SdlWindow::Open(options, why);
+        window = OpenPhoneWindow(why);
         if (!window) {
             failure = "cannot draw (" + why + ")";
             return;

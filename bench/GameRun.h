@@ -17,6 +17,9 @@
 
 namespace Bench {
 
+// A tall phone's window (1080 x 2340), offscreen with the software renderer; null with `why` when it cannot open.
+std::unique_ptr<Platform::SdlWindow> OpenPhoneWindow(std::string& why);
+
 // A folder under the system's temporary folder, removed afterwards.
 class ScratchFolder {
 public:

@@ -1,6 +1,8 @@
 // One full frame of the demo scene at 1080 x 2340 with SDL's software
 // renderer (offscreen video driver): input step, layout, drawing, showing.
 
+#include "bench/GameRun.h"
+
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
@@ -32,15 +34,9 @@ struct DemoFrame {
 
     bool Start(benchmark::State& state)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine = std::make_unique<Platform::Engine>(&clock);
-        Platform::WindowOptions options;
-        options.width = 1080;
-        options.height = 2340;
-        options.offscreen = true;
         std::string error;
-        window = Platform::SdlWindow::Open(options, error);
+        window = Bench::OpenPhoneWindow(error);
         if (!window) {
             state.SkipWithError(error.c_str());
             return false;
