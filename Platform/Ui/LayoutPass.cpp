@@ -125,7 +125,16 @@ void LayoutPass::Store(SceneObject& object, LayoutRect& rect, const LayoutFrame&
     rect.laidOutAnchoredPosition = rect.AnchoredPosition();
 }
 
-void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent)
+bool LayoutPass::OutOfSight(const Rect& rect, const Rect& view)
+{
+    if (rect.width <= 0.0f || rect.height <= 0.0f) {
+        return false;
+    }
+    Rect grown{rect.x - rect.width, rect.y - rect.height, rect.width * 3.0f, rect.height * 3.0f};
+    return !grown.Overlaps(view);
+}
+
+void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, const SceneObject* viewport, const Rect* sight)
 {
     if (!object.ActiveSelf()) {
         return;
@@ -154,11 +163,25 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent)
         canvas->hasLayout = true;
         canvases.emplace_back(canvas);
     }
+    Rect ownSight;
+    if (sight && OutOfSight(frame.ScreenRect(), *sight)) {
+        return;
+    }
+    if (auto* scroll = object.EnabledComponent<ScrollView>()) {
+        LayoutRect* view = scroll->Viewport();
+        viewport = view ? &view->Owner() : nullptr;
+    }
+    if (&object == viewport) {
+        // Laid out just now, ahead of what it shows.
+        ownSight = frame.ScreenRect();
+        sight = &ownSight;
+        viewport = nullptr;
+    }
     if (auto* group = object.EnabledComponent<LayoutGroup>()) {
         group->ArrangeChildren(frame.local.Size(), MeasureAt(frame.unitScale));
     }
     for (auto& child : object.Children()) {
-        Visit(*child, &frame);
+        Visit(*child, &frame, viewport, sight);
     }
     if (auto* scroll = object.EnabledComponent<ScrollView>(); scroll && scroll->TakeLayoutChange()) {
         rebuild.emplace_back(&object);

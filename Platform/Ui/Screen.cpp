@@ -88,18 +88,6 @@ std::optional<Rect> ChildClip(const SceneObject& object, const LayoutFrame& fram
     return clip;
 }
 
-// A card scrolled far out of its list: its rectangle, grown by its own size
-// on every side (children stay near their parent), misses the clip. An
-// object of no size is never judged by it.
-bool OutOfSight(const Rect& rect, const Rect& clip)
-{
-    if (rect.width <= 0.0f || rect.height <= 0.0f) {
-        return false;
-    }
-    Rect grown{rect.x - rect.width, rect.y - rect.height, rect.width * 3.0f, rect.height * 3.0f};
-    return grown.Intersect(clip).IsEmpty();
-}
-
 struct DrawWalk {
     DrawContext& context;
 
@@ -116,7 +104,7 @@ struct DrawWalk {
         } else if (!FrameOf(object, parentFrame, frame)) {
             return;
         }
-        if (clipped && OutOfSight(context.ToWindow(frame.ScreenRect()), clip)) {
+        if (clipped && LayoutPass::OutOfSight(context.ToWindow(frame.ScreenRect()), clip)) {
             return;
         }
         object.ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) {
@@ -153,7 +141,8 @@ struct DrawWalk {
     }
 };
 
-Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rect& clip, Vec2 point, bool layerRoot)
+Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rect& clip, Vec2 point, bool layerRoot,
+                  bool clipped = false)
 {
     if (!object.ActiveInHierarchy() || (!layerRoot && object.EnabledComponent<Canvas>())) {
         return nullptr;
@@ -164,18 +153,24 @@ Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rec
     } else if (!FrameOf(object, parentFrame, frame)) {
         return nullptr;
     }
+    // Far out of a scroll view's sight, the subtree was not laid out this frame.
+    if (clipped && LayoutPass::OutOfSight(frame.ScreenRect(), clip)) {
+        return nullptr;
+    }
     bool blocked = false;
     object.ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) { blocked = blocked || (group.Enabled() && !group.BlocksTouches()); });
     if (blocked) {
         return nullptr;
     }
     Rect inner = clip;
-    if (auto cut = ChildClip(object, frame)) {
-        inner = inner.Intersect(*cut);
+    bool cut = false;
+    if (auto own = ChildClip(object, frame)) {
+        inner = inner.Intersect(*own);
+        cut = true;
     }
     if (inner.Contains(point)) {
         for (std::size_t i = object.ChildCount(); i-- > 0;) {
-            if (Graphic* hit = HitVisit(*object.Child(i), frame, inner, point, false)) {
+            if (Graphic* hit = HitVisit(*object.Child(i), frame, inner, point, false, clipped || cut)) {
                 return hit;
             }
         }

@@ -106,13 +106,16 @@ TEST_F(InputTest, ReleaseOutsideThePressedButtonDoesNotClick)
 }
 
 // A viewport 600 high in the middle of the screen over a column of 20 buttons 200 high.
-std::string ScrollScene(const std::string& movement = "Elastic")
+// With badges, each card holds a touchable badge over its whole rectangle.
+std::string ScrollScene(const std::string& movement = "Elastic", bool badges = false)
 {
+    const char* badge = R"(, "children": [ { "name": "Badge", "components": [
+        { "type": "LayoutRect", "anchorMin": [0, 0], "anchorMax": [1, 1] }, { "type": "ImageWidget" }, { "type": "Button" } ] } ])";
     std::string cards;
     for (int i = 0; i < 20; ++i) {
         cards += fmt::format(R"({}{{ "name": "Card{}", "components": [ {{ "type": "LayoutRect" }}, {{ "type": "ImageWidget" }},
-            {{ "type": "Button" }} ] }})",
-                             i ? "," : "", i);
+            {{ "type": "Button" }} ]{} }})",
+                             i ? "," : "", i, badges ? badge : "");
     }
     return fmt::format(R"({{ "name": "Ui", {}, "children": [
         {{ "name": "Backdrop", "components": [ {{ "type": "LayoutRect" }}, {{ "type": "ImageWidget" }}, {{ "type": "Button" }} ] }},
@@ -134,9 +137,9 @@ public:
     int draws = 0;
 };
 
-TEST_F(InputTest, DrawingSkipsCardsScrolledFarOutOfTheView)
+TEST_F(InputTest, CardsScrolledFarOutOfTheViewAreNotDrawnAndComeBackLaidOut)
 {
-    Load(ScrollScene());
+    Load(ScrollScene("Elastic", true));
     std::vector<CountingGraphic*> counters;
     for (int i = 0; i < 20; ++i) {
         counters.push_back(Find(fmt::format("Ui/Scroll/Content/Card{}", i))->AddComponent<CountingGraphic>());
@@ -156,6 +159,20 @@ TEST_F(InputTest, DrawingSkipsCardsScrolledFarOutOfTheView)
     ASSERT_TRUE(view && last);
     ASSERT_TRUE(view->Overlaps(*last));
     EXPECT_GT(counters.back()->draws, 0);
+    // What comes into sight was laid out where it now is, and takes the tap.
+    auto badge = screen->WindowRectOf(*Find("Ui/Scroll/Content/Card19/Badge"));
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(*badge, *last);
+    for (int i = 0; i < 20; ++i) {
+        CountClicks({fmt::format("Ui/Scroll/Content/Card{}/Badge", i)});
+    }
+    Tap("Ui/Scroll/Content/Card19/Badge");
+    EXPECT_EQ(clicks["Ui/Scroll/Content/Card19/Badge"], 1);
+    int total = 0;
+    for (auto& [path, count] : clicks) {
+        total += count;
+    }
+    EXPECT_EQ(total, 1);  // no badge left where its card used to be
 }
 
 TEST_F(InputTest, DragScrollsTheContentAndDoesNotClick)
