@@ -160,9 +160,25 @@ struct SdlDrawing::Impl {
         }
     }
 
+    // Read from the file's header, once per file: decoding a picture to
+    // learn its size would rasterise it whole at its natural size.
+    std::optional<Vec2> NaturalSize(const std::string& file)
+    {
+        if (auto found = naturalSizes.find(file); found != naturalSizes.end()) {
+            return found->second;
+        }
+        return naturalSizes[file] = PictureNaturalSize(file);
+    }
+
     SDL_Surface* Rasterise(const std::string& file, int width, int height)
     {
         if (EndsWith(file, ".svg")) {
+            // An SVG that states no size is not handed to the decoder (which
+            // also leaks on text that is no SVG at all).
+            if (!NaturalSize(file)) {
+                IMG_SetError("it states no width, height or view box");
+                return nullptr;
+            }
             SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
             if (!source) {
                 return nullptr;
@@ -599,14 +615,7 @@ void SdlDrawing::Redraw()
 
 std::optional<Vec2> SdlDrawing::PictureSize(const std::string& file)
 {
-    if (auto found = impl->naturalSizes.find(file); found != impl->naturalSizes.end()) {
-        return found->second;
-    }
-    // Read from the file's header: decoding a picture to learn its size
-    // would rasterise it whole at its natural size.
-    std::optional<Vec2> size = PictureNaturalSize(file);
-    impl->naturalSizes[file] = size;
-    return size;
+    return impl->NaturalSize(file);
 }
 
 void SdlDrawing::SetTextInput(bool active, const Rect& area)
