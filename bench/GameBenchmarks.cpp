@@ -144,19 +144,26 @@ void MenuShow(benchmark::State& state)
     }
     const std::string back = std::string(Bench::CANVAS) + "LevelSelectPanel/Panel/Header/BackButton";
     const std::string menu = std::string(Bench::CANVAS) + "MenuPanel";
+    std::size_t shown = 0;
     for (auto _ : state) {
         auto started = Clock::now();
         game.Tap(back);
         game.Settle(0);
         state.SetIterationTime(Seconds(started));
         auto cards = game.Find(menu)->GetComponentsInChildren<UserCardComponentViewPresenter>();
+        shown = cards.size();
         if (!game.Shown(menu) || cards.empty() || !game.Tap(cards.front()->Owner())) {
             state.SkipWithError("the menu did not come back");
             return;
         }
         game.Settle(30);
     }
+    state.counters["cards"] = static_cast<double>(shown);
+    if (shown != static_cast<std::size_t>(state.range(0))) {
+        state.SkipWithError("the menu did not show every reader");
+    }
 }
-BENCHMARK(MenuShow)->Arg(1)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 50 is the most profiles a saved list gives the menu.
+BENCHMARK(MenuShow)->Arg(1)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
