@@ -1,5 +1,6 @@
 // A flush re-serialises the whole saved map, the users list included, and
 // commits it durably: this is the cost a child waits for after each level.
+// The text changes every time, as an unchanged value would write nothing.
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
@@ -44,8 +45,11 @@ void DatabaseFlushOfUsers(benchmark::State& state)
         auto services = Platform::ObjectTemplate::FromText(R"({ "components": [ { "type": "DatabaseService" } ] })", "bench");
         Platform::Instantiate(*services, nullptr, false);
         auto database = Shared::DependencyInjection::InstanceLocator::Get<Shared::Persistence::DatabaseService>();
-        const std::string users = UsersText(static_cast<std::size_t>(state.range(0)));
+        std::string users = UsersText(static_cast<std::size_t>(state.range(0)));
+        // The last star of the text, turned round each time.
+        const std::size_t star = users.find_last_of("0123456789");
         for (auto _ : state) {
+            users[star] = users[star] == '1' ? '2' : '1';
             database->Set("USERS", users, true, true, true);
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(users.size()));

@@ -1,6 +1,8 @@
 // One full frame of the demo scene at 1080 x 2340 with SDL's software
 // renderer (offscreen video driver): input step, layout, drawing, showing.
 
+#include "bench/GameRun.h"
+
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
@@ -13,8 +15,12 @@
 #include "Platform/Ui/ScrollView.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -28,15 +34,9 @@ struct DemoFrame {
 
     bool Start(benchmark::State& state)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine = std::make_unique<Platform::Engine>(&clock);
-        Platform::WindowOptions options;
-        options.width = 1080;
-        options.height = 2340;
-        options.offscreen = true;
         std::string error;
-        window = Platform::SdlWindow::Open(options, error);
+        window = Bench::OpenPhoneWindow(error);
         if (!window) {
             state.SkipWithError(error.c_str());
             return false;
@@ -81,7 +81,7 @@ void BM_DemoFrameRedraw(benchmark::State& state)
         demo.Step();
     }
 }
-BENCHMARK(BM_DemoFrameRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DemoFrameRedraw)->Unit(benchmark::kMillisecond);
 
 // A frame of a scrolling card grid: the content moves every frame.
 void BM_DemoFrameScrolling(benchmark::State& state)
@@ -101,7 +101,7 @@ void BM_DemoFrameScrolling(benchmark::State& state)
         demo.Step();
     }
 }
-BENCHMARK(BM_DemoFrameScrolling)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DemoFrameScrolling)->Unit(benchmark::kMillisecond);
 
 // A frame in which nothing changed: laid out, compared, not drawn.
 void BM_DemoFrameIdle(benchmark::State& state)
@@ -116,5 +116,29 @@ void BM_DemoFrameIdle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DemoFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The natural size of a picture as a widget that keeps proportions asks
+// for it, uncached: a 16000 x 16000 SVG, which decoding would rasterise whole.
+void BM_PictureSizeOfHugeSvg(benchmark::State& state)
+{
+    DemoFrame demo;
+    if (!demo.Start(state)) {
+        return;
+    }
+    auto file = std::filesystem::temp_directory_path() / fmt::format("story-stars-bench-huge-{}.svg", getpid());
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16000" height="16000" viewBox="0 0 16000 16000">)"
+                        << R"(<rect width="16000" height="16000" fill="#3080ff"/></svg>)";
+    int made = 0;
+    for (auto _ : state) {
+        // A new name each time: the size is cached per file.
+        auto copy = file;
+        copy += std::to_string(made++) + ".svg";
+        std::filesystem::copy_file(file, copy);
+        benchmark::DoNotOptimize(demo.window->Drawing().PictureSize(copy.string()));
+        std::filesystem::remove(copy);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_PictureSizeOfHugeSvg)->Unit(benchmark::kMillisecond);
 
 }  // namespace

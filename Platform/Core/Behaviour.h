@@ -45,8 +45,10 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    // The defaults note that the component has no such per-frame work, and
+    // the engine stops calling it; an override never calls them.
+    virtual void OnFrame() { framesUnused = true; }
+    virtual void OnAfterFrame() { afterFramesUnused = true; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnRectSizeChanged() {}
@@ -66,6 +68,8 @@ private:
     bool firstFrameDone = false;
     bool firstFramePending = false;
     bool destroyed = false;     // OnDestroyed has run
+    bool framesUnused = false;       // OnFrame is the default
+    bool afterFramesUnused = false;  // OnAfterFrame is the default
 };
 
 }  // namespace Platform

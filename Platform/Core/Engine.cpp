@@ -41,6 +41,18 @@ std::string Describe(const Behaviour& component)
 }
 }  // namespace
 
+template <class F>
+void Engine::Guard(Behaviour& component, const char* moment, F&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(fmt::format("{} ({}, {})", error.what(), Describe(component), moment));
+    } catch (...) {
+        Log::Error(fmt::format("Unknown error ({}, {})", Describe(component), moment));
+    }
+}
+
 Engine::Engine(Clock* clock) : clock(clock ? clock : &systemClock), previousCurrent(currentEngine)
 {
     currentEngine = this;
@@ -75,7 +87,10 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent)
 
 void Engine::MakeLive(SceneObject& object)
 {
-    Walk(object, [this](SceneObject& at) { at.engine = this; });
+    Walk(object, [this](SceneObject& at) {
+        at.engine = this;
+        ++objectsMade;
+    });
 }
 
 SceneObject* Engine::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent, bool keepWorldPlacement)
@@ -156,6 +171,7 @@ void Engine::RefreshComponent(Behaviour& component)
 void Engine::Enable(Behaviour& component)
 {
     component.enabledState = true;
+    NoteLiveChange();
     if (!component.firstFrameDone && !component.firstFramePending) {
         component.firstFramePending = true;
         firstFrameQueue.emplace_back(&component);
@@ -167,6 +183,7 @@ void Engine::Enable(Behaviour& component)
 void Engine::Disable(Behaviour& component)
 {
     component.enabledState = false;
+    NoteLiveChange();
     StopTasksOf(component);
     Guard(component, "OnDisabled", [&component] { component.OnDisabled(); });
 }
@@ -177,6 +194,7 @@ void Engine::Destroy(SceneObject* object)
         return;
     }
     Walk(*object, [](SceneObject& at) { at.destroyRequested = true; });
+    ++destroyRequests;
     destroyQueue.emplace_back(object);
     RequestFrame();
 }
@@ -198,6 +216,7 @@ void Engine::DestroyNow(SceneObject& object)
 {
     Ref<SceneObject> ref(&object);
     Walk(object, [](SceneObject& at) { at.destroyRequested = true; });
+    ++destroyRequests;
     std::vector<Ref<Behaviour>> components = ComponentsOf(object);
     for (auto& item : components) {
         if (Behaviour* component = item.Get(); component && component->enabledState) {
@@ -235,34 +254,30 @@ SceneObject* Engine::Find(const std::string& path) const
     return nullptr;
 }
 
-std::vector<Ref<Behaviour>> Engine::LiveComponents() const
+std::vector<Ref<Behaviour>> Engine::LiveComponents(bool forFrames) const
 {
     std::vector<Ref<Behaviour>> result;
+    // An inactive object's whole subtree is inactive: it is not entered
+    // (pooled cards waiting to be used cost nothing per frame).
+    auto visit = [&result, forFrames](auto& self, const SceneObject& object) -> void {
+        if (!object.activeInHierarchy) {
+            return;
+        }
+        for (auto& component : object.Components()) {
+            if (component->enabledState && !(forFrames && component->framesUnused && component->afterFramesUnused)) {
+                result.emplace_back(component.get());
+            }
+        }
+        for (auto& child : object.Children()) {
+            self(self, *child);
+        }
+    };
     for (auto& root : roots) {
-        Walk(*root, [&](SceneObject& object) {
-            if (!object.activeInHierarchy) {
-                return;
-            }
-            for (auto& component : object.Components()) {
-                if (component->enabledState) {
-                    result.emplace_back(component.get());
-                }
-            }
-        });
+        visit(visit, *root);
     }
     return result;
 }
 
-void Engine::Guard(Behaviour& component, const char* moment, const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(fmt::format("{} ({}, {})", error.what(), Describe(component), moment));
-    } catch (...) {
-        Log::Error(fmt::format("Unknown error ({}, {})", Describe(component), moment));
-    }
-}
 
 void Engine::Step()
 {
@@ -292,17 +307,38 @@ void Engine::Step()
         }
     }
 
-    std::vector<Ref<Behaviour>> updating = LiveComponents();
+    // The live components in scene order, gathered again only after
+    // something was enabled, disabled or moved.
+    if (liveChanged) {
+        live = LiveComponents(true);
+        liveChanged = false;
+    }
+    std::vector<Ref<Behaviour>> updating = std::move(live);
+    live.clear();
+    liveChanged = true;  // until the list comes back unchanged
+    const unsigned long long gathered = liveChanges;
+    bool learned = false;  // some component turned out to have no per-frame work
     for (auto& ref : updating) {
-        if (Behaviour* component = ref.Get(); component && component->enabledState && component->firstFrameDone) {
+        if (Behaviour* component = ref.Get();
+            component && component->enabledState && component->firstFrameDone && !component->framesUnused) {
             Guard(*component, "OnFrame", [component] { component->OnFrame(); });
+            learned = learned || component->framesUnused;
         }
     }
     RunTaskPhase(false);
     for (auto& ref : updating) {
-        if (Behaviour* component = ref.Get(); component && component->enabledState && component->firstFrameDone) {
+        if (Behaviour* component = ref.Get();
+            component && component->enabledState && component->firstFrameDone && !component->afterFramesUnused) {
             Guard(*component, "OnAfterFrame", [component] { component->OnAfterFrame(); });
+            learned = learned || component->afterFramesUnused;
         }
+    }
+    if (learned) {
+        NoteLiveChange();
+    }
+    if (liveChanges == gathered) {
+        live = std::move(updating);
+        liveChanged = false;
     }
 
     RunHooks(FrameHook::Layout);

@@ -89,6 +89,13 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots; }
     // A live object by its path from a root ("Root/Child/Grandchild").
     SceneObject* Find(const std::string& path) const;
+    // How many objects have entered this scene so far (for measurements).
+    long long ObjectsMade() const { return objectsMade; }
+    // Counters that only grow: objects marked with SetWatchDeactivation that
+    // left the active hierarchy, and destructions asked for. Whoever keeps
+    // facts about objects knows from them when to look again.
+    unsigned long long WatchedDeactivations() const { return watchedDeactivations; }
+    unsigned long long DestroyRequests() const { return destroyRequests; }
 
     // The frame loop.
     void Step();
@@ -147,8 +154,16 @@ private:
     bool WaitIsOver(const RunningTask& running, bool endOfFrame) const;
     void RunTaskPhase(bool endOfFrame);
     void RunHooks(FrameHook where);
-    void Guard(Behaviour& component, const char* moment, const std::function<void()>& call);
-    std::vector<Ref<Behaviour>> LiveComponents() const;
+    template <class F>
+    void Guard(Behaviour& component, const char* moment, F&& call);
+    // Live components were enabled, disabled or moved: the frame's list is gathered again.
+    void NoteLiveChange()
+    {
+        ++liveChanges;
+        liveChanged = true;
+    }
+    // With forFrames, only those that have per-frame work or may have.
+    std::vector<Ref<Behaviour>> LiveComponents(bool forFrames = false) const;
 
     Clock* clock;
     SystemClock systemClock;
@@ -170,6 +185,12 @@ private:
     std::vector<Hook> hooks;
     int nextHookId = 1;
     Engine* previousCurrent = nullptr;
+    long long objectsMade = 0;
+    unsigned long long watchedDeactivations = 0;
+    unsigned long long destroyRequests = 0;
+    std::vector<Ref<Behaviour>> live;
+    bool liveChanged = true;
+    unsigned long long liveChanges = 0;
 };
 
 }  // namespace Platform

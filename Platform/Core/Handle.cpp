@@ -13,10 +13,12 @@ struct Table {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty
     std::vector<std::uint32_t> free;
 };
+// Never torn down: objects may still go at exit (a template's checked tree
+// kept in a cache), after function statics made later are gone.
 Table& TheTable()
 {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 
 namespace Platform {
 
+std::unique_ptr<SceneObject> TakeCheckedForInclusion(const ObjectTemplate& included);
+
 namespace {
 ObjectTemplate::Resolver& TheResolver()
 {
@@ -21,6 +23,23 @@ float ReadNumber(const Json& value, LoadContext& context)
 
 std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& context);
 
+std::size_t TreeSize(const SceneObject& object)
+{
+    std::size_t size = 1;
+    for (auto& child : object.Children()) {
+        size += TreeSize(*child);
+    }
+    return size;
+}
+
+void CountObjects(std::size_t made, LoadContext& context)
+{
+    if (context.CountObjects(made) > ObjectTemplate::kMaxObjects) {
+        context.Fail("the tree has more than " + std::to_string(ObjectTemplate::kMaxObjects) +
+                     " objects (do templates include one another too often?)");
+    }
+}
+
 // {"template": id, ...}: the included template's tree, with the placement,
 // name and active flag of this description and its extra children.
 std::unique_ptr<SceneObject> BuildIncluded(const std::string& id, LoadContext& context)
@@ -33,6 +52,11 @@ std::unique_ptr<SceneObject> BuildIncluded(const std::string& id, LoadContext& c
     }
     if (!included) {
         context.Fail("no template with the id \"" + id + "\"");
+    }
+    if (std::unique_ptr<SceneObject> tree = TakeCheckedForInclusion(*included)) {
+        LoadContext::IncludeScope scope(context, included->Source());
+        CountObjects(TreeSize(*tree), context);
+        return tree;
     }
     LoadContext::IncludeScope scope(context, included->Source());
     return BuildObject(included->Description(), context);
@@ -51,6 +75,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
             context.Fail("an included template takes no components of its own");
         }
     } else {
+        CountObjects(1, context);
         object = std::make_unique<SceneObject>();
     }
     context.NoteObject(object.get());
@@ -110,7 +135,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromJson(Json description, std::string source)
 {
     std::shared_ptr<const ObjectTemplate> made(new ObjectTemplate(std::move(description), std::move(source)));
-    made->Build(true);
+    made->checked = made->Build(true);
     return made;
 }
 
@@ -126,12 +151,30 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromText(const std::string
 
 std::unique_ptr<SceneObject> ObjectTemplate::Build(bool checkingAlone) const
 {
+    if (!checkingAlone && checked) {
+        std::unique_ptr<SceneObject> tree = std::move(checked);
+        if (checkedComplete) {
+            return tree;
+        }
+    }
     LoadContext context(source);
     context.SetCheckingAlone(checkingAlone);
     std::unique_ptr<SceneObject> root = BuildObject(description, context);
     context.SetRoot(root.get());
     context.RunDeferred();
+    if (checkingAlone) {
+        checkedComplete = !context.HasUnresolvedReferences();
+        checkedSelfContained = !context.HasWholeTreeReferences();
+    }
     return root;
+}
+
+std::unique_ptr<SceneObject> TakeCheckedForInclusion(const ObjectTemplate& included)
+{
+    if (included.checked && included.checkedSelfContained) {
+        return std::move(included.checked);
+    }
+    return nullptr;
 }
 
 bool ObjectTemplate::Active() const

@@ -22,8 +22,15 @@ namespace Platform {
 // "name": ..., "active": ..., "position": ..., "children": [ extra ] }.
 class ObjectTemplate {
 public:
+    // No tree is larger: templates that include one another twice over would
+    // otherwise grow without bound.
+    static constexpr std::size_t kMaxObjects = 100000;
+
     // Checks the description by building it once; throws LoadError naming
-    // `source` and the JSON path on an unknown type, field or reference.
+    // `source` and the JSON path on an unknown type, field or reference, or
+    // when the tree, with the templates it includes, passes kMaxObjects. The
+    // tree built to check it is the first one Build hands out (or that an
+    // including template takes), so that loading and the first copy build once.
     static std::shared_ptr<const ObjectTemplate> FromJson(Json description, std::string source);
     static std::shared_ptr<const ObjectTemplate> FromText(const std::string& text, std::string source);
 
@@ -41,9 +48,16 @@ public:
 private:
     ObjectTemplate(Json description, std::string source) : description(std::move(description)), source(std::move(source)) {}
     std::unique_ptr<SceneObject> Build(bool checkingAlone) const;
+    friend std::unique_ptr<SceneObject> TakeCheckedForInclusion(const ObjectTemplate& included);
 
     Json description;
     std::string source;
+    // The tree built to check the description, until it is handed out. It
+    // stands for a build on its own unless it left references to the whole
+    // tree empty, and for an inclusion unless it has any.
+    mutable std::unique_ptr<SceneObject> checked;
+    mutable bool checkedComplete = false;
+    mutable bool checkedSelfContained = false;
 };
 
 // A copy of `objectTemplate` in the running scene under `parent` (null: a

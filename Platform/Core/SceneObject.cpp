@@ -27,9 +27,16 @@ float SafeInverse(float value) { return value == 0.0f ? 0.0f : 1.0f / value; }
 
 SceneObject::SceneObject(std::string name) : name(std::move(name)) {}
 
+std::size_t SceneObject::NewKindSlot()
+{
+    static std::size_t slots = 0;
+    return slots++;
+}
+
 SceneObject::~SceneObject()
 {
     // Components go before the children they may point at.
+    kinds.clear();
     components.clear();
     children.clear();
 }
@@ -49,7 +56,11 @@ void SceneObject::SetActive(bool value)
 
 void SceneObject::RecomputeActiveQuietly()
 {
+    bool was = activeInHierarchy;
     activeInHierarchy = activeSelf && (parent == nullptr || parent->activeInHierarchy);
+    if (was && !activeInHierarchy && watchDeactivation && engine) {
+        ++engine->watchedDeactivations;
+    }
     for (auto& child : children) {
         child->RecomputeActiveQuietly();
     }
@@ -90,6 +101,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement)
     parent = newParent;
     std::vector<std::unique_ptr<SceneObject>>& to = newParent ? newParent->children : engine->roots;
     to.push_back(std::move(self));
+    if (engine) {
+        engine->NoteLiveChange();
+    }
 
     if (keepWorldPlacement) {
         SetWorld(world);
@@ -163,6 +177,9 @@ void SceneObject::SetSiblingIndex(std::size_t index)
     std::unique_ptr<SceneObject> self = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    if (engine) {
+        engine->NoteLiveChange();
+    }
 }
 
 void SceneObject::SetAsLastSibling()
@@ -244,6 +261,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Behaviour> component, const Ty
     component->type = type ? type : TypeRegistry::Find(std::type_index(typeid(probe)));
     Behaviour& added = *component;
     components.push_back(std::move(component));
+    kinds.clear();
     if (IsLive()) {
         engine->RunCreation(added);
     }

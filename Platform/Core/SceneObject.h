@@ -37,6 +37,9 @@ public:
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
+    // Marked, the object is counted by its engine each time it leaves the
+    // active hierarchy (pools watch their copies so as not to search them all).
+    void SetWatchDeactivation(bool value) { watchDeactivation = value; }
 
     // Whether the object belongs to a running engine's scene.
     bool IsLive() const { return engine != nullptr; }
@@ -81,12 +84,22 @@ public:
     Behaviour* AddComponent(const TypeInfo& type);
     const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components; }
 
+    // The components of kind T, in order: each object casts its components
+    // once per kind it is asked for and keeps the answer until a component
+    // is added, so that per-frame walks need no dynamic_cast.
     template <class T>
     T* GetComponent() const
     {
-        for (auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
-                return match;
+        const auto& matches = OfKind<T>();
+        return matches.empty() ? nullptr : static_cast<T*>(matches.front().kind);
+    }
+    // The first component of kind T that is enabled.
+    template <class T>
+    T* EnabledComponent() const
+    {
+        for (const KindMatch& match : OfKind<T>()) {
+            if (match.component->Enabled()) {
+                return static_cast<T*>(match.kind);
             }
         }
         return nullptr;
@@ -95,12 +108,18 @@ public:
     std::vector<T*> GetComponents() const
     {
         std::vector<T*> result;
-        for (auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
-                result.push_back(match);
-            }
+        for (const KindMatch& match : OfKind<T>()) {
+            result.push_back(static_cast<T*>(match.kind));
         }
         return result;
+    }
+    // Calls visit(T&, Behaviour&) for each component of kind T, in order, without copying a list.
+    template <class T, class F>
+    void ForEachComponent(F&& visit) const
+    {
+        for (const KindMatch& match : OfKind<T>()) {
+            visit(*static_cast<T*>(match.kind), *match.component);
+        }
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <class T>
@@ -152,10 +171,8 @@ private:
         if (!includeInactive && !activeInHierarchy && IsLive()) {
             return;
         }
-        for (auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
-                result.push_back(match);
-            }
+        for (const KindMatch& match : OfKind<T>()) {
+            result.push_back(static_cast<T*>(match.kind));
         }
         for (auto& child : children) {
             child->CollectInChildren(result, includeInactive);
@@ -163,14 +180,45 @@ private:
     }
     void RecomputeActiveQuietly();
 
+    // A component of some kind: the component and its address as that kind.
+    struct KindMatch {
+        Behaviour* component;
+        void* kind;
+    };
+    struct KindEntry {
+        bool known = false;
+        std::vector<KindMatch> matches;
+    };
+    static std::size_t NewKindSlot();
+    template <class T>
+    const std::vector<KindMatch>& OfKind() const
+    {
+        static const std::size_t slot = NewKindSlot();
+        if (slot >= kinds.size()) {
+            kinds.resize(slot + 1);
+        }
+        KindEntry& entry = kinds[slot];
+        if (!entry.known) {
+            entry.known = true;
+            for (auto& component : components) {
+                if (T* match = dynamic_cast<T*>(component.get())) {
+                    entry.matches.push_back({component.get(), static_cast<void*>(match)});
+                }
+            }
+        }
+        return entry.matches;
+    }
+
     std::string name;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyRequested = false;
+    bool watchDeactivation = false;
     Engine* engine = nullptr;
     SceneObject* parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Behaviour>> components;
+    mutable std::vector<KindEntry> kinds;
     Transform local;
 };
 

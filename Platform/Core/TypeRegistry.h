@@ -82,6 +82,17 @@ public:
         }
     }
 
+    // References to the whole tree ("/..."), and those left empty while checking alone.
+    void NoteWholeTreeReference(bool resolved)
+    {
+        wholeTreeReferences = true;
+        unresolvedReferences = unresolvedReferences || !resolved;
+    }
+    bool HasWholeTreeReferences() const { return wholeTreeReferences; }
+    bool HasUnresolvedReferences() const { return unresolvedReferences; }
+    // Objects made so far for the whole tree, included templates' too.
+    std::size_t CountObjects(std::size_t made) { return objectCount += made; }
+
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] static void FailAt(const std::string& source, const std::string& path, const std::string& message);
 
@@ -111,6 +122,9 @@ private:
     SceneObject* root = nullptr;
     SceneObject* fileRoot = nullptr;
     bool checkingAlone = false;
+    bool wholeTreeReferences = false;
+    bool unresolvedReferences = false;
+    std::size_t objectCount = 0;
     std::vector<std::function<void()>> deferred;
 };
 
@@ -445,6 +459,9 @@ struct FieldCodec<Ref<T>> {
         SceneObject* fileRoot = context.FileRoot();
         context.Defer([&out, path, where, source, fileRoot, &context] {
             SceneObject* object = ResolveObjectPath(path, fileRoot, context);
+            if (!path.empty() && path.front() == '/') {
+                context.NoteWholeTreeReference(object != nullptr);
+            }
             if (!object && context.CheckingAlone() && !path.empty() && path.front() == '/') {
                 return;
             }

@@ -23,8 +23,11 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open()
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The audio subsystem is left up until the process ends: quitting it
+        // here waits on SDL's device watching thread (up to a tenth of a
+        // second) on the way to the first frame.
         Log::Warning(std::string("No sound: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Mix_Quit();
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());

@@ -2,10 +2,12 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Sdl/FontLibrary.h"
+#include "Platform/Sdl/PictureHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,12 @@ namespace Platform {
 
 namespace {
 const std::size_t kTextureBudget = 128u * 1024u * 1024u;
+// The largest picture rasterised: a side and an area (64 MiB of pixels)
+// well past any screen's, so that a mistaken size cannot stall the game.
+constexpr int kMaxRasterSide = 8192;
+constexpr long long kMaxRasterPixels = 16LL * 1024 * 1024;
+// What stands in for a picture that cannot be drawn: a soft grey tile.
+const Color kPlaceholder{0.82f, 0.84f, 0.88f, 1.0f};
 
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
@@ -127,6 +135,8 @@ struct SdlDrawing::Impl {
     FontLibrary fonts;
     std::map<std::tuple<std::string, int, int>, CachedTexture> pictures;
     std::set<std::tuple<std::string, int, int>> failed;
+    // Files already reported as undrawable or drawn smaller than asked: one log line each.
+    std::set<std::string> reported;
     std::unordered_map<std::uint64_t, CachedTexture> texts;
     std::map<std::string, std::optional<Vec2>> naturalSizes;
     std::size_t bytes = 0;
@@ -150,9 +160,25 @@ struct SdlDrawing::Impl {
         }
     }
 
+    // Read from the file's header, once per file: decoding a picture to
+    // learn its size would rasterise it whole at its natural size.
+    std::optional<Vec2> NaturalSize(const std::string& file)
+    {
+        if (auto found = naturalSizes.find(file); found != naturalSizes.end()) {
+            return found->second;
+        }
+        return naturalSizes[file] = PictureNaturalSize(file);
+    }
+
     SDL_Surface* Rasterise(const std::string& file, int width, int height)
     {
         if (EndsWith(file, ".svg")) {
+            // An SVG that states no size is not handed to the decoder (which
+            // also leaks on text that is no SVG at all).
+            if (!NaturalSize(file)) {
+                IMG_SetError("it states no width, height or view box");
+                return nullptr;
+            }
             SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
             if (!source) {
                 return nullptr;
@@ -194,9 +220,35 @@ struct SdlDrawing::Impl {
         return cached;
     }
 
-    const CachedTexture* Picture(const std::string& file, int width, int height)
+    void ReportOnce(const std::string& file, const std::string& message)
     {
-        auto key = std::make_tuple(file, width, height);
+        if (reported.insert(file).second) {
+            Log::Error(message);
+        }
+    }
+
+    // The size a picture asked at `width` x `height` is rasterised at:
+    // within the caps, in the same proportions; nothing for no size at all.
+    std::optional<std::pair<int, int>> RasterSize(const std::string& file, int width, int height)
+    {
+        if (width <= 0 || height <= 0) {
+            return std::nullopt;
+        }
+        double shrink = std::min({1.0, static_cast<double>(kMaxRasterSide) / width, static_cast<double>(kMaxRasterSide) / height,
+                                  std::sqrt(static_cast<double>(kMaxRasterPixels) / (static_cast<double>(width) * height))});
+        if (shrink >= 1.0) {
+            return std::make_pair(width, height);
+        }
+        int w = std::max(1, static_cast<int>(width * shrink));
+        int h = std::max(1, static_cast<int>(height * shrink));
+        ReportOnce(file, fmt::format("The picture {} is asked at {}x{} pixels, more than drawn at most; drawn at {}x{}", file, width,
+                                     height, w, h));
+        return std::make_pair(w, h);
+    }
+
+    const CachedTexture* Picture(const std::string& file, int askedWidth, int askedHeight)
+    {
+        auto key = std::make_tuple(file, askedWidth, askedHeight);
         if (auto found = pictures.find(key); found != pictures.end()) {
             found->second.lastUsed = serial;
             return &found->second;
@@ -204,10 +256,13 @@ struct SdlDrawing::Impl {
         if (failed.count(key)) {
             return nullptr;
         }
-        SDL_Surface* surface = Rasterise(file, width, height);
+        auto size = RasterSize(file, askedWidth, askedHeight);
+        SDL_Surface* surface = size ? Rasterise(file, size->first, size->second) : nullptr;
         if (!surface) {
             failed.insert(key);
-            Log::Error("Cannot draw the picture " + file + ": " + IMG_GetError());
+            if (size) {
+                ReportOnce(file, "Cannot draw the picture " + file + ": " + IMG_GetError());
+            }
             return nullptr;
         }
         ++counters.picturesRasterised;
@@ -433,6 +488,15 @@ struct SdlDrawing::Impl {
                 bool text = command.kind == DrawCommand::Kind::Text;
                 const CachedTexture* picture = text ? nullptr : Picture(command.picture, command.rasterWidth, command.rasterHeight);
                 SDL_Texture* texture = text ? Text(command.owner, *command.text, Rgb(color)) : picture ? picture->texture : nullptr;
+                if (!texture && !text && command.rasterWidth > 0 && command.rasterHeight > 0) {
+                    // A picture that cannot be drawn shows as a tile, not as nothing.
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer, Channel(kPlaceholder.r), Channel(kPlaceholder.g), Channel(kPlaceholder.b),
+                                           Channel(color.a));
+                    SDL_Rect rect = Snapped(command.rect, -1, -1);
+                    SDL_RenderFillRect(renderer, &rect);
+                    break;
+                }
                 if (!texture) {
                     break;
                 }
@@ -551,25 +615,7 @@ void SdlDrawing::Redraw()
 
 std::optional<Vec2> SdlDrawing::PictureSize(const std::string& file)
 {
-    if (auto found = impl->naturalSizes.find(file); found != impl->naturalSizes.end()) {
-        return found->second;
-    }
-    std::optional<Vec2> size;
-    SDL_Surface* surface = nullptr;
-    if (EndsWith(file, ".svg")) {
-        if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
-            surface = IMG_LoadSVG_RW(source);
-            SDL_RWclose(source);
-        }
-    } else {
-        surface = IMG_Load(file.c_str());
-    }
-    if (surface) {
-        size = Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        SDL_FreeSurface(surface);
-    }
-    impl->naturalSizes[file] = size;
-    return size;
+    return impl->NaturalSize(file);
 }
 
 void SdlDrawing::SetTextInput(bool active, const Rect& area)

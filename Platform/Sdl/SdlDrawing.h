@@ -10,7 +10,9 @@ namespace Platform {
 
 // Draws the interface's command lists with an SDL renderer. Pictures are
 // rasterised once per file and pixel size (SVG at the size shown, PNG
-// scaled once), text once per label until its lines, size, style or colour
+// scaled once; never past a cap on side and area, and a picture that
+// cannot be drawn shows as a grey tile, reported once), their natural sizes
+// read from the files' headers; text once per label until its lines, size, style or colour
 // change. Textures not drawn lately are freed when the caches grow past
 // their budget. With the software renderer, tinting and blending are what
 // cost: colours are baked into text and corners, opaque fills are plain.

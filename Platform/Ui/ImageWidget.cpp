@@ -6,6 +6,7 @@
 #include "Platform/Ui/DrawContext.h"
 #include "Platform/Ui/UiBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
@@ -57,11 +58,15 @@ void ImageWidget::Draw(DrawContext& context)
         askedSize = true;
         naturalSize = context.Backend()->PictureSize(*file);
     }
-    if (!file) {
-        return;
-    }
     const LayoutFrame& frame = context.Frame();
     Vec2 raster = Times(frame.local.Size(), frame.unitScale);
+    if (!file) {
+        // A missing picture shows as a soft grey tile, so that the gap is seen and reported.
+        Color tile{0.82f, 0.84f, 0.88f, DrawColor().a};
+        float side = std::min(raster.x, raster.y);
+        context.RoundedFill(rect, static_cast<int>(std::lround(raster.x)), static_cast<int>(std::lround(raster.y)), side * 0.12f, tile);
+        return;
+    }
     if (keepAspect && naturalSize && naturalSize->x > 0.0f && naturalSize->y > 0.0f) {
         float fit = std::min(raster.x / naturalSize->x, raster.y / naturalSize->y);
         Vec2 fitted = Times(*naturalSize, fit);

@@ -11,19 +11,6 @@
 
 namespace Platform {
 
-namespace {
-template <class T>
-T* Enabled(const SceneObject& object)
-{
-    for (auto& component : object.Components()) {
-        if (auto* match = dynamic_cast<T*>(component.get()); match && component->Enabled()) {
-            return match;
-        }
-    }
-    return nullptr;
-}
-}  // namespace
-
 LayoutPass::LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics)
     : width(screenWidth), height(screenHeight), metrics(metrics)
 {
@@ -40,7 +27,7 @@ LayoutFrame LayoutPass::RootCanvasFrame(SceneObject& object, Canvas& canvas)
 {
     Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     float scale = 1.0f;
-    if (auto* scaler = Enabled<CanvasScaler>(object)) {
+    if (auto* scaler = object.EnabledComponent<CanvasScaler>()) {
         scale = CanvasScaler::ScaleFactor(screen, scaler->ReferenceResolution(), scaler->MatchWidthOrHeight());
     }
     LayoutFrame frame;
@@ -55,7 +42,7 @@ LayoutFrame LayoutPass::RootCanvasFrame(SceneObject& object, Canvas& canvas)
         sizeChanged.emplace_back(&object);
         rebuild.emplace_back(&object);
     }
-    if (auto* rect = Enabled<LayoutRect>(object)) {
+    if (auto* rect = object.EnabledComponent<LayoutRect>()) {
         rect->parentSize = size;
         rect->frame = frame;
         rect->hasLayout = true;
@@ -67,7 +54,7 @@ LayoutFrame LayoutPass::RootCanvasFrame(SceneObject& object, Canvas& canvas)
 std::function<Vec2(LayoutRect&, Vec2)> LayoutPass::MeasureAt(float unitScale)
 {
     return [this, unitScale](LayoutRect& child, Vec2 offered) {
-        auto* fit = Enabled<FitToContent>(child.Owner());
+        auto* fit = child.Owner().EnabledComponent<FitToContent>();
         if (!fit) {
             return offered;
         }
@@ -78,10 +65,10 @@ std::function<Vec2(LayoutRect&, Vec2)> LayoutPass::MeasureAt(float unitScale)
 
 Vec2 LayoutPass::Preferred(SceneObject& object, Vec2 current, float unitScale)
 {
-    if (auto* group = Enabled<LayoutGroup>(object)) {
+    if (auto* group = object.EnabledComponent<LayoutGroup>()) {
         return group->PreferredSize(current, MeasureAt(unitScale));
     }
-    if (auto* label = Enabled<TextLabel>(object)) {
+    if (auto* label = object.EnabledComponent<TextLabel>()) {
         return label->PreferredSize(current.x, unitScale, metrics);
     }
     return current;
@@ -92,7 +79,7 @@ LayoutFrame LayoutPass::Arrange(SceneObject& object, LayoutRect& rect, const Lay
     rect.Settle();
     rect.parentSize = parent.local.Size();
     Rect placed = LayoutRect::Place(parent.local, rect.anchorMin, rect.anchorMax, rect.offsetMin, rect.offsetMax);
-    if (auto* fit = Enabled<FitToContent>(object)) {
+    if (auto* fit = object.EnabledComponent<FitToContent>()) {
         Vec2 wanted = Preferred(object, placed.Size(), parent.unitScale);
         for (int axis = 0; axis < 2; ++axis) {
             if (fit->FitsAxis(axis) && !Near(Get(placed.Size(), axis), Get(wanted, axis))) {
@@ -138,12 +125,21 @@ void LayoutPass::Store(SceneObject& object, LayoutRect& rect, const LayoutFrame&
     rect.laidOutAnchoredPosition = rect.AnchoredPosition();
 }
 
-void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent)
+bool LayoutPass::OutOfSight(const Rect& rect, const Rect& view)
+{
+    if (rect.width <= 0.0f || rect.height <= 0.0f) {
+        return false;
+    }
+    Rect grown{rect.x - rect.width, rect.y - rect.height, rect.width * 3.0f, rect.height * 3.0f};
+    return !grown.Overlaps(view);
+}
+
+void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, const SceneObject* viewport, const Rect* sight)
 {
     if (!object.ActiveSelf()) {
         return;
     }
-    Canvas* canvas = Enabled<Canvas>(object);
+    Canvas* canvas = object.EnabledComponent<Canvas>();
     LayoutFrame frame;
     if (!parent) {
         if (!canvas) {
@@ -154,7 +150,7 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent)
         }
         frame = RootCanvasFrame(object, *canvas);
         canvas->root = true;
-    } else if (auto* rect = Enabled<LayoutRect>(object)) {
+    } else if (auto* rect = object.EnabledComponent<LayoutRect>()) {
         frame = Arrange(object, *rect, *parent);
     } else {
         frame = *parent;
@@ -167,13 +163,27 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent)
         canvas->hasLayout = true;
         canvases.emplace_back(canvas);
     }
-    if (auto* group = Enabled<LayoutGroup>(object)) {
+    Rect ownSight;
+    if (sight && OutOfSight(frame.ScreenRect(), *sight)) {
+        return;
+    }
+    if (auto* scroll = object.EnabledComponent<ScrollView>()) {
+        LayoutRect* view = scroll->Viewport();
+        viewport = view ? &view->Owner() : nullptr;
+    }
+    if (&object == viewport) {
+        // Laid out just now, ahead of what it shows.
+        ownSight = frame.ScreenRect();
+        sight = &ownSight;
+        viewport = nullptr;
+    }
+    if (auto* group = object.EnabledComponent<LayoutGroup>()) {
         group->ArrangeChildren(frame.local.Size(), MeasureAt(frame.unitScale));
     }
     for (auto& child : object.Children()) {
-        Visit(*child, &frame);
+        Visit(*child, &frame, viewport, sight);
     }
-    if (auto* scroll = Enabled<ScrollView>(object); scroll && scroll->TakeLayoutChange()) {
+    if (auto* scroll = object.EnabledComponent<ScrollView>(); scroll && scroll->TakeLayoutChange()) {
         rebuild.emplace_back(&object);
     }
 }

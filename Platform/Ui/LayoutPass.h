@@ -25,6 +25,13 @@ public:
 
     void Run(const std::vector<std::unique_ptr<SceneObject>>& roots);
 
+    // Whether a subtree lies far out of a scroll view's sight: its rectangle,
+    // grown by its own size on every side (children stay near their parent),
+    // misses `view`. An object of no size is never out of sight. Such a
+    // subtree is placed itself but its children are laid out, hit and drawn
+    // only once it comes near, so a long list costs what is in view.
+    static bool OutOfSight(const Rect& rect, const Rect& view);
+
     // Canvases in scene order (the screen sorts them into layers).
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<SceneObject>> sizeChanged;
@@ -33,7 +40,9 @@ public:
     bool fittedSizeChanged = false;
 
 private:
-    void Visit(SceneObject& object, const LayoutFrame* parent);
+    // `viewport`: the object whose rectangle becomes the sight below it;
+    // `sight`: the scroll view's visible rectangle (screen pixels), if any.
+    void Visit(SceneObject& object, const LayoutFrame* parent, const SceneObject* viewport = nullptr, const Rect* sight = nullptr);
     LayoutFrame RootCanvasFrame(SceneObject& object, Canvas& canvas);
     LayoutFrame Arrange(SceneObject& object, LayoutRect& rect, const LayoutFrame& parent);
     Vec2 Preferred(SceneObject& object, Vec2 current, float unitScale);

@@ -27,16 +27,6 @@ namespace Platform {
 namespace {
 Screen* currentScreen = nullptr;
 
-template <class T>
-T* Enabled(const SceneObject& object)
-{
-    for (auto& component : object.Components()) {
-        if (auto* match = dynamic_cast<T*>(component.get()); match && component->Enabled()) {
-            return match;
-        }
-    }
-    return nullptr;
-}
 
 // Runs a widget's code; an error ends that call only, and is logged.
 template <class F>
@@ -54,10 +44,14 @@ template <class T>
 Behaviour* FindUp(SceneObject* object)
 {
     for (SceneObject* at = object; at; at = at->Parent()) {
-        for (auto& component : at->Components()) {
-            if (dynamic_cast<T*>(component.get()) && component->IsActiveAndEnabled()) {
-                return component.get();
+        Behaviour* found = nullptr;
+        at->ForEachComponent<T>([&](T&, Behaviour& component) {
+            if (!found && component.IsActiveAndEnabled()) {
+                found = &component;
             }
+        });
+        if (found) {
+            return found;
         }
     }
     return nullptr;
@@ -67,7 +61,7 @@ Behaviour* FindUp(SceneObject* object)
 // when it has none. False when it has not been laid out yet.
 bool FrameOf(const SceneObject& object, const LayoutFrame& parent, LayoutFrame& frame)
 {
-    if (auto* rect = Enabled<LayoutRect>(object)) {
+    if (auto* rect = object.EnabledComponent<LayoutRect>()) {
         if (!rect->HasLayout()) {
             return false;
         }
@@ -82,12 +76,12 @@ bool FrameOf(const SceneObject& object, const LayoutFrame& parent, LayoutFrame& 
 std::optional<Rect> ChildClip(const SceneObject& object, const LayoutFrame& frame)
 {
     std::optional<Rect> clip;
-    if (auto* scroll = Enabled<ScrollView>(object)) {
+    if (auto* scroll = object.EnabledComponent<ScrollView>()) {
         if (LayoutRect* view = scroll->Viewport(); view && view->HasLayout()) {
             clip = view->ScreenRect();
         }
     }
-    if (Enabled<ClipRect>(object)) {
+    if (object.EnabledComponent<ClipRect>()) {
         Rect own = frame.ScreenRect();
         clip = clip ? clip->Intersect(own) : own;
     }
@@ -97,74 +91,86 @@ std::optional<Rect> ChildClip(const SceneObject& object, const LayoutFrame& fram
 struct DrawWalk {
     DrawContext& context;
 
-    void Visit(SceneObject& object, const LayoutFrame& parentFrame, float alpha, const Rect& clip, bool layerRoot)
+    // `clipped`: under a scroll view or clip rectangle, where what lies
+    // outside `clip` cannot show.
+    void Visit(SceneObject& object, const LayoutFrame& parentFrame, float alpha, const Rect& clip, bool layerRoot, bool clipped = false)
     {
-        if (!object.ActiveInHierarchy() || (!layerRoot && Enabled<Canvas>(object))) {
+        if (!object.ActiveInHierarchy() || (!layerRoot && object.EnabledComponent<Canvas>())) {
             return;
         }
         LayoutFrame frame;
         if (layerRoot) {
-            frame = Enabled<Canvas>(object)->Frame();
+            frame = object.EnabledComponent<Canvas>()->Frame();
         } else if (!FrameOf(object, parentFrame, frame)) {
             return;
         }
-        for (GroupOpacity* group : object.GetComponents<GroupOpacity>()) {
-            if (group->Enabled()) {
-                alpha = group->IgnoresParentGroups() ? group->Alpha() : alpha * group->Alpha();
-            }
+        if (clipped && LayoutPass::OutOfSight(context.ToWindow(frame.ScreenRect()), clip)) {
+            return;
         }
+        object.ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) {
+            if (group.Enabled()) {
+                alpha = group.IgnoresParentGroups() ? group.Alpha() : alpha * group.Alpha();
+            }
+        });
         if (alpha <= 0.002f) {
             return;
         }
         context.Enter(frame, alpha, clip);
-        for (auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic && graphic->Enabled() && graphic->Shown()) {
-                Guarded(object, "drawing", [&] { graphic->Draw(context); });
+        object.ForEachComponent<Graphic>([&](Graphic& graphic, Behaviour&) {
+            if (graphic.Enabled() && graphic.Shown()) {
+                Guarded(object, "drawing", [&] { graphic.Draw(context); });
             }
-        }
+        });
         Rect inner = clip;
-        if (auto cut = ChildClip(object, frame)) {
-            inner = inner.Intersect(context.ToWindow(*cut));
+        bool cut = false;
+        if (auto own = ChildClip(object, frame)) {
+            inner = inner.Intersect(context.ToWindow(*own));
+            cut = true;
         }
         if (!inner.IsEmpty()) {
             for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-                Visit(*object.Child(i), frame, alpha, inner, false);
+                Visit(*object.Child(i), frame, alpha, inner, false, clipped || cut);
             }
         }
-        for (auto& component : object.Components()) {
-            auto* overlay = dynamic_cast<OverlayDrawer*>(component.get());
-            if (overlay && component->Enabled()) {
+        object.ForEachComponent<OverlayDrawer>([&](OverlayDrawer& overlay, Behaviour& component) {
+            if (component.Enabled()) {
                 context.Enter(frame, alpha, clip);
-                Guarded(object, "drawing", [&] { overlay->DrawOverChildren(context); });
+                Guarded(object, "drawing", [&] { overlay.DrawOverChildren(context); });
             }
-        }
+        });
     }
 };
 
-Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rect& clip, Vec2 point, bool layerRoot)
+Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rect& clip, Vec2 point, bool layerRoot,
+                  bool clipped = false)
 {
-    if (!object.ActiveInHierarchy() || (!layerRoot && Enabled<Canvas>(object))) {
+    if (!object.ActiveInHierarchy() || (!layerRoot && object.EnabledComponent<Canvas>())) {
         return nullptr;
     }
     LayoutFrame frame;
     if (layerRoot) {
-        frame = Enabled<Canvas>(object)->Frame();
+        frame = object.EnabledComponent<Canvas>()->Frame();
     } else if (!FrameOf(object, parentFrame, frame)) {
         return nullptr;
     }
-    for (GroupOpacity* group : object.GetComponents<GroupOpacity>()) {
-        if (group->Enabled() && !group->Touchable()) {
-            return nullptr;
-        }
+    // Far out of a scroll view's sight, the subtree was not laid out this frame.
+    if (clipped && LayoutPass::OutOfSight(frame.ScreenRect(), clip)) {
+        return nullptr;
+    }
+    bool blocked = false;
+    object.ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) { blocked = blocked || (group.Enabled() && !group.Touchable()); });
+    if (blocked) {
+        return nullptr;
     }
     Rect inner = clip;
-    if (auto cut = ChildClip(object, frame)) {
-        inner = inner.Intersect(*cut);
+    bool cut = false;
+    if (auto own = ChildClip(object, frame)) {
+        inner = inner.Intersect(*own);
+        cut = true;
     }
     if (inner.Contains(point)) {
         for (std::size_t i = object.ChildCount(); i-- > 0;) {
-            if (Graphic* hit = HitVisit(*object.Child(i), frame, inner, point, false)) {
+            if (Graphic* hit = HitVisit(*object.Child(i), frame, inner, point, false, clipped || cut)) {
                 return hit;
             }
         }
@@ -172,14 +178,14 @@ Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rec
     if (!clip.Contains(point) || !frame.ScreenRect().Contains(point)) {
         return nullptr;
     }
-    auto& components = object.Components();
-    for (std::size_t i = components.size(); i-- > 0;) {
-        auto* graphic = dynamic_cast<Graphic*>(components[i].get());
-        if (graphic && graphic->Enabled() && graphic->Touchable()) {
-            return graphic;
+    // The last touchable graphic of the object is the one on top.
+    Graphic* touched = nullptr;
+    object.ForEachComponent<Graphic>([&](Graphic& graphic, Behaviour&) {
+        if (graphic.Enabled() && graphic.Touchable()) {
+            touched = &graphic;
         }
-    }
-    return nullptr;
+    });
+    return touched;
 }
 
 // The opacity of the groups above a nested canvas.
@@ -187,11 +193,11 @@ float AlphaAbove(const SceneObject& object)
 {
     float alpha = 1.0f;
     for (const SceneObject* at = object.Parent(); at; at = at->Parent()) {
-        for (GroupOpacity* group : at->GetComponents<GroupOpacity>()) {
-            if (group->Enabled()) {
-                alpha *= group->Alpha();
+        at->ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) {
+            if (group.Enabled()) {
+                alpha *= group.Alpha();
             }
-        }
+        });
     }
     return alpha;
 }
@@ -199,10 +205,10 @@ float AlphaAbove(const SceneObject& object)
 bool UntouchableAbove(const SceneObject& object)
 {
     for (const SceneObject* at = object.Parent(); at; at = at->Parent()) {
-        for (GroupOpacity* group : at->GetComponents<GroupOpacity>()) {
-            if (group->Enabled() && !group->Touchable()) {
-                return true;
-            }
+        bool blocked = false;
+        at->ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) { blocked = blocked || (group.Enabled() && !group.Touchable()); });
+        if (blocked) {
+            return true;
         }
     }
     return false;
@@ -540,11 +546,11 @@ Graphic* Screen::HitTest(Vec2 position) const
 std::optional<Rect> Screen::WindowRectOf(const SceneObject& object) const
 {
     for (const SceneObject* at = &object; at; at = at->Parent()) {
-        if (auto* rect = Enabled<LayoutRect>(*at); rect && rect->HasLayout()) {
+        if (auto* rect = at->EnabledComponent<LayoutRect>(); rect && rect->HasLayout()) {
             Rect screen = rect->ScreenRect();
             return Rect{screen.x, static_cast<float>(height) - screen.y - screen.height, screen.width, screen.height};
         }
-        if (auto* canvas = Enabled<Canvas>(*at); canvas && canvas->HasLayout()) {
+        if (auto* canvas = at->EnabledComponent<Canvas>(); canvas && canvas->HasLayout()) {
             Rect screen = canvas->Frame().ScreenRect();
             return Rect{screen.x, static_cast<float>(height) - screen.y - screen.height, screen.width, screen.height};
         }
@@ -555,7 +561,7 @@ std::optional<Rect> Screen::WindowRectOf(const SceneObject& object) const
 float Screen::UnitScaleOf(const SceneObject& object) const
 {
     for (const SceneObject* at = &object; at; at = at->Parent()) {
-        if (auto* canvas = Enabled<Canvas>(*at); canvas && canvas->HasLayout()) {
+        if (auto* canvas = at->EnabledComponent<Canvas>(); canvas && canvas->HasLayout()) {
             return canvas->ScaleFactor();
         }
     }

@@ -1,5 +1,6 @@
 #include "Scripts/Shared/Pooling/PoolFactory.h"
 
+#include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -36,17 +37,31 @@ SceneObject* PoolFactory::GetPooled(const std::string& id, bool pooled, SceneObj
     if (pooled) {
         auto entry = pooledObjects.find(id);
         if (entry != pooledObjects.end()) {
-            auto& copies = entry->second;
-            std::erase_if(copies, [](const Platform::Ref<SceneObject>& copy) {
-                return copy.IsNull() || copy->IsDestroyRequested();
-            });
-            for (auto& copy : copies) {
+            Copies& copies = entry->second;
+            const Platform::Engine& engine = Owner().GetEngine();
+            if (copies.destroys != engine.DestroyRequests()) {
+                copies.destroys = engine.DestroyRequests();
+                std::erase_if(copies.list, [](const Platform::Ref<SceneObject>& copy) {
+                    return copy.IsNull() || copy->IsDestroyRequested();
+                });
+                copies.inUseBefore = 0;
+            }
+            if (copies.deactivations != engine.WatchedDeactivations()) {
+                copies.deactivations = engine.WatchedDeactivations();
+                copies.inUseBefore = 0;
+            }
+            // The first free copy in the order made.
+            for (std::size_t i = copies.inUseBefore; i < copies.list.size(); ++i) {
+                SceneObject* copy = copies.list[i].Get();
                 if (!copy->ActiveInHierarchy()) {
                     copy->SetParent(parent ? parent : &Owner(), true);
                     copy->SetActive(true);
-                    return copy.Get();
+                    // Under an inactive parent it is still free, and next in line.
+                    copies.inUseBefore = copy->ActiveInHierarchy() ? i + 1 : i;
+                    return copy;
                 }
             }
+            copies.inUseBefore = copies.list.size();
         }
     }
     return CreatePooled(id, nullptr, parent);
@@ -63,7 +78,17 @@ SceneObject* PoolFactory::CreatePooled(const std::string& id, std::shared_ptr<co
     }
     SceneObject* copy = Platform::Instantiate(*objectTemplate, parent ? parent : &Owner(), true);
     copy->SetName(id);
-    pooledObjects[id].emplace_back(copy);
+    copy->SetWatchDeactivation(true);
+    auto [entry, made] = pooledObjects.try_emplace(id);
+    Copies& copies = entry->second;
+    if (made) {
+        copies.deactivations = copy->GetEngine().WatchedDeactivations();
+        copies.destroys = copy->GetEngine().DestroyRequests();
+    }
+    copies.list.emplace_back(copy);
+    if (copies.inUseBefore + 1 == copies.list.size() && copy->ActiveInHierarchy()) {
+        copies.inUseBefore = copies.list.size();
+    }
     return copy;
 }
 
@@ -77,7 +102,7 @@ std::vector<SceneObject*> PoolFactory::CopiesOf(const std::string& id) const
     std::vector<SceneObject*> result;
     auto entry = pooledObjects.find(id);
     if (entry != pooledObjects.end()) {
-        for (auto& copy : entry->second) {
+        for (auto& copy : entry->second.list) {
             if (SceneObject* object = copy.Get()) {
                 result.push_back(object);
             }

@@ -34,8 +34,18 @@ private:
                                         Platform::SceneObject* parent);
     void PrePoolPoolObjects();
 
+    // Every copy made for one id, in the order made, and how far the search
+    // for a free one may start: copies before `inUseBefore` were in use when
+    // last looked at, which holds until a copy is deactivated or destroyed.
+    struct Copies {
+        std::vector<Platform::Ref<Platform::SceneObject>> list;
+        std::size_t inUseBefore = 0;
+        unsigned long long deactivations = 0;
+        unsigned long long destroys = 0;
+    };
+
     PoolFactoryConfig poolFactoryConfig;
-    std::unordered_map<std::string, std::vector<Platform::Ref<Platform::SceneObject>>> pooledObjects;
+    std::unordered_map<std::string, Copies> pooledObjects;
 };
 
 }  // namespace Shared::Pooling

@@ -44,6 +44,17 @@ protected:
     void OnAppQuit() override { Note("quit"); }
 };
 
+// No per-frame work at all, and per-frame work in one of the two moments only.
+class Marker : public Behaviour {};
+class FrameOnly : public Behaviour {
+protected:
+    void OnFrame() override { trace.push_back("frame only"); }
+};
+class AfterFrameOnly : public Behaviour {
+protected:
+    void OnAfterFrame() override { trace.push_back("after only"); }
+};
+
 const char* kTree = R"({ "name": "P", "components": [ { "type": "TestRecorder", "label": "P" } ],
   "children": [ { "name": "C", "components": [ { "type": "TestRecorder", "label": "C" } ] } ] })";
 
@@ -169,6 +180,25 @@ TEST_F(LifeCycleTest, ADisabledComponentSkipsFramesAndALateOneStartsAtTheNextFra
     EXPECT_THAT(Take(), ElementsAre("created ", "enabled "));
     Step();
     EXPECT_THAT(Take(), ElementsAre("first L", "frame C", "frame L", "after C", "after L"));
+}
+
+TEST_F(LifeCycleTest, FrameMomentsKeepComingToComponentsThatHaveThemAmongOnesThatDoNot)
+{
+    SceneObject* object = engine().CreateObject("O");
+    object->AddComponent<Marker>();
+    object->AddComponent<FrameOnly>();
+    object->AddComponent<AfterFrameOnly>();
+    Step();
+    Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        Step();
+        EXPECT_THAT(Take(), ElementsAre("frame only", "after only"));
+    }
+    // Moved and re-enabled, they still get their moments.
+    object->SetActive(false);
+    object->SetActive(true);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("frame only", "after only"));
 }
 
 TEST_F(LifeCycleTest, AppMomentsReachLiveComponentsOnly)

@@ -7,6 +7,13 @@ using namespace Platform;
 
 namespace {
 class Marker : public Behaviour {};
+class OtherMarker : public Behaviour {};
+// A kind that is not a behaviour, reached through a second base.
+class Drawn {
+public:
+    virtual ~Drawn() = default;
+};
+class DrawnMarker : public Behaviour, public Drawn {};
 class SceneObjectTest : public Testing::HeadlessEngineTest {};
 
 std::vector<std::string> ChildNames(const SceneObject& object)
@@ -84,4 +91,24 @@ TEST_F(SceneObjectTest, ComponentsAreFoundOnChildrenAndParents)
     EXPECT_EQ(a->GetComponentInChildren<Marker>(), nullptr);
     EXPECT_EQ(a->GetComponentInChildren<Marker>(true), onB);
     EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
+}
+
+TEST_F(SceneObjectTest, ComponentsOfAKindFollowComponentsAddedAfterALookup)
+{
+    SceneObject* object = engine().CreateObject("Object");
+    EXPECT_EQ(object->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(object->GetComponent<Drawn>(), nullptr);
+    auto* other = object->AddComponent<OtherMarker>();
+    auto* first = object->AddComponent<Marker>();
+    auto* drawn = object->AddComponent<DrawnMarker>();
+    auto* second = object->AddComponent<Marker>();
+    EXPECT_EQ(object->GetComponent<Marker>(), first);
+    EXPECT_EQ(object->GetComponents<Marker>(), (std::vector<Marker*>{first, second}));
+    EXPECT_EQ(object->GetComponent<OtherMarker>(), other);
+    // The address as the kind asked for, not the behaviour's.
+    EXPECT_EQ(object->GetComponent<Drawn>(), static_cast<Drawn*>(drawn));
+    first->SetEnabled(false);
+    EXPECT_EQ(object->EnabledComponent<Marker>(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(object->EnabledComponent<Marker>(), nullptr);
 }

@@ -27,6 +27,8 @@ struct Circle : Shape {
 
 class Widget : public Behaviour {
 public:
+    Widget() { ++made; }
+    static inline int made = 0;  // every widget ever constructed
     int count = 0;
     float weight = 0;
     bool on = false;
@@ -174,6 +176,65 @@ TEST_F(TemplateTest, TemplateIdsResolveThroughTheResourcesAndSelfInclusionFails)
     EXPECT_EQ(Resources::LoadTemplate("Absent"), nullptr);
     EXPECT_EQ(Resources::LoadTemplate("../etc/passwd"), nullptr);
 
+    Resources::SetRoots(saved);
+}
+
+TEST_F(TemplateTest, LoadingAndTheFirstCopyBuildOnce)
+{
+    Testing::TemporaryFolder folder;
+    std::ofstream(folder.Path() / "Part.json") << R"({ "name": "Part", "components": [ { "type": "TestWidget", "count": 3,
+      "target": "Body" } ], "children": [ { "name": "Body" } ] })";
+    auto saved = Resources::Roots();
+    Resources::SetRoots({folder.Path()});
+
+    Widget::made = 0;
+    auto single = ObjectTemplate::FromText(R"({ "components": [ { "type": "TestWidget", "count": 2, "partner": "" } ] })", "Single");
+    EXPECT_EQ(Widget::made, 1);
+    SceneObject* first = Instantiate(*single, nullptr, false);
+    EXPECT_EQ(Widget::made, 1);  // the checked tree is the first copy
+    SceneObject* second = Instantiate(*single, nullptr, false);
+    EXPECT_EQ(Widget::made, 2);
+    for (SceneObject* copy : {first, second}) {
+        EXPECT_EQ(copy->GetComponent<Widget>()->count, 2);
+        EXPECT_EQ(copy->GetComponent<Widget>()->partner.Get(), copy->GetComponent<Widget>());
+    }
+
+    // A self-contained template included twice: its checked tree is the first inclusion.
+    Widget::made = 0;
+    auto scene = ObjectTemplate::FromText(R"({ "name": "Root", "children": [ { "template": "Part", "name": "A" },
+      { "template": "Part", "name": "B" } ] })", "Scene");
+    EXPECT_EQ(Widget::made, 2);
+    SceneObject* root = Instantiate(*scene, nullptr, false);
+    EXPECT_EQ(Widget::made, 2);
+    for (const char* name : {"A", "B"}) {
+        SceneObject* part = root->Find(name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->GetComponent<Widget>()->count, 3);
+        EXPECT_EQ(part->GetComponent<Widget>()->target.Get(), part->Find("Body"));
+    }
+    Resources::SetRoots(saved);
+}
+
+TEST_F(TemplateTest, TemplatesIncludingOneAnotherStopAtTheObjectCap)
+{
+    // Each of 26 templates includes the next twice: 2^26 objects unbounded.
+    Testing::TemporaryFolder folder;
+    for (int i = 1; i <= 26; ++i) {
+        std::ofstream(folder.Path() / ("Twice" + std::to_string(i) + ".json"))
+            << (i == 26 ? std::string(R"({ "name": "Leaf" })")
+                        : R"({ "children": [ { "template": "Twice)" + std::to_string(i + 1) + R"(" }, { "template": "Twice)" +
+                              std::to_string(i + 1) + R"(" } ] })");
+    }
+    auto saved = Resources::Roots();
+    Resources::SetRoots({folder.Path()});
+    std::string message = "no error";
+    try {
+        Resources::LoadTemplate("Twice1");
+    } catch (const LoadError& error) {
+        message = error.what();
+    }
+    EXPECT_THAT(message, HasSubstr("more than 100000 objects"));
+    EXPECT_THAT(message, ::testing::StartsWith("Twice1"));
     Resources::SetRoots(saved);
 }
 

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace Platform;
 
 namespace {
@@ -107,6 +110,95 @@ TEST_F(DrawingTest, PicturesAndTextAreRasterisedOnceAtTheSizeShown)
                         [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Picture; });
     EXPECT_EQ(star->rasterWidth, 200);
     EXPECT_EQ(drawing.Count().picturesRasterised, 2);
+}
+
+// A picture command straight to the drawing layer, for files the test writes.
+DrawCommand PictureAt(const std::string& file, Rect rect, int rasterWidth, int rasterHeight)
+{
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Picture;
+    command.rect = rect;
+    command.clip = {0, 0, 400, 300};
+    command.color = {1, 1, 1, 1};
+    command.picture = file;
+    command.rasterWidth = rasterWidth;
+    command.rasterHeight = rasterHeight;
+    return command;
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+TEST_F(DrawingTest, HugePictureIsSizedFromItsHeaderAndDrawnWithinTheCap)
+{
+    Open(400, 300);
+    std::string huge = (files.Path() / "huge.svg").string();
+    Write(huge, R"(<svg xmlns="http://www.w3.org/2000/svg" width="16000" height="16000" viewBox="0 0 16000 16000">)"
+                R"(<rect width="16000" height="16000" fill="#0000ff"/></svg>)");
+    auto& drawing = window->Drawing();
+    auto size = drawing.PictureSize(huge);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->x, 16000.0f);
+    EXPECT_EQ(size->y, 16000.0f);
+    EXPECT_EQ(drawing.Count().picturesRasterised, 0);
+
+    // Asked far wider than any screen: rasterised smaller, stretched, said once.
+    DrawList list{PictureAt(huge, {0, 0, 400, 300}, 100000, 300)};
+    drawing.Draw(list, 400, 300);
+    drawing.Draw(list, 400, 300);
+    EXPECT_EQ(drawing.Count().picturesRasterised, 1);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError(huge));
+    std::string shot = (files.Path() / "huge.png").string();
+    ASSERT_TRUE(drawing.SaveScreenshot(shot));
+    auto image = PngImage::Load(shot);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(image->At(200, 150), {0, 0, 1, 1}));
+    log.Clear();
+}
+
+TEST_F(DrawingTest, PictureThatCannotBeDrawnShowsATileAndIsReportedOnce)
+{
+    Open(400, 300);
+    std::string broken = (files.Path() / "broken.svg").string();
+    Write(broken, "not a picture");
+    std::string missing = (files.Path() / "missing.svg").string();
+    auto& drawing = window->Drawing();
+    drawing.SetClearColor({1, 1, 1, 1});
+    for (int size : {100, 120}) {
+        drawing.Draw({PictureAt(broken, {0, 0, 200, 300}, size, size), PictureAt(missing, {200, 0, 200, 300}, size, size)}, 400, 300);
+    }
+    EXPECT_EQ(log.Errors().size(), 2u);
+    std::string shot = (files.Path() / "tiles.png").string();
+    ASSERT_TRUE(drawing.SaveScreenshot(shot));
+    auto image = PngImage::Load(shot);
+    ASSERT_TRUE(image);
+    for (int x : {100, 300}) {
+        Color at = image->At(x, 150);
+        EXPECT_LT(at.r, 0.95f) << "at x " << x;  // not the white background
+        EXPECT_TRUE(Near(at, {0.82f, 0.84f, 0.88f, 1}));
+    }
+    log.Clear();
+}
+
+TEST_F(DrawingTest, MissingPictureResourceShowsATile)
+{
+    Open(400, 300);
+    Load(R"({ "name": "Ui", "components": [ { "type": "Canvas" },
+        { "type": "CanvasScaler", "referenceResolution": [400, 300], "matchWidthOrHeight": 0 } ],
+      "children": [ { "name": "Gap", "components": [ { "type": "LayoutRect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [100, 100] },
+        { "type": "ImageWidget", "picture": "Pictures/NoSuchPicture", "keepAspect": true } ] } ] })");
+    Settle();
+    screen->Invalidate();
+    Step();
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError("Pictures/NoSuchPicture"));
+    std::string shot = (files.Path() / "gap.png").string();
+    ASSERT_TRUE(screen->SaveScreenshot(shot));
+    auto image = PngImage::Load(shot);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(image->At(200, 150), {0.82f, 0.84f, 0.88f, 1}));
+    EXPECT_FALSE(Near(image->At(10, 10), {0.82f, 0.84f, 0.88f, 1}));
+    log.Clear();
 }
 
 TEST_F(DrawingTest, AndikaMeasuresTheText)

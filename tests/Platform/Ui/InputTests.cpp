@@ -1,6 +1,8 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/DrawContext.h"
+#include "Platform/Ui/Graphic.h"
 #include "Platform/Ui/GroupOpacity.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/LayoutRect.h"
@@ -12,6 +14,8 @@
 #include "tests/Platform/Ui/UiTestSupport.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -102,13 +106,16 @@ TEST_F(InputTest, ReleaseOutsideThePressedButtonDoesNotClick)
 }
 
 // A viewport 600 high in the middle of the screen over a column of 20 buttons 200 high.
-std::string ScrollScene(const std::string& movement = "Elastic")
+// With badges, each card holds a touchable badge over its whole rectangle.
+std::string ScrollScene(const std::string& movement = "Elastic", bool badges = false)
 {
+    const char* badge = R"(, "children": [ { "name": "Badge", "components": [
+        { "type": "LayoutRect", "anchorMin": [0, 0], "anchorMax": [1, 1] }, { "type": "ImageWidget" }, { "type": "Button" } ] } ])";
     std::string cards;
     for (int i = 0; i < 20; ++i) {
         cards += fmt::format(R"({}{{ "name": "Card{}", "components": [ {{ "type": "LayoutRect" }}, {{ "type": "ImageWidget" }},
-            {{ "type": "Button" }} ] }})",
-                             i ? "," : "", i);
+            {{ "type": "Button" }} ]{} }})",
+                             i ? "," : "", i, badges ? badge : "");
     }
     return fmt::format(R"({{ "name": "Ui", {}, "children": [
         {{ "name": "Backdrop", "components": [ {{ "type": "LayoutRect" }}, {{ "type": "ImageWidget" }}, {{ "type": "Button" }} ] }},
@@ -121,6 +128,51 @@ std::string ScrollScene(const std::string& movement = "Elastic")
               {{ "type": "FitToContent" }} ],
             "children": [ {} ] }} ] }} ] }})",
                        kCanvas, movement, cards);
+}
+
+// A graphic that draws nothing and counts the times it was asked to.
+class CountingGraphic : public Graphic {
+public:
+    void Draw(DrawContext&) override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(InputTest, CardsScrolledFarOutOfTheViewAreNotDrawnAndComeBackLaidOut)
+{
+    Load(ScrollScene("Elastic", true));
+    std::vector<CountingGraphic*> counters;
+    for (int i = 0; i < 20; ++i) {
+        counters.push_back(Find(fmt::format("Ui/Scroll/Content/Card{}", i))->AddComponent<CountingGraphic>());
+    }
+    Step(2);
+    // Three cards fill the view; the one below it is near enough to be visited, the far ones are not.
+    for (int i = 0; i < 20; ++i) {
+        if (i != 4) {  // the edge of the margin
+            EXPECT_EQ(counters[static_cast<std::size_t>(i)]->draws > 0, i <= 3) << "card " << i;
+        }
+    }
+    // Scrolled to the end, the last cards are drawn.
+    Get<LayoutRect>("Ui/Scroll/Content")->SetAnchoredPosition({0.0f, 3400.0f});
+    Step(2);
+    auto view = screen->WindowRectOf(*Find("Ui/Scroll"));
+    auto last = screen->WindowRectOf(*Find("Ui/Scroll/Content/Card19"));
+    ASSERT_TRUE(view && last);
+    ASSERT_TRUE(view->Overlaps(*last));
+    EXPECT_GT(counters.back()->draws, 0);
+    // What comes into sight was laid out where it now is, and takes the tap.
+    auto badge = screen->WindowRectOf(*Find("Ui/Scroll/Content/Card19/Badge"));
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(*badge, *last);
+    for (int i = 0; i < 20; ++i) {
+        CountClicks({fmt::format("Ui/Scroll/Content/Card{}/Badge", i)});
+    }
+    Tap("Ui/Scroll/Content/Card19/Badge");
+    EXPECT_EQ(clicks["Ui/Scroll/Content/Card19/Badge"], 1);
+    int total = 0;
+    for (auto& [path, count] : clicks) {
+        total += count;
+    }
+    EXPECT_EQ(total, 1);  // no badge left where its card used to be
 }
 
 TEST_F(InputTest, DragScrollsTheContentAndDoesNotClick)

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 
 using Platform::SceneObject;
@@ -97,6 +98,35 @@ TEST_F(PoolFactoryTest, ACopyUnderAnInactiveAncestorIsFree)
     EXPECT_EQ(taken, tab);
     EXPECT_EQ(taken->Parent(), other);
     EXPECT_TRUE(taken->ActiveInHierarchy());
+}
+
+TEST_F(PoolFactoryTest, TheFirstFreeCopyInTheOrderMadeComesBackHoweverItWasFreed)
+{
+    SceneObject* holder = engine().CreateObject("Holder", list);
+    std::vector<SceneObject*> tabs;
+    for (SceneObject* parent : {holder, list, list, list}) {
+        tabs.push_back(SceneObjectHelpers::Instantiate("Tab", parent));
+    }
+    // Moved under an inactive object.
+    other->SetActive(false);
+    tabs[1]->SetParent(other, true);
+    EXPECT_EQ(SceneObjectHelpers::Instantiate("Tab", list), tabs[1]);
+    // An ancestor made inactive frees the copy below it, the first in order.
+    tabs[2]->SetActive(false);
+    holder->SetActive(false);
+    EXPECT_EQ(SceneObjectHelpers::Instantiate("Tab", list), tabs[0]);
+    // Handed out under an inactive parent, a copy is still free: it comes again.
+    EXPECT_EQ(factory->GetPooled("Tab", true, other), tabs[2]);
+    EXPECT_EQ(factory->GetPooled("Tab", true, list), tabs[2]);
+    // All in use: a new copy, then a destroyed one is never handed out.
+    SceneObject* fifth = SceneObjectHelpers::Instantiate("Tab", list);
+    EXPECT_EQ(std::find(tabs.begin(), tabs.end(), fifth), tabs.end());
+    tabs[3]->SetActive(false);
+    engine().Destroy(tabs[3]);
+    Step();
+    SceneObject* sixth = SceneObjectHelpers::Instantiate("Tab", list);
+    EXPECT_NE(sixth, fifth);
+    EXPECT_EQ(factory->CopiesOf("Tab").size(), 5u);
 }
 
 TEST_F(PoolFactoryTest, DestroyedCopiesAreSkippedAndDropped)

@@ -1,0 +1,6 @@
+#pragma once
+
+// Every operator new of the benchmark program is counted here.
+namespace Bench {
+long long Allocations();
+}  // namespace Bench

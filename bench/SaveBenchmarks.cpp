@@ -1,0 +1,70 @@
+// A finished level's better result saved for one reader among 1, 10 or 100,
+// each with stars on 300 levels: the whole list is turned into text and
+// committed durably, which is what the main thread waits for at a level's end.
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kChapters = 10;
+constexpr int kLevelsPerChapter = 30;
+
+void LevelResultSave(benchmark::State& state)
+{
+    using Shared::DependencyInjection::InstanceLocator;
+    auto folder = std::filesystem::temp_directory_path() / fmt::format("story-stars-bench-save-{}", getpid());
+    Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(folder / "preferences.sqlite"));
+    InstanceLocator::UnbindAll();
+    {
+        Platform::Engine engine;
+        auto services = Platform::ObjectTemplate::FromText(R"({ "components": [ { "type": "DatabaseService" } ] })", "bench");
+        Platform::Instantiate(*services, nullptr, false);
+        auto users = std::make_shared<Users>();
+        for (int id = 0; id < state.range(0); ++id) {
+            auto user = std::make_shared<User>();
+            user->Id = id;
+            user->Name = fmt::format("Reader {}", id + 1);
+            user->AvatarIndex = id % 8;
+            for (int chapter = 1; chapter <= kChapters; ++chapter) {
+                for (int level = 1; level <= kLevelsPerChapter; ++level) {
+                    user->Progress[GameMode::Bible][chapter][level] = 1 + (id + level) % 3;
+                }
+            }
+            users->push_back(user);
+        }
+        InstanceLocator::Bind<Users>(users, true);
+        UserProfiles::Save();
+        User& reader = *users->back();
+        int turn = 0;
+        for (auto _ : state) {
+            int chapter = 1 + turn % kChapters;
+            int level = 1 + (turn / kChapters) % kLevelsPerChapter;
+            ++turn;
+            state.PauseTiming();
+            reader.Progress[GameMode::Bible][chapter][level] = 0;
+            state.ResumeTiming();
+            if (!UserProfiles::RecordLevelResult(reader, GameMode::Bible, chapter, level, 3, nullptr)) {
+                state.SkipWithError("the better result was not recorded");
+                break;
+            }
+        }
+        state.counters["text_bytes"] = static_cast<double>(UserProfiles::ToText(*users).size());
+    }
+    InstanceLocator::UnbindAll();
+    Platform::Preferences::SetDefault(nullptr);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(LevelResultSave)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Every benchmark once with a tiny minimum time, and one start-up run: a
+# benchmark that aborts or reports an error fails. Bounded in time.
+#   bench/smoke.sh [BUILD_DIR]
+set -eu
+build=${1:-build/release}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+# SDL turns SIGTERM into a quit event, so a hung run is killed outright.
+if ! timeout -s KILL 900 "$build/bench/story_benchmarks" --benchmark_min_time=0.000001 >"$out" 2>&1; then
+    cat "$out"
+    echo "smoke.sh: the benchmarks did not finish" >&2
+    exit 1
+fi
+cat "$out"
+if grep -q "ERROR OCCURRED" "$out"; then
+    echo "smoke.sh: a benchmark reported an error" >&2
+    exit 1
+fi
+timeout -s KILL 120 "$(dirname "$0")/startup.sh" "$build" 1
