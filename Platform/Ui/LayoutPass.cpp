@@ -164,7 +164,11 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, const Sce
         canvases.emplace_back(canvas);
     }
     Rect ownSight;
-    if (sight && OutOfSight(frame.ScreenRect(), *sight)) {
+    const bool outOfSight = sight && OutOfSight(frame.ScreenRect(), *sight);
+    if (auto* rect = object.EnabledComponent<LayoutRect>()) {
+        rect->childrenOutOfSight = outOfSight;
+    }
+    if (outOfSight) {
         return;
     }
     if (auto* scroll = object.EnabledComponent<ScrollView>()) {

@@ -55,6 +55,9 @@ public:
 
     // The last layout pass's results.
     bool HasLayout() const { return hasLayout; }
+    // The last pass found this rectangle far out of a scroll view's sight and
+    // left its children where they were: their results are stale.
+    bool ChildrenOutOfSight() const { return childrenOutOfSight; }
     const LayoutFrame& Frame() const { return frame; }
     Vec2 Size() const { return frame.local.Size(); }
     // In screen pixels, y up.
@@ -88,6 +91,7 @@ private:
     mutable std::optional<Vec2> fileAnchoredPosition;
 
     bool hasLayout = false;
+    bool childrenOutOfSight = false;
     LayoutFrame frame;
     Vec2 parentSize;
     Vec2 laidOutAnchoredPosition;

@@ -545,6 +545,13 @@ Graphic* Screen::HitTest(Vec2 position) const
 
 std::optional<Rect> Screen::WindowRectOf(const SceneObject& object) const
 {
+    // Below a subtree the layout left out of sight, positions are those of an
+    // earlier pass: the object is not on the screen now.
+    for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
+        if (auto* rect = above->EnabledComponent<LayoutRect>(); rect && rect->ChildrenOutOfSight()) {
+            return std::nullopt;
+        }
+    }
     for (const SceneObject* at = &object; at; at = at->Parent()) {
         if (auto* rect = at->EnabledComponent<LayoutRect>(); rect && rect->HasLayout()) {
             Rect screen = rect->ScreenRect();

@@ -93,7 +93,8 @@ public:
 
     // The topmost touchable graphic at a window position, or null.
     Graphic* HitTest(Vec2 position) const;
-    // An object's rectangle in window pixels, from the last layout.
+    // An object's rectangle in window pixels, from the last layout; nothing when
+    // it is not on the screen (not laid out, or inside a subtree left out of sight).
     std::optional<Rect> WindowRectOf(const SceneObject& object) const;
     // Window pixels per layout unit at an object (its canvas's scale), 1 outside canvases.
     float UnitScaleOf(const SceneObject& object) const;

@@ -276,11 +276,14 @@ ScriptRunner::Fields ScriptRunner::Describe(const SceneObject& object) const
     bool shown = object.ActiveInHierarchy();
     fields.emplace_back("active", Bool(shown));
 
-    auto rect = shown ? screen.WindowRectOf(object) : std::nullopt;
     bool touchable = false;
-    if (rect) {
-        Graphic* hit = screen.HitTest(rect->Center());
+    std::string rectText = "none";
+    if (auto rect = shown ? screen.WindowRectOf(object) : std::nullopt) {
+        const Rect drawn = *rect;
+        Graphic* hit = screen.HitTest(drawn.Center());
         touchable = hit && IsWithin(&hit->Owner(), object);
+        rectText = fmt::format("{},{},{},{}", std::lround(drawn.x), std::lround(drawn.y), std::lround(drawn.width),
+                               std::lround(drawn.height));
     }
     fields.emplace_back("touchable", Bool(touchable));
     if (auto* selectable = object.GetComponent<Selectable>()) {
@@ -304,9 +307,7 @@ ScriptRunner::Fields ScriptRunner::Describe(const SceneObject& object) const
         fields.emplace_back("tint", Hex(graphic->DrawColor()));
     }
     fields.emplace_back("alpha", Decimal(GroupAlpha(object)));
-    fields.emplace_back("rect", rect ? fmt::format("{},{},{},{}", std::lround(rect->x), std::lround(rect->y),
-                                                   std::lround(rect->width), std::lround(rect->height))
-                                     : "none");
+    fields.emplace_back("rect", rectText);
     return fields;
 }
 
