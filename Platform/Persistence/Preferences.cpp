@@ -27,6 +27,19 @@ std::unique_ptr<Preferences>& DefaultStore()
     return store;
 }
 
+std::function<void()>& CommitListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
+void Committed()
+{
+    if (auto& listener = CommitListener()) {
+        listener();
+    }
+}
+
 Preferences::FailureInjection& Injection()
 {
     static Preferences::FailureInjection injection;
@@ -313,6 +326,7 @@ void Preferences::Write(const std::string& key, Kind kind, const std::string* te
     if (step != SQLITE_DONE) {
         Fail(step, "saving " + key);
     }
+    Committed();
 }
 
 bool Preferences::HasKey(const std::string& key) const { return Read(key).has_value(); }
@@ -360,6 +374,7 @@ void Preferences::DeleteKey(const std::string& key)
     if (step != SQLITE_DONE) {
         Fail(step, "deleting " + key);
     }
+    Committed();
 }
 
 std::filesystem::path Preferences::SetAside()
@@ -414,5 +429,6 @@ Preferences& Preferences::Default()
 void Preferences::SetDefault(std::unique_ptr<Preferences> preferences) { DefaultStore() = std::move(preferences); }
 
 void Preferences::SetFailureInjection(FailureInjection injection) { Injection() = std::move(injection); }
+void Preferences::SetCommitListener(std::function<void()> listener) { CommitListener() = std::move(listener); }
 
 }  // namespace Platform

@@ -92,6 +92,10 @@ public:
     static void SetDefault(std::unique_ptr<Preferences> preferences);
     // Process-wide; empty removes it.
     static void SetFailureInjection(FailureInjection injection);
+    // Called after every committed Set or DeleteKey of any store, for a
+    // platform whose files need copying to lasting storage (the browser's).
+    // Null removes it.
+    static void SetCommitListener(std::function<void()> listener);
 
 private:
     enum class Kind { String = 0, Int = 1, Float = 2 };

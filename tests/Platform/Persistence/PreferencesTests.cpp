@@ -11,6 +11,7 @@
 #include <csignal>
 #include <random>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +41,26 @@ TEST(PreferencesTest, KeepsEachKindAcrossReopening)
     EXPECT_EQ(reopened.GetInt("name", 5), 5);
     reopened.DeleteKey("count");
     EXPECT_FALSE(reopened.HasKey("count"));
+}
+
+// The listener copies files to lasting storage, so when it runs the change
+// must already be in the file: another connection reads it there.
+TEST(PreferencesTest, TellsTheCommitListenerAfterEachChangeIsInTheFile)
+{
+    Testing::TemporaryFolder folder;
+    auto file = folder.Path() / "prefs.sqlite";
+    Preferences preferences(file);
+    std::vector<std::string> seen;
+    Preferences::SetCommitListener([&] {
+        Preferences reader(file);
+        seen.push_back(reader.HasKey("k") ? reader.GetString("k", "int:" + std::to_string(reader.GetInt("k"))) : "gone");
+    });
+    preferences.SetString("k", "one");
+    preferences.SetInt("k", 2);
+    preferences.DeleteKey("k");
+    Preferences::SetCommitListener(nullptr);
+    preferences.SetString("k", "unheard");
+    EXPECT_EQ(seen, (std::vector<std::string>{"one", "int:2", "gone"}));
 }
 
 namespace {
