@@ -19,6 +19,9 @@
 #include "Platform/Sdl/SdlWindow.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScriptRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "Platform/Web/WebPage.h"
+#endif
 
 #include <fmt/format.h>
 
@@ -391,5 +394,8 @@ int main(int argc, char** argv)
     std::printf("Saved data: %s. F11 switches full screen; close the window or press Ctrl+C to stop.\n",
                 Platform::Application::DataDirectory().string().c_str());
     std::fflush(stdout);
+#ifdef __EMSCRIPTEN__
+    Platform::WebPage::Run(engine, screen, *window);  // the browser runs the frame loop from here on
+#endif
     return RunWindow(engine, screen, *window, options);
 }

@@ -1,5 +1,9 @@
 # The libraries we stand on, found once here. tools/dependencies.txt names
 # the Debian packages that provide them.
+if(EMSCRIPTEN)
+    include(cmake/WebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)

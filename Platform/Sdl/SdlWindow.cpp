@@ -97,9 +97,19 @@ struct SdlWindow::Impl {
     bool offscreen = false;
     bool fullscreen = false;
     std::map<SDL_FingerID, int> fingers;
+    std::function<void()> wake;
+
+    static int WakeOnEvent(void* self, SDL_Event*)
+    {
+        static_cast<Impl*>(self)->wake();
+        return 0;
+    }
 
     ~Impl()
     {
+        if (wake) {
+            SDL_DelEventWatch(WakeOnEvent, this);
+        }
         drawing.reset();
         if (renderer) {
             SDL_DestroyRenderer(renderer);
@@ -176,9 +186,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     std::string driverName = driver ? driver : "";
     impl->offscreen = driverName == "offscreen" || driverName == "dummy";
 
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (impl->offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas takes the size the page's style gives it (SDL
+    // follows its resizes), drawn at the device's full pixel density.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     auto makeWindow = [&] {
         return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                SDL_WINDOW_RESIZABLE | (impl->offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+                                flags);
     };
     impl->window = makeWindow();
     if (!impl->window) {
@@ -261,6 +277,17 @@ void SdlWindow::ToggleFullscreen()
 {
     impl->fullscreen = !impl->fullscreen;
     SDL_SetWindowFullscreen(impl->window, impl->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::OnEvent(std::function<void()> wake)
+{
+    if (impl->wake) {
+        SDL_DelEventWatch(Impl::WakeOnEvent, impl.get());
+    }
+    impl->wake = std::move(wake);
+    if (impl->wake) {
+        SDL_AddEventWatch(Impl::WakeOnEvent, impl.get());
+    }
 }
 
 bool SdlWindow::Impl::Handle(const SDL_Event& event, Screen& screen)

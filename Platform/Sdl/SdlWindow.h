@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,9 @@ public:
     // the window (or pressed Ctrl+C).
     bool Pump(Screen& screen, double seconds);
     void ToggleFullscreen();
+    // Calls `wake` whenever an event is queued, even while nobody pumps
+    // (the browser's paused frame loop resumes on it). Null removes it.
+    void OnEvent(std::function<void()> wake);
 
 private:
     struct Impl;

@@ -1,0 +1,203 @@
+#include "Platform/Web/WebPage.h"
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Platform/Sdl/SdlWindow.h"
+#include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/Screen.h"
+#include "Platform/Ui/TextLabel.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+// Copies the data folder to the browser's storage; the page's script
+// coalesces calls that come while a copy is still running.
+EM_JS(void, SyncStorageToBrowser, (), {
+    if (Module.storyStarsSyncStorage) {
+        Module.storyStarsSyncStorage();
+    }
+});
+
+struct PageLoop {
+    Engine& engine;
+    Screen& screen;
+    SdlWindow& window;
+    bool paused = false;
+    long long frames = 0;
+};
+
+PageLoop* thePage = nullptr;
+
+void Wake()
+{
+    if (thePage && thePage->paused) {
+        thePage->paused = false;
+        emscripten_resume_main_loop();
+    }
+}
+
+void WakeAfterTimeout(void*) { Wake(); }
+
+// One animation frame: input first, then a step if anything moves; with
+// nothing to do the loop pauses until input or the next timed wait.
+void Frame()
+{
+    PageLoop& page = *thePage;
+    page.window.Pump(page.screen, 0.0);
+    if (page.engine.NeedsFrame()) {
+        bool firstDrawing = page.screen.DrawCount() == 0;
+        page.engine.Step();
+        ++page.frames;
+        if (firstDrawing && page.screen.DrawCount() > 0) {
+            // Milliseconds since the navigation began, for the page's measurements.
+            EM_ASM({ Module.storyStarsFirstDrawn = performance.now(); });
+        }
+        return;
+    }
+    double wait = page.engine.SecondsUntilNextTimedTask();
+    page.paused = true;
+    emscripten_pause_main_loop();
+    if (wait >= 0.0) {
+        emscripten_async_call(WakeAfterTimeout, nullptr, std::max(1, static_cast<int>(wait * 1000.0 + 0.5)));
+    }
+}
+
+EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*)
+{
+    bool hidden = event->hidden != 0;
+    thePage->engine.SendAppPaused(hidden);
+    if (hidden) {
+        SyncStorageToBrowser();
+    } else {
+        thePage->screen.Invalidate();
+        Wake();
+    }
+    return EM_FALSE;
+}
+
+// Pooled copies share their names, so a step of a path may name the k-th
+// of the siblings called so: "Content/LevelGridComponent#2".
+std::string StepName(const std::vector<std::unique_ptr<SceneObject>>& siblings, const SceneObject& object)
+{
+    int index = 0;
+    int count = 0;
+    for (auto& sibling : siblings) {
+        if (sibling->Name() == object.Name()) {
+            index += sibling.get() == &object ? count : 0;
+            ++count;
+        }
+    }
+    return count > 1 ? object.Name() + "#" + std::to_string(index) : object.Name();
+}
+
+SceneObject* FindObject(const char* path)
+{
+    if (!thePage || !path) {
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>* siblings = &thePage->engine.Roots();
+    SceneObject* found = nullptr;
+    std::string rest = path;
+    while (!rest.empty()) {
+        std::size_t slash = rest.find('/');
+        std::string step = rest.substr(0, slash);
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        found = nullptr;
+        for (auto& sibling : *siblings) {
+            if (StepName(*siblings, *sibling) == step || sibling->Name() == step) {
+                found = sibling.get();
+                break;
+            }
+        }
+        if (!found) {
+            return nullptr;
+        }
+        siblings = &found->Children();
+    }
+    return found;
+}
+
+}  // namespace
+
+void WebPage::Run(Engine& engine, Screen& screen, SdlWindow& window)
+{
+    static PageLoop page{engine, screen, window};
+    thePage = &page;
+    Preferences::SetCommitListener([] { SyncStorageToBrowser(); });
+    window.OnEvent(Wake);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
+    // The page's script offers the hooks below as Module.storyStars.
+    EM_ASM({
+        if (Module.storyStarsStarted) {
+            Module.storyStarsStarted();
+        }
+    });
+    // 0: at the browser's animation-frame rate; 1: never return here, so
+    // the caller's engine, screen and window stay alive for the loop.
+    emscripten_set_main_loop(Frame, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace Platform
+
+// The page's hooks for its tests and measurements (see WebPage.h).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double StoryStarsFrames() { return Platform::thePage ? static_cast<double>(Platform::thePage->frames) : 0.0; }
+
+EMSCRIPTEN_KEEPALIVE double StoryStarsDraws()
+{
+    return Platform::thePage ? static_cast<double>(Platform::thePage->screen.DrawCount()) : 0.0;
+}
+
+// [x, y, width, height] in window pixels, or "" when the object is not shown.
+EMSCRIPTEN_KEEPALIVE const char* StoryStarsRect(const char* path)
+{
+    static std::string result;
+    result.clear();
+    Platform::SceneObject* object = Platform::FindObject(path);
+    if (object && object->ActiveInHierarchy()) {
+        Platform::thePage->screen.UpdateLayout();
+        if (auto rect = Platform::thePage->screen.WindowRectOf(*object)) {
+            result = nlohmann::json::array({rect->x, rect->y, rect->width, rect->height}).dump();
+        }
+    }
+    return result.c_str();
+}
+
+// {"active", "text", "picture", "children"} of an object, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* StoryStarsDescribe(const char* path)
+{
+    static std::string result;
+    result.clear();
+    Platform::SceneObject* object = Platform::FindObject(path);
+    if (!object) {
+        return result.c_str();
+    }
+    nlohmann::json description = {{"active", object->ActiveInHierarchy()}};
+    if (auto* label = object->GetComponent<Platform::TextLabel>()) {
+        description["text"] = label->Text();
+    }
+    if (auto* image = object->GetComponent<Platform::ImageWidget>()) {
+        description["picture"] = image->Picture();
+    }
+    nlohmann::json children = nlohmann::json::array();
+    for (auto& child : object->Children()) {
+        children.push_back(Platform::StepName(object->Children(), *child));
+    }
+    description["children"] = children;
+    result = description.dump();
+    return result.c_str();
+}
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Puts the web page together: the built game (story-stars.js, .wasm,
+.data), the page, its manifest and icon, and the service worker with the
+list of files to keep offline and a version taken from their contents."""
+
+import argparse
+import hashlib
+import json
+import shutil
+from pathlib import Path
+
+GAME = ["story-stars.js", "story-stars.wasm", "story-stars.data"]
+PAGE = ["index.html", "manifest.webmanifest"]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", type=Path, required=True, help="folder of the built game")
+    parser.add_argument("--page", type=Path, required=True, help="folder of the page's own files")
+    parser.add_argument("--icon", type=Path, required=True)
+    parser.add_argument("--out", type=Path, required=True)
+    args = parser.parse_args()
+
+    args.out.mkdir(parents=True, exist_ok=True)
+    digest = hashlib.sha256()
+    copies = [(args.build / name, name) for name in GAME] + [(args.page / name, name) for name in PAGE]
+    copies.append((args.icon, "icon.svg"))
+    for source, name in copies:
+        shutil.copyfile(source, args.out / name)
+        digest.update(name.encode() + b"\0" + source.read_bytes())
+    files = ["./"] + [name for _, name in copies]
+    worker = (args.page / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("@VERSION@", "story-stars-" + digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+    (args.out / "sw.js").write_text(worker, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
