@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""Plays Story Stars in headless Chromium as a child and a parent would:
+touches at the places the game drew things, on a phone held upright and
+then sideways. It loads the page, starts the sound with the first touch
+(which must still choose the reader), plays the first picture level to
+the finish card, reloads the page and finds the stars again, switches the
+language through the parents' area, and finally reloads with the server
+gone (the offline copy). Screenshots of the menu, a level and the finish
+card in both orientations go to --shots.
+
+    tools/web/browser_test.py --site build/web/site --shots build/web/shots
+
+Exits 0 when every check passed, else 1 naming the first that failed."""
+
+import argparse
+import json
+import re
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from webdriver import Browser, PageServer, wait_until  # noqa: E402
+
+ROOT = Path(__file__).resolve().parents[2]
+CANVAS = "MainScene/Canvas"
+# A phone of 1080x2340 pixels: 360x780 CSS pixels at 3 pixels each.
+PORTRAIT = (360, 780, 3)
+LANDSCAPE = (780, 360, 3)
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failed(what)
+    print(f"ok: {what}", flush=True)
+
+
+class Game:
+    """The page's game, seen through what it drew (Module.storyStars)."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    def wait_started(self):
+        wait_until("the first drawn frame", lambda: self.browser.run(
+            "return !!(window.Module && Module.storyStarsFirstDrawn);"), timeout=60)
+
+    def describe(self, path):
+        return self.browser.run("return Module.storyStars.describe(arguments[0]);", path)
+
+    def rect(self, path):
+        return self.browser.run("return Module.storyStars.rect(arguments[0]);", path)
+
+    def shown(self, path):
+        description = self.describe(path)
+        return bool(description and description["active"])
+
+    def find(self, name, under=CANVAS, shown_only=True):
+        """The path of the first object called `name` below `under`, breadth first."""
+        queue = [under]
+        while queue:
+            path = queue.pop(0)
+            description = self.describe(path)
+            if not description or (shown_only and not description["active"]):
+                continue
+            for child in description["children"]:
+                child_path = f"{path}/{child}"
+                if child == name:
+                    if not shown_only or self.shown(child_path):
+                        return child_path
+                queue.append(child_path)
+        return None
+
+    def subtree(self, path):
+        """Every shown object below `path` with its description."""
+        found = []
+        queue = [path]
+        while queue:
+            current = queue.pop(0)
+            description = self.describe(current)
+            if not description or not description["active"]:
+                continue
+            found.append((current, description))
+            queue.extend(f"{current}/{child}" for child in description["children"])
+        return found
+
+    def settle(self):
+        """Waits until the game stops drawing (animations over)."""
+        last = [-1, time.monotonic()]
+
+        def still():
+            draws = self.browser.run("return Module.storyStars.draws();")
+            if draws != last[0]:
+                last[0], last[1] = draws, time.monotonic()
+            return time.monotonic() - last[1] > 0.4
+
+        wait_until("the screen to settle", still, timeout=20)
+
+    def touch(self, path, kind="touch"):
+        rect = self.rect(path)
+        if not rect:
+            raise Failed(f"{path} is not on the screen")
+        self.browser.tap(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2, kind)
+
+    def wait_shown(self, path, timeout=15):
+        wait_until(f"{path} to show", lambda: self.shown(path), timeout=timeout)
+
+    def stars_on(self, path):
+        """How many filled stars are drawn under `path`."""
+        return sum(1 for _, d in self.subtree(path) if d.get("picture", "").endswith("Pictures/Star"))
+
+
+def level_card(game):
+    """The card of level 1 on the level select: the one whose number badge says 1."""
+    content = f"{CANVAS}/LevelSelectPanel/Panel/Grid/Content"
+    for child in game.describe(content)["children"]:
+        card = f"{content}/{child}"
+        if any(d.get("text") == "1" for p, d in game.subtree(f"{card}/NumberBadge")):
+            return card
+    return None
+
+
+def right_picture(language_file):
+    """Level 1 of the first Bible chapter: the right picture is the first option."""
+    chapters = json.loads((ROOT / "Resources/Bible/Chapters" / language_file).read_text(encoding="utf-8"))
+    return chapters["chapter1"][0]["image1"]
+
+
+def play_first_level(game, shots, orientation):
+    """From the menu: the first reader, level 1, its right picture, the finish card; returns its stars."""
+    cards = game.find("Cards")
+    check(cards and game.describe(cards)["children"], "the menu shows a reader card")
+    game.touch(f"{cards}/{game.describe(cards)['children'][0]}")
+    level_select = f"{CANVAS}/LevelSelectPanel"
+    game.wait_shown(level_select)
+    game.settle()
+    card = level_card(game)
+    check(card, "the level select shows the card of level 1")
+    game.touch(card)
+    level = f"{CANVAS}/LevelPanel/Panel/Content/ImageSelectionLevelPanel"
+    game.wait_shown(level)
+    game.settle()
+    game.browser.screenshot(shots / f"level-{orientation}.png")
+    picture = right_picture("English.json")
+    options = [p for p, d in game.subtree(level) if d.get("picture", "").endswith("/" + picture)]
+    check(options, f"the level shows the picture {picture}")
+    # The touchable option is the picture's button: the nearest parent with a rectangle of its own.
+    game.touch(options[0])
+    finish = f"{CANVAS}/LevelPanel/Panel/LevelFinishPanel"
+    game.wait_shown(finish)
+    game.settle()
+    game.browser.screenshot(shots / f"finish-{orientation}.png")
+    stars = game.stars_on(finish)
+    check(stars > 0, f"the finish card shows {stars} stars for the right picture")
+    return stars, level_select
+
+
+def back_to_menu(game):
+    finish = f"{CANVAS}/LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton"
+    level_select = f"{CANVAS}/LevelSelectPanel"
+    game.touch(finish)
+    game.wait_shown(level_select)
+    game.settle()
+    game.touch(game.find("BackButton", level_select))
+    game.wait_shown(f"{CANVAS}/MenuPanel")
+    game.settle()
+
+
+def switch_language(game, shots):
+    """Through the parents' gate (the sum of two numbers, typed) to the options, then German."""
+    back_to_menu(game)
+    game.touch(game.find("OptionsButton", f"{CANVAS}/MenuPanel"), kind="mouse")
+    gate = game.find("AdultCheckPanel", "MainScene")
+    check(gate, "the options ask a grown-up first")
+    game.settle()
+    question = wait_until("the gate's question", lambda: game.describe(f"{gate}/Panel/Description")["text"], timeout=10)
+    numbers = [int(n) for n in re.findall(r"\d+", question)]
+    check(len(numbers) >= 2, f"the gate asks a sum ({question!r})")
+    game.touch(f"{gate}/Panel/AnswerField", kind="mouse")
+    game.browser.type_keys(str(numbers[0] + numbers[1]))
+    game.settle()
+    game.touch(f"{gate}/Panel/RespondButton", kind="mouse")
+    options = game.find("OptionsPanel", "MainScene")
+    wait_until("the options", lambda: game.find("OptionsPanel", "MainScene"), timeout=15)
+    options = game.find("OptionsPanel", "MainScene")
+    game.settle()
+    title = f"{options}/TopBar/Title"
+    english = game.describe(title)["text"]
+    game.touch(game.find("LanguageButton", options), kind="mouse")
+    german = wait_until("the language panel", lambda: game.find("GermanButton", "MainScene"), timeout=15)
+    game.settle()
+    game.touch(german, kind="mouse")
+    wait_until("German texts", lambda: game.describe(title)["text"] != english, timeout=15)
+    game.settle()
+    game.browser.screenshot(shots / "options-german-landscape.png")
+    check(True, f"the options title turned from {english!r} into {game.describe(title)['text']!r}")
+
+
+def offline(game, browser, server):
+    """With the server gone, the page still opens from the offline copy."""
+    wait_until("the offline copy", lambda: browser.run(
+        "return !!(navigator.serviceWorker && navigator.serviceWorker.controller);"), timeout=30)
+    server.stop()
+    browser.reload()
+    game.wait_started()
+    game.settle()
+    check(game.shown(f"{CANVAS}/MenuPanel"), "without the server the page opens from its offline copy")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", type=Path, default=ROOT / "build/web/site")
+    parser.add_argument("--shots", type=Path, default=ROOT / "build/web/shots")
+    args = parser.parse_args()
+    args.shots.mkdir(parents=True, exist_ok=True)
+
+    server = PageServer(args.site)
+    browser = Browser()
+    game = Game(browser)
+    try:
+        browser.device(*PORTRAIT)
+        browser.open(server.address)
+        game.wait_started()
+        game.settle()
+        check(game.shown(f"{CANVAS}/MenuPanel"), "the page opens on the menu")
+        size = browser.run("return [Module.canvas.width, Module.canvas.height];")
+        check(size == [1080, 2340], f"the canvas has the phone's 1080x2340 pixels ({size[0]}x{size[1]})")
+        browser.screenshot(args.shots / "menu-portrait.png")
+
+        audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';"
+        check(browser.run(audio) == "suspended", "sound waits for the first touch")
+        stars, level_select = play_first_level(game, args.shots, "portrait")
+        check(browser.run(audio) == "running", "the first touch started the sound (and still chose the reader)")
+
+        back = f"{CANVAS}/LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton"
+        game.touch(back)
+        game.wait_shown(level_select)
+        game.settle()
+        kept = game.stars_on(level_card(game))
+        check(kept == stars, f"the level card shows the {stars} stars (it shows {kept})")
+
+        # Closing the tab right away: the reload finds the stars in the browser's storage.
+        browser.reload()
+        game.wait_started()
+        browser.device(*LANDSCAPE)
+        game.settle()
+        size = browser.run("return [Module.canvas.width, Module.canvas.height];")
+        check(size == [2340, 1080], f"turned sideways, the canvas follows: 2340x1080 ({size[0]}x{size[1]})")
+        browser.screenshot(args.shots / "menu-landscape.png")
+        cards = game.find("Cards")
+        game.touch(f"{cards}/{game.describe(cards)['children'][0]}")
+        game.wait_shown(level_select)
+        game.settle()
+        check(game.stars_on(level_card(game)) == kept, f"after a reload the card of level 1 still shows {kept} stars")
+        game.touch(game.find("BackButton", level_select) or game.find("CloseButton", level_select))
+        game.wait_shown(f"{CANVAS}/MenuPanel")
+        game.settle()
+        play_first_level(game, args.shots, "landscape")
+        switch_language(game, args.shots)
+        offline(game, browser, server)
+        return 0
+    except (Failed, TimeoutError) as error:
+        print(f"FAILED: {error}", file=sys.stderr)
+        try:
+            browser.screenshot(args.shots / "failure.png")
+            for entry in browser.console()[-30:]:
+                print("console:", entry.get("message", entry), file=sys.stderr)
+        except Exception:  # the report matters more than a last screenshot
+            pass
+        return 1
+    finally:
+        browser.quit()
+        server.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

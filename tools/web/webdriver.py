@@ -1,0 +1,166 @@
+"""A small WebDriver client for headless Chromium, from Python's standard
+library only, and the page server and browser the web tests start."""
+
+import base64
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+
+class WebDriverError(RuntimeError):
+    pass
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_until(what, condition, timeout=30.0, interval=0.05):
+    """Polls condition() until it returns something true; returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class PageServer:
+    """tools/web/serve.py on a free port of 127.0.0.1, serving `root`."""
+
+    def __init__(self, root):
+        self.process = subprocess.Popen(
+            [sys.executable, str(HERE / "serve.py"), "--root", str(root), "--port", "0", "--quiet"],
+            stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if "http://" not in line:
+            self.stop()
+            raise RuntimeError("the page server did not start")
+        self.address = line.split("served at ", 1)[1].strip()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+
+
+class Browser:
+    """Headless Chromium through chromedriver, with its own profile folder
+    (kept across reloads, so the page's storage is too)."""
+
+    def __init__(self, chromium=None, chromedriver=None):
+        chromium = chromium or shutil.which("chromium") or "/usr/bin/chromium"
+        chromedriver = chromedriver or shutil.which("chromedriver") or "/usr/bin/chromedriver"
+        self.profile = tempfile.mkdtemp(prefix="story-stars-browser-")
+        port = free_port()
+        self.log = open(os.path.join(self.profile, "chromedriver.log"), "w")
+        self.driver = subprocess.Popen([chromedriver, f"--port={port}"], stdout=self.log, stderr=subprocess.STDOUT)
+        self.base = f"http://127.0.0.1:{port}"
+        wait_until("chromedriver", self._ready, timeout=20)
+        arguments = [
+            "--headless=new", "--no-sandbox", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}/profile",
+            # Browsers hold sound back until the first touch; so does this one.
+            "--autoplay-policy=document-user-activation-required",
+            # WebGL without a graphics processor.
+            "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync", "--metrics-recording-only",
+        ]
+        answer = self._call("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome",
+            "goog:chromeOptions": {"binary": chromium, "args": arguments},
+            "goog:loggingPrefs": {"browser": "ALL"},
+        }}})
+        self.session = answer["sessionId"]
+
+    def _ready(self):
+        try:
+            return self._call("GET", "/status")["ready"]
+        except (OSError, WebDriverError):
+            return False
+
+    def _call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=120) as response:
+                answer = json.loads(response.read() or b"{}")
+        except urllib.error.HTTPError as error:
+            detail = json.loads(error.read() or b"{}").get("value", {})
+            raise WebDriverError(f"{method} {path}: {detail.get('error')}: {detail.get('message', '')[:400]}") from None
+        return answer.get("value", answer) if path != "/session" else answer["value"]
+
+    def command(self, method, path, body=None):
+        return self._call(method, f"/session/{self.session}{path}", body)
+
+    def open(self, address):
+        self.command("POST", "/url", {"url": address})
+
+    def reload(self):
+        self.command("POST", "/refresh", {})
+
+    def run(self, script, *args):
+        """Runs a function body in the page and returns its value."""
+        return self.command("POST", "/execute/sync", {"script": script, "args": list(args)})
+
+    def cdp(self, command, **params):
+        return self.command("POST", "/goog/cdp/execute", {"cmd": command, "params": params})
+
+    def screenshot(self, file):
+        Path(file).write_bytes(base64.b64decode(self.command("GET", "/screenshot")))
+
+    def console(self):
+        try:
+            return self.command("POST", "/se/log", {"type": "browser"})
+        except WebDriverError:
+            return []
+
+    def device(self, width, height, scale, mobile=True):
+        """The viewport of a device in CSS pixels at `scale` pixels each."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
+                 mobile=mobile, screenOrientation={"type": "portraitPrimary" if height > width else "landscapePrimary",
+                                                   "angle": 0 if height > width else 90})
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
+
+    def tap(self, x, y, kind="touch"):
+        """A press and a release at a point of the viewport, as a finger (or a mouse) does."""
+        self.command("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": kind, "parameters": {"pointerType": kind},
+            "actions": [
+                {"type": "pointerMove", "duration": 0, "x": int(round(x)), "y": int(round(y)), "origin": "viewport"},
+                {"type": "pointerDown", "button": 0},
+                {"type": "pause", "duration": 60},
+                {"type": "pointerUp", "button": 0},
+            ]}]})
+        self.command("DELETE", "/actions")
+
+    def type_keys(self, text):
+        keys = [{"type": kind, "value": key} for key in text for kind in ("keyDown", "keyUp")]
+        self.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": keys}]})
+        self.command("DELETE", "/actions")
+
+    def quit(self):
+        try:
+            self.command("DELETE", "")
+        except (OSError, WebDriverError):
+            pass
+        if self.driver.poll() is None:
+            self.driver.terminate()
+            self.driver.wait(10)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
