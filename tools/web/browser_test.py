@@ -4,9 +4,10 @@ touches at the places the game drew things, on a phone held upright and
 then sideways. It loads the page, starts the sound with the first touch
 (which must still choose the reader), plays the first picture level to
 the finish card, reloads the page and finds the stars again, switches the
-language through the parents' area, and finally reloads with the server
-gone (the offline copy). Screenshots of the menu, a level and the finish
-card in both orientations go to --shots.
+language through the parents' area, restarts the browser and finds both
+kept, and finally reloads with the server gone (the offline copy).
+Screenshots of the menu, a level and the finish card in both orientations
+go to --shots.
 
     tools/web/browser_test.py --site build/web/site --shots build/web/shots
 
@@ -219,7 +220,7 @@ def main():
     args.shots.mkdir(parents=True, exist_ok=True)
 
     server = PageServer(args.site)
-    browser = Browser()
+    browser = first = Browser()
     game = Game(browser)
     try:
         browser.device(*PORTRAIT)
@@ -261,6 +262,23 @@ def main():
         game.settle()
         play_first_level(game, args.shots, "landscape")
         switch_language(game, args.shots)
+
+        # Closing the browser and starting it again keeps the stars and the language.
+        browser.quit()
+        browser = Browser(profile=first.profile)
+        game = Game(browser)
+        browser.device(*PORTRAIT)
+        browser.open(server.address)
+        game.wait_started()
+        game.settle()
+        title = game.describe(f"{CANVAS}/MenuPanel/TopBar/OptionsButton/Label")["text"]
+        check(title == "Für Eltern", f"after a browser restart the menu is still in German ({title!r})")
+        cards = game.find("Cards")
+        game.touch(f"{cards}/{game.describe(cards)['children'][0]}")
+        game.wait_shown(level_select)
+        game.settle()
+        check(game.stars_on(level_card(game)) == kept, f"after a browser restart the card of level 1 shows {kept} stars")
+
         offline(game, browser, server)
         return 0
     except (Failed, TimeoutError) as error:
@@ -274,6 +292,7 @@ def main():
         return 1
     finally:
         browser.quit()
+        first.remove_profile()
         server.stop()
 
 

@@ -60,6 +60,7 @@ def one_run(server):
         return drawn, loaded, after[0] - before[0], after[1] - before[1], busy_ms
     finally:
         browser.quit()
+        browser.remove_profile()
 
 
 def main():

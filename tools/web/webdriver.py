@@ -60,14 +60,17 @@ class PageServer:
 
 class Browser:
     """Headless Chromium through chromedriver, with its own profile folder
-    (kept across reloads, so the page's storage is too)."""
+    (kept across reloads, so the page's storage is too). A browser given
+    the `profile` of an earlier one is that browser restarted; the folder is
+    then left to its first owner to remove."""
 
-    def __init__(self, chromium=None, chromedriver=None):
+    def __init__(self, chromium=None, chromedriver=None, profile=None):
         chromium = chromium or shutil.which("chromium") or "/usr/bin/chromium"
         chromedriver = chromedriver or shutil.which("chromedriver") or "/usr/bin/chromedriver"
-        self.profile = tempfile.mkdtemp(prefix="story-stars-browser-")
+        self.owns_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="story-stars-browser-")
         port = free_port()
-        self.log = open(os.path.join(self.profile, "chromedriver.log"), "w")
+        self.log = open(os.path.join(self.profile, "chromedriver.log"), "a")
         self.driver = subprocess.Popen([chromedriver, f"--port={port}"], stdout=self.log, stderr=subprocess.STDOUT)
         self.base = f"http://127.0.0.1:{port}"
         wait_until("chromedriver", self._ready, timeout=20)
@@ -163,4 +166,7 @@ class Browser:
             self.driver.terminate()
             self.driver.wait(10)
         self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def remove_profile(self):
+        if self.owns_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
