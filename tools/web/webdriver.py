@@ -76,6 +76,8 @@ class Browser:
         wait_until("chromedriver", self._ready, timeout=20)
         arguments = [
             "--headless=new", "--no-sandbox", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}/profile",
+            # The profile holds everything the browser keeps, its cache too.
+            f"--disk-cache-dir={self.profile}/cache",
             # Browsers hold sound back until the first touch; so does this one.
             "--autoplay-policy=document-user-activation-required",
             # WebGL without a graphics processor.
