@@ -56,6 +56,7 @@ class PageServer:
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(10)
+        self.process.stdout.close()
 
 
 class Browser:
