@@ -239,6 +239,10 @@ bool SpeechWanted()
 
 std::unique_ptr<Platform::SpeechBackend> OpenSpeech()
 {
+#ifdef __EMSCRIPTEN__
+    Platform::Log::Warning("Read aloud is off and the speaker buttons are hidden: the browser build has no voice yet");
+    return std::make_unique<Platform::SilentSpeechBackend>(false);
+#else
     std::string why = "there is no sound device";
     if (auto output = Platform::MixerSpeechOutput::Open()) {
         if (auto espeak = Platform::EspeakSpeechBackend::Open(std::move(output), why)) {
@@ -247,6 +251,7 @@ std::unique_ptr<Platform::SpeechBackend> OpenSpeech()
     }
     Platform::Log::Warning("Read aloud is off and the speaker buttons are hidden: " + why);
     return std::make_unique<Platform::SilentSpeechBackend>(false);
+#endif
 }
 
 }  // namespace

@@ -19,14 +19,18 @@ if(STORY_BUILD_FUZZERS)
     target_link_options(story_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# story_library(NAME DEPS <story libraries> LIBS <external targets>)
-# Makes an object library from every .cpp under the calling folder.
+# story_library(NAME DEPS <story libraries> LIBS <external targets> [EXCEPT <files>])
+# Makes an object library from every .cpp under the calling folder (but
+# the EXCEPT ones).
 # Object libraries keep the self-registering component types of a folder
 # in every executable that links the folder; story_link() links the whole
 # chain of a library's story dependencies.
 function(story_library name)
-    cmake_parse_arguments(A "" "" "DEPS;LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "" "DEPS;LIBS;EXCEPT" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(left_out IN LISTS A_EXCEPT)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${left_out})
+    endforeach()
     if(sources)
         add_library(${name} OBJECT ${sources})
         set(scope PUBLIC)
