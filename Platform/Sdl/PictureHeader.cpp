@@ -6,6 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#ifdef __EMSCRIPTEN__
+#include <locale>
+#include <sstream>
+#endif
 
 namespace Platform {
 
@@ -54,11 +58,23 @@ std::optional<float> Number(std::string_view& text)
         text.remove_prefix(1);
     }
     float value = 0.0f;
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point from_chars; a
+    // stream in the classic locale reads the same numbers.
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    in >> value;
+    if (in.fail() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(in.eof() ? text.size() : static_cast<std::size_t>(in.tellg()));
+#else
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+#endif
     return value;
 }
 
