@@ -67,6 +67,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", type=Path, default=ROOT / "build/web/site")
     parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--no-time-goal", action="store_true",
+                        help="print the first-draw time without judging it (a shared or slow machine, as in CI)")
     args = parser.parse_args()
     server = PageServer(args.site)
     try:
@@ -86,8 +88,8 @@ def main():
           f"({', '.join(f'{t:.0f}' for t in first)}) (goal <= {MAX_FIRST_DRAW_MS} ms)")
     print(f"while idle {IDLE_SECONDS:.0f} s:     {frames} frames run, {draws} drawn, {busy_ms:.1f} ms of main-thread tasks "
           f"(goal: 0 run, 0 drawn, <= {MAX_IDLE_BUSY_MS} ms)")
-    ok = (transfer <= MAX_TRANSFER and median <= MAX_FIRST_DRAW_MS and draws == 0 and frames == 0
-          and busy_ms <= MAX_IDLE_BUSY_MS)
+    in_time = args.no_time_goal or median <= MAX_FIRST_DRAW_MS
+    ok = transfer <= MAX_TRANSFER and in_time and draws == 0 and frames == 0 and busy_ms <= MAX_IDLE_BUSY_MS
     print("all goals met" if ok else "GOAL MISSED")
     return 0 if ok else 1
 
