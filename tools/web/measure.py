@@ -77,10 +77,12 @@ def main():
         server.stop()
 
     _, loaded, frames, draws, busy_ms = runs[0]
-    transfer = sum(entry[1] for entry in loaded)
-    print("Loaded by the page (bytes over the network, gzip; uncompressed):")
-    for name, sent, _, decoded in sorted(loaded, key=lambda e: -e[1]):
-        print(f"  {sent:>10,} {decoded:>11,}  {name.rsplit('/', 1)[-1] or name}")
+    # The gzip body as served (encodedBodySize), not transferSize: a browser that
+    # finds a file in some cache reports only the headers of its revalidation.
+    transfer = sum(max(entry[1], entry[2]) for entry in loaded)
+    print("Loaded by the page (bytes over the network; gzip body; uncompressed):")
+    for name, sent, encoded, decoded in sorted(loaded, key=lambda e: -e[2]):
+        print(f"  {sent:>10,} {encoded:>10,} {decoded:>11,}  {name.rsplit('/', 1)[-1] or name}")
     first = [run[0] for run in runs]
     median = statistics.median(first)
     print(f"transfer size:     {transfer / 1e6:.2f} MB (goal <= {MAX_TRANSFER / 1e6:.0f} MB)")
