@@ -43,20 +43,7 @@ std::unique_ptr<Platform::SdlWindow> OpenPhoneWindow(std::string& why)
     return Platform::SdlWindow::Open(options, why);
 }
 
-ScratchFolder::ScratchFolder(const std::string& name)
-{
-    static int made = 0;
-    path = std::filesystem::temp_directory_path() / fmt::format("story-stars-bench-{}-{}-{}", name, getpid(), ++made);
-    std::filesystem::create_directories(path);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-ContentFixture::ContentFixture(const std::string& collection, int times) : folder("content")
+ContentFixture::ContentFixture(const std::string& collection, int times) : folder("story-stars-bench-content")
 {
     const std::string name = collection + "/Chapters/English.json";
     std::optional<std::filesystem::path> shipped;
@@ -91,7 +78,7 @@ ContentFixture::ContentFixture(const std::string& collection, int times) : folde
     out << Platform::JsonCompactText(grown);
 }
 
-GameRun::GameRun(const std::filesystem::path& extraRoot, int readers) : data("data")
+GameRun::GameRun(const std::filesystem::path& extraRoot, int readers) : data("story-stars-bench-data")
 {
     std::vector<std::filesystem::path> roots;
     if (!extraRoot.empty()) {

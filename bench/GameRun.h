@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Core/TemporaryFolder.h"
+
 // The real main scene on an offscreen window with its own data folder, as a
 // player would reach it: for benchmarks of whole screens on the shipped
 // content or on a larger copy of it.
@@ -20,19 +22,6 @@ namespace Bench {
 // A tall phone's window (1080 x 2340), offscreen with the software renderer; null with `why` when it cannot open.
 std::unique_ptr<Platform::SdlWindow> OpenPhoneWindow(std::string& why);
 
-// A folder under the system's temporary folder, removed afterwards.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
-
 // A resource root holding the shipped chapters of `collection` in English
 // with every chapter's levels repeated `times` over; put before the shipped
 // roots, it stands in for them.
@@ -43,7 +32,7 @@ public:
     int LevelsPerChapter() const { return levelsPerChapter; }
 
 private:
-    ScratchFolder folder;
+    Platform::TemporaryFolder folder;
     int levelsPerChapter = 0;
 };
 
@@ -72,7 +61,7 @@ public:
     Platform::Screen& Screen() { return *screen; }
 
 private:
-    ScratchFolder data;
+    Platform::TemporaryFolder data;
     std::string failure;
     Platform::FakeClock clock;
     std::unique_ptr<Platform::Engine> engine;
