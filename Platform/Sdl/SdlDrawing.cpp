@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -145,6 +146,7 @@ struct SdlDrawing::Impl {
     Color clear{1.0f, 1.0f, 1.0f, 1.0f};
     DrawList last;
     bool textInput = false;
+    std::function<void(bool, const Rect&)> textInputListener;
 
     explicit Impl(SDL_Renderer* renderer) : renderer(renderer) {}
     ~Impl()
@@ -628,6 +630,14 @@ void SdlDrawing::SetTextInput(bool active, const Rect& area)
         SDL_StopTextInput();
     }
     impl->textInput = active;
+    if (impl->textInputListener) {
+        impl->textInputListener(active, area);
+    }
+}
+
+void SdlDrawing::OnTextInput(std::function<void(bool active, const Rect& area)> listener)
+{
+    impl->textInputListener = std::move(listener);
 }
 
 bool SdlDrawing::SaveScreenshot(const std::string& file)

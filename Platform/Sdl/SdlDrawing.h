@@ -2,6 +2,7 @@
 
 #include "Platform/Ui/UiBackend.h"
 
+#include <functional>
 #include <memory>
 
 struct SDL_Renderer;
@@ -28,6 +29,10 @@ public:
     void Draw(const DrawList& list, int width, int height) override;
     std::optional<Vec2> PictureSize(const std::string& file) override;
     void SetTextInput(bool active, const Rect& area) override;
+    // Called after each start (true, the field's area in window pixels) and
+    // end (false) of text input: a browser page shows the phone's keyboard
+    // for it. Null removes it.
+    void OnTextInput(std::function<void(bool active, const Rect& area)> listener);
     bool SaveScreenshot(const std::string& file) override;
 
     // What the caches had to make, for tests and measurements.

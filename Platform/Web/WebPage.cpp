@@ -3,7 +3,9 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Sdl/SdlWindow.h"
+#include "Platform/Ui/KeyboardTarget.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/TextLabel.h"
@@ -26,6 +28,16 @@ namespace {
 EM_JS(void, SyncStorageToBrowser, (), {
     if (Module.storyStarsSyncStorage) {
         Module.storyStarsSyncStorage();
+    }
+});
+
+// A phone shows its keyboard only for a focused text field of the page, so
+// the page keeps an invisible one over the game's field while the game
+// takes text; what is typed there comes back through StoryStarsTypeText
+// and StoryStarsErase below.
+EM_JS(void, FollowTextInput, (int active, float x, float y, float width, float height), {
+    if (Module.storyStarsTextInput) {
+        Module.storyStarsTextInput(!!active, x, y, width, height);
     }
 });
 
@@ -136,6 +148,9 @@ void WebPage::Run(Engine& engine, Screen& screen, SdlWindow& window)
     thePage = &page;
     Preferences::SetCommitListener([] { SyncStorageToBrowser(); });
     window.OnEvent(Wake);
+    window.Drawing().OnTextInput([](bool active, const Rect& area) {
+        FollowTextInput(active ? 1 : 0, area.x, area.y, area.width, area.height);
+    });
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
     // The page's script offers the hooks below as Module.storyStars.
     EM_ASM({
@@ -159,6 +174,28 @@ EMSCRIPTEN_KEEPALIVE double StoryStarsFrames() { return Platform::thePage ? stat
 EMSCRIPTEN_KEEPALIVE double StoryStarsDraws()
 {
     return Platform::thePage ? static_cast<double>(Platform::thePage->screen.DrawCount()) : 0.0;
+}
+
+// Text typed into the page's keyboard field, as the game's field takes it.
+EMSCRIPTEN_KEEPALIVE void StoryStarsTypeText(const char* utf8)
+{
+    if (Platform::thePage && utf8 && *utf8) {
+        Platform::thePage->screen.TextTyped(utf8);
+        Platform::Wake();
+    }
+}
+
+// `count` characters erased before the caret in the page's keyboard field
+// (a phone's keyboard sends no key for them, or replaces a word it corrected).
+EMSCRIPTEN_KEEPALIVE void StoryStarsErase(int count)
+{
+    if (!Platform::thePage) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        Platform::thePage->screen.KeyPressed(Platform::Key::Backspace);
+    }
+    Platform::Wake();
 }
 
 // [x, y, width, height] in window pixels, or "" when the object is not shown.

@@ -115,48 +115,53 @@ class Game:
         return sum(1 for _, d in self.subtree(path) if d.get("picture", "").endswith("Pictures/Star"))
 
 
-def level_card(game):
-    """The card of level 1 on the level select: the one whose number badge says 1."""
+def level_card(game, number=1):
+    """The card of a level on the level select: the one whose number badge says its number."""
     content = f"{CANVAS}/LevelSelectPanel/Panel/Grid/Content"
     for child in game.describe(content)["children"]:
         card = f"{content}/{child}"
-        if any(d.get("text") == "1" for p, d in game.subtree(f"{card}/NumberBadge")):
+        if any(d.get("text") == str(number) for p, d in game.subtree(f"{card}/NumberBadge")):
             return card
     return None
 
 
-def right_picture(language_file):
-    """Level 1 of the first Bible chapter: the right picture is the first option."""
-    chapters = json.loads((ROOT / "Resources/Bible/Chapters" / language_file).read_text(encoding="utf-8"))
-    return chapters["chapter1"][0]["image1"]
+def right_answer(number):
+    """A level of the first Bible chapter (a picture or a words level) in English: the panel that
+    shows it and a test of a drawn object's description for its right answer (the first option)."""
+    chapters = json.loads((ROOT / "Resources/Bible/Chapters/English.json").read_text(encoding="utf-8"))
+    level = chapters["chapter1"][number - 1]
+    if level["type"] == 0:
+        return "ImageSelectionLevelPanel", level["image1"], lambda d: d.get("picture", "").endswith("/" + level["image1"])
+    return "TextSelectionLevelPanel", level["response1"], lambda d: d.get("text") == level["response1"]
 
 
-def play_first_level(game, shots, orientation):
-    """From the menu: the first reader, level 1, its right picture, the finish card; returns its stars."""
+def play_first_level(game, shots, orientation, number=1):
+    """From the menu: the first reader, a level (1 unless told), its right answer, the finish card;
+    returns its stars."""
     cards = game.find("Cards")
     check(cards and game.describe(cards)["children"], "the menu shows a reader card")
     game.touch(f"{cards}/{game.describe(cards)['children'][0]}")
     level_select = f"{CANVAS}/LevelSelectPanel"
     game.wait_shown(level_select)
     game.settle()
-    card = level_card(game)
-    check(card, "the level select shows the card of level 1")
+    card = level_card(game, number)
+    check(card, f"the level select shows the card of level {number}")
     game.touch(card)
-    level = f"{CANVAS}/LevelPanel/Panel/Content/ImageSelectionLevelPanel"
+    panel, answer, is_answer = right_answer(number)
+    level = f"{CANVAS}/LevelPanel/Panel/Content/{panel}"
     game.wait_shown(level)
     game.settle()
     game.browser.screenshot(shots / f"level-{orientation}.png")
-    picture = right_picture("English.json")
-    options = [p for p, d in game.subtree(level) if d.get("picture", "").endswith("/" + picture)]
-    check(options, f"the level shows the picture {picture}")
-    # The touchable option is the picture's button: the nearest parent with a rectangle of its own.
+    options = [p for p, d in game.subtree(level) if is_answer(d)]
+    check(options, f"the level shows its right answer {answer!r}")
+    # The touchable option is the answer's button, under the picture or the words.
     game.touch(options[0])
     finish = f"{CANVAS}/LevelPanel/Panel/LevelFinishPanel"
     game.wait_shown(finish)
     game.settle()
     game.browser.screenshot(shots / f"finish-{orientation}.png")
     stars = game.stars_on(finish)
-    check(stars > 0, f"the finish card shows {stars} stars for the right picture")
+    check(stars > 0, f"the finish card shows {stars} stars for the right answer")
     return stars, level_select
 
 
@@ -171,9 +176,37 @@ def back_to_menu(game):
     game.settle()
 
 
+def type_on_phone(game, field, answer):
+    """Types into a game field as a phone does: a touch on the field must give the page's
+    keyboard field the focus (a phone shows its keyboard only for that); keys of a physical
+    keyboard arrive once each; a phone keyboard that sends no keys and composes the answer
+    in steps reaches the game as the composed text."""
+    game.touch(field, kind="touch")
+    game.settle()
+    focused = game.browser.run("return document.activeElement && document.activeElement.id;")
+    check(focused == "story-stars-keyboard", f"a touch on the field focuses the page's keyboard field (focus: {focused!r})")
+    shown = lambda: game.describe(f"{field}/Text")["text"]
+    game.browser.type_keys("77")
+    wait_until("two typed keys", lambda: shown() == "77", timeout=10)
+    game.browser.type_keys("\ue003")  # Backspace, through the game's own key handling
+    wait_until("one key erased", lambda: shown() == "7", timeout=10)
+    game.browser.type_keys("\ue003")
+    wait_until("the field emptied", lambda: shown() == "", timeout=10)
+    # A phone keyboard: no key events, the field's text rewritten as the keyboard composes
+    # and corrects (the second step's last digit is replaced by the third).
+    game.browser.run("""
+        var field = document.activeElement;
+        var steps = arguments[0];
+        for (var i = 0; i < steps.length; i++) {
+            field.value = ' ' + steps[i];
+            field.dispatchEvent(new InputEvent('input', {inputType: i + 1 < steps.length ? 'insertCompositionText' : 'insertText'}));
+        }""", [answer[:1], answer[:1] + "0", answer])
+    wait_until(f"the answer {answer} composed", lambda: shown() == answer, timeout=10)
+    game.settle()
+
+
 def switch_language(game, shots):
-    """Through the parents' gate (the sum of two numbers, typed) to the options, then German."""
-    back_to_menu(game)
+    """From the menu through the parents' gate (the sum of two numbers, typed) to the options, then German."""
     game.touch(game.find("OptionsButton", f"{CANVAS}/MenuPanel"), kind="mouse")
     gate = game.find("AdultCheckPanel", "MainScene")
     check(gate, "the options ask a grown-up first")
@@ -181,9 +214,7 @@ def switch_language(game, shots):
     question = wait_until("the gate's question", lambda: game.describe(f"{gate}/Panel/Description")["text"], timeout=10)
     numbers = [int(n) for n in re.findall(r"\d+", question)]
     check(len(numbers) >= 2, f"the gate asks a sum ({question!r})")
-    game.touch(f"{gate}/Panel/AnswerField", kind="mouse")
-    game.browser.type_keys(str(numbers[0] + numbers[1]))
-    game.settle()
+    type_on_phone(game, f"{gate}/Panel/AnswerField", str(numbers[0] + numbers[1]))
     game.touch(f"{gate}/Panel/RespondButton", kind="mouse")
     options = game.find("OptionsPanel", "MainScene")
     wait_until("the options", lambda: game.find("OptionsPanel", "MainScene"), timeout=15)
@@ -260,7 +291,21 @@ def main():
         game.touch(game.find("BackButton", level_select) or game.find("CloseButton", level_select))
         game.wait_shown(f"{CANVAS}/MenuPanel")
         game.settle()
-        play_first_level(game, args.shots, "landscape")
+        # Level 2 in landscape, and the tab closed the moment its finish card shows.
+        second, _ = play_first_level(game, args.shots, "landscape", number=2)
+        browser.close_tab_for_new()
+        browser.open(server.address)
+        game.wait_started()
+        game.settle()
+        cards = game.find("Cards")
+        game.touch(f"{cards}/{game.describe(cards)['children'][0]}")
+        game.wait_shown(level_select)
+        game.settle()
+        kept_second = game.stars_on(level_card(game, 2))
+        check(kept_second == second, f"a tab closed at the finish card kept level 2's {second} stars ({kept_second})")
+        game.touch(game.find("BackButton", level_select) or game.find("CloseButton", level_select))
+        game.wait_shown(f"{CANVAS}/MenuPanel")
+        game.settle()
         switch_language(game, args.shots)
 
         # Closing the browser and starting it again keeps the stars and the language.

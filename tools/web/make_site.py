@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Puts the web page together: the built game (story-stars.js, .wasm,
-.data), the page, its manifest and icon, and the service worker with the
-list of files to keep offline and a version taken from their contents."""
+.data), the page, its manifest and icon (the SVG, and PNG copies for home
+screens that take no SVG), and the service worker with the list of files
+to keep offline and a version taken from their contents."""
 
 import argparse
 import hashlib
 import json
 import shutil
+import subprocess
 from pathlib import Path
 
 GAME = ["story-stars.js", "story-stars.wasm", "story-stars.data"]
 PAGE = ["index.html", "manifest.webmanifest"]
+# Home-screen sizes: 192 and 512 for installed web apps, 180 for phones
+# that read only an apple-touch-icon.
+ICON_SIZES = [180, 192, 512]
 
 
 def main():
@@ -28,6 +33,11 @@ def main():
     for source, name in copies:
         shutil.copyfile(source, args.out / name)
         digest.update(name.encode() + b"\0" + source.read_bytes())
+    for size in ICON_SIZES:
+        name = f"icon-{size}.png"
+        subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--keep-aspect-ratio",
+                        "--output", str(args.out / name), str(args.icon)], check=True)
+        copies.append((args.out / name, name))
     files = ["./"] + [name for _, name in copies]
     worker = (args.page / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("@VERSION@", "story-stars-" + digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))

@@ -86,3 +86,109 @@ Module.storyStars = {
     return text ? JSON.parse(text) : null;
   },
 };
+
+// A phone shows its keyboard only for a focused text field of the page, and
+// only when the focus comes from a touch. While the game takes text, an
+// invisible field lies over the game's own and holds the focus; what the
+// phone's keyboard (or a physical one) puts into it goes to the game as
+// text, and what it takes out as erased characters. Keyboards that compose
+// or correct whole words rewrite the field's text: the difference from what
+// was sent already is sent (erase the changed end, type the new one). The
+// field always starts with one space so that an erase at its start still
+// arrives as a change.
+(function () {
+  var START = ' ';
+  var field = null;
+  var wanted = false;
+  var sent = [];
+
+  function reset() {
+    field.value = START;
+    field.setSelectionRange(START.length, START.length);
+    sent = [];
+  }
+
+  function follow() {
+    var value = field.value;
+    if (value.indexOf(START) !== 0) {
+      // The start itself was erased: one more character before the field.
+      Module._StoryStarsErase(sent.length + 1);
+      reset();
+      return;
+    }
+    var now = Array.from(value.slice(START.length));
+    var same = 0;
+    while (same < sent.length && same < now.length && sent[same] === now[same]) {
+      same++;
+    }
+    if (sent.length > same) {
+      Module._StoryStarsErase(sent.length - same);
+    }
+    if (now.length > same) {
+      Module.ccall('StoryStarsTypeText', null, ['string'], [now.slice(same).join('')]);
+    }
+    sent = now;
+  }
+
+  function make() {
+    field = document.createElement('input');
+    field.type = 'text';
+    field.id = 'story-stars-keyboard';
+    field.setAttribute('autocomplete', 'off');
+    field.setAttribute('autocorrect', 'off');
+    field.setAttribute('autocapitalize', 'off');
+    field.setAttribute('spellcheck', 'false');
+    field.setAttribute('enterkeyhint', 'done');
+    field.setAttribute('aria-hidden', 'true');
+    // 16 px: smaller text makes phones zoom into the page when it is focused.
+    field.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+      'font-size:16px;caret-color:transparent;pointer-events:none;background:transparent;color:transparent;';
+    // The field hears every key first. Its characters come to the game
+    // through its input events alone: the game's own key-press handler would
+    // keep them out of the field, and the field would no longer match what
+    // was sent.
+    field.addEventListener('keypress', function (event) { event.stopPropagation(); });
+    field.addEventListener('input', follow);
+    // Keys that move or act go to the game alone; the field's own text stays
+    // as the game's was left, so the next change is measured from here.
+    var keys = ['Backspace', 'Home', 'End', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Delete', 'Enter', 'Escape', 'Tab'];
+    field.addEventListener('keydown', function (event) {
+      if (keys.indexOf(event.key) >= 0) {
+        event.preventDefault();
+        reset();
+      }
+    });
+    document.body.appendChild(field);
+  }
+
+  // From the game: text input started (with the field's area in the
+  // canvas's pixels) or ended.
+  Module.storyStarsTextInput = function (active, x, y, width, height) {
+    if (!field) {
+      make();
+    }
+    wanted = active;
+    if (!active) {
+      field.blur();
+      return;
+    }
+    var box = Module.canvas.getBoundingClientRect();
+    var scale = box.width / Math.max(1, Module.canvas.width);
+    field.style.left = (box.left + x * scale) + 'px';
+    field.style.top = (box.top + y * scale) + 'px';
+    field.style.width = Math.max(1, width * scale) + 'px';
+    field.style.height = Math.max(1, height * scale) + 'px';
+    reset();
+    field.focus({ preventScroll: true });
+  };
+
+  // Some phones focus a field only inside the touch's own handler: a touch
+  // that ends while the game takes text focuses it again there.
+  ['touchend', 'pointerup'].forEach(function (name) {
+    addEventListener(name, function () {
+      if (wanted && field && document.activeElement !== field) {
+        field.focus({ preventScroll: true });
+      }
+    }, { capture: true, passive: true });
+  });
+})();

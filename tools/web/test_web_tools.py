@@ -40,6 +40,15 @@ class MakeSiteTest(unittest.TestCase):
             served = {p.name for p in out.iterdir()} - {"sw.js"}
             self.assertEqual(set(files) - {"./"}, served)
             self.assertIn("./", files)
+            # Every icon the manifest names is made, listed for offline use and of its stated size.
+            manifest = json.loads((out / "manifest.webmanifest").read_text(encoding="utf-8"))
+            for icon in manifest["icons"]:
+                self.assertIn(icon["src"], files)
+                if icon["type"] == "image/png":
+                    png = (out / icon["src"]).read_bytes()
+                    self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+                    width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+                    self.assertEqual(f"{width}x{height}", icon["sizes"])
             self.assertEqual(make_site(build, out)[0], version)
             # A new game with the same page must not be served from the old copy.
             (build / "story-stars.data").write_bytes(b"second")

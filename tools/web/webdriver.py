@@ -117,6 +117,12 @@ class Browser:
     def open(self, address):
         self.command("POST", "/url", {"url": address})
 
+    def close_tab_for_new(self):
+        """Closes the page's tab at once, as a person does, and goes on in a new tab of the same browser."""
+        fresh = self.command("POST", "/window/new", {"type": "tab"})["handle"]
+        self.command("DELETE", "/window")
+        self.command("POST", "/window", {"handle": fresh})
+
     def reload(self):
         self.command("POST", "/refresh", {})
 
