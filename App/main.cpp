@@ -21,6 +21,7 @@
 #include "Platform/Ui/ScriptRunner.h"
 #ifdef __EMSCRIPTEN__
 #include "Platform/Web/WebPage.h"
+#include "Platform/Web/WebSpeechBackend.h"
 #endif
 
 #include <fmt/format.h>
@@ -240,7 +241,11 @@ bool SpeechWanted()
 std::unique_ptr<Platform::SpeechBackend> OpenSpeech()
 {
 #ifdef __EMSCRIPTEN__
-    Platform::Log::Warning("Read aloud is off and the speaker buttons are hidden: the browser build has no voice yet");
+    auto browser = std::make_unique<Platform::WebSpeechBackend>();
+    if (browser->Available()) {
+        return browser;
+    }
+    Platform::Log::Warning("Read aloud is off and the speaker buttons are hidden: this browser has no speech synthesis");
     return std::make_unique<Platform::SilentSpeechBackend>(false);
 #else
     std::string why = "there is no sound device";

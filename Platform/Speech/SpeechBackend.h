@@ -50,6 +50,9 @@ public:
     virtual void Stop() = 0;
     virtual void SetVolume(float volume) = 0;
     virtual SpeechProgress Progress() = 0;
+    // Whether the synthesiser takes the lexicon's phoneme spellings of
+    // names; one that does not is given the written words.
+    virtual bool ReadsPhonemes() const { return true; }
 
     // The back-end in use: a silent one until the window layer sets another.
     static SpeechBackend& Current();

@@ -69,10 +69,20 @@ void Follow()
     std::vector<double> starts = SpokenWords::Align(reading.words, events, progress.length);
     int word = SpokenWords::WordAt(starts, progress.played);
     // A word is lit only once the synthesiser has reached it; beyond the
-    // last event it waits for the next one (or the end of the text).
+    // last event it waits for the next one (or the end of the text). A voice
+    // that reports each word as it says it (a browser's) leaves the words
+    // after its last event no time of their own yet: they wait too.
     double known = events.empty() ? -1.0 : events.back().seconds;
     if (progress.length < 0 && word >= 0 && starts[static_cast<std::size_t>(word)] > known) {
         word = std::max(-1, SpokenWords::WordAt(starts, known));
+    }
+    if (progress.length < 0 && !events.empty()) {
+        int reached = 0;
+        while (reached + 1 < static_cast<int>(reading.words.size()) &&
+               reading.words[static_cast<std::size_t>(reached)].endCharacter <= events.back().character) {
+            ++reached;
+        }
+        word = std::min(word, reached);
     }
     if (word != reading.lit) {
         reading.lit = word;
@@ -95,7 +105,8 @@ void SpeechReader::Read(TextLabel& label, const ReadAloudOptions& options, std::
     end = std::clamp(end, begin, text.size());
     std::string_view part = std::string_view(text).substr(begin, end - begin);
     SpeechLexicon none;
-    SpeechLexicon::Spoken spoken = (options.lexicon ? *options.lexicon : none).Apply(part);
+    bool phonemes = options.lexicon && SpeechBackend::Current().ReadsPhonemes();
+    SpeechLexicon::Spoken spoken = (phonemes ? *options.lexicon : none).Apply(part);
 
     SpeechRequest request{spoken.text, options.voice, options.speed, options.volume};
     Reading& reading = State();

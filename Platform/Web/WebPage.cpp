@@ -213,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE const char* StoryStarsRect(const char* path)
     return result.c_str();
 }
 
-// {"active", "text", "picture", "children"} of an object, or "" when there is none.
+// {"active", "text", "lit", "picture", "children"} of an object, or "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* StoryStarsDescribe(const char* path)
 {
     static std::string result;
@@ -225,6 +225,9 @@ EMSCRIPTEN_KEEPALIVE const char* StoryStarsDescribe(const char* path)
     nlohmann::json description = {{"active", object->ActiveInHierarchy()}};
     if (auto* label = object->GetComponent<Platform::TextLabel>()) {
         description["text"] = label->Text();
+        if (label->Lit()) {
+            description["lit"] = label->LitText();
+        }
     }
     if (auto* image = object->GetComponent<Platform::ImageWidget>()) {
         description["picture"] = image->Picture();

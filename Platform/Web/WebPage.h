@@ -20,7 +20,7 @@ class SdlWindow;
 // For the page's tests and measurements, Module.storyStars offers:
 // frames() (frames run so far), draws() (frames drawn), rect(path) (an
 // object's rectangle in CSS pixels, or null) and describe(path) (active
-// flag, text, picture, children). A step of a path may be "Name#k", the
+// flag, text, the word lit while it is read aloud, picture, children). A step of a path may be "Name#k", the
 // k-th of the siblings of that name (pooled copies share theirs).
 // Module.storyStarsFirstDrawn is the time of the first drawn frame in
 // milliseconds after the navigation began.

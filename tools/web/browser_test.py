@@ -135,7 +135,75 @@ def right_answer(number):
     return "TextSelectionLevelPanel", level["response1"], lambda d: d.get("text") == level["response1"]
 
 
-def play_first_level(game, shots, orientation, number=1):
+# The page's speech synthesis as a device with an English and a German voice has it: it says
+# each word 150 ms after the one before and reports where each begins, as browsers do. What it
+# was asked to say is kept in window.storyStarsSpoken.
+FAKE_SPEECH = """
+(function () {
+  var spoken = window.storyStarsSpoken = [];
+  var voices = [{ lang: 'en-US', name: 'Test English', localService: true },
+                { lang: 'de-DE', name: 'Test German', localService: true }];
+  var timers = [];
+  var current = null;
+  var finish = function (utterance) {
+    timers.forEach(clearTimeout);
+    timers = [];
+    if (current === utterance) {
+      current = null;
+      if (utterance.onend) { utterance.onend({}); }
+    }
+  };
+  window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+  Object.defineProperty(window, 'speechSynthesis', { configurable: true, value: {
+    getVoices: function () { return voices; },
+    cancel: function () { if (current) { finish(current); } },
+    speak: function (utterance) {
+      spoken.push({ text: utterance.text, lang: utterance.lang, voice: utterance.voice && utterance.voice.name });
+      current = utterance;
+      if (utterance.onstart) { utterance.onstart({}); }
+      var words = [], pattern = /\S+/g, match;
+      while ((match = pattern.exec(utterance.text))) { words.push(match.index); }
+      words.forEach(function (index, i) {
+        timers.push(setTimeout(function () {
+          if (current === utterance && utterance.onboundary) { utterance.onboundary({ name: 'word', charIndex: index }); }
+        }, 150 * i));
+      });
+      timers.push(setTimeout(function () { finish(utterance); }, 150 * words.length));
+    },
+  }});
+})();
+"""
+
+
+def read_aloud(game, level):
+    """The story's speaker: the browser's voice for English says the story, word by word lit."""
+    game.touch(f"{level}/StoryPanel/Card/Speaker")
+    spoken = wait_until("the story said", lambda: game.browser.run("return window.storyStarsSpoken;"), timeout=10)
+    story = game.describe(f"{level}/StoryPanel/Card/StoryText")["text"]
+    check(spoken[0]["text"] == story and spoken[0]["voice"] == "Test English",
+          f"the speaker reads the story in the English voice ({spoken[0]})")
+    # The lit words, polled until the voice ends: in the story's order, from its first word.
+    text = f"{level}/StoryPanel/Card/StoryText"
+    seen, deadline = [], time.monotonic() + 30
+    while time.monotonic() < deadline:
+        lit = game.describe(text).get("lit")
+        if lit is None and seen:
+            break
+        if lit and (not seen or seen[-1] != lit):
+            seen.append(lit)
+        time.sleep(0.03)
+    words = [w.strip(".,!?") for w in story.split()]
+    position, in_order = 0, True
+    for word in seen:
+        if word not in words[position:]:
+            in_order = False
+            break
+        position = words.index(word, position)
+    check(len(seen) >= 3 and seen[0] == words[0] and in_order,
+          f"the words light in turn as the voice reaches them ({' '.join(seen)})")
+
+
+def play_first_level(game, shots, orientation, number=1, speak=False):
     """From the menu: the first reader, a level (1 unless told), its right answer, the finish card;
     returns its stars."""
     cards = game.find("Cards")
@@ -152,6 +220,8 @@ def play_first_level(game, shots, orientation, number=1):
     game.wait_shown(level)
     game.settle()
     game.browser.screenshot(shots / f"level-{orientation}.png")
+    if speak:
+        read_aloud(game, level)
     options = [p for p, d in game.subtree(level) if is_answer(d)]
     check(options, f"the level shows its right answer {answer!r}")
     # The touchable option is the answer's button, under the picture or the words.
@@ -255,6 +325,7 @@ def main():
     game = Game(browser)
     try:
         browser.device(*PORTRAIT)
+        browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=FAKE_SPEECH)
         browser.open(server.address)
         game.wait_started()
         game.settle()
@@ -265,7 +336,7 @@ def main():
 
         audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';"
         check(browser.run(audio) == "suspended", "sound waits for the first touch")
-        stars, level_select = play_first_level(game, args.shots, "portrait")
+        stars, level_select = play_first_level(game, args.shots, "portrait", speak=True)
         check(browser.run(audio) == "running", "the first touch started the sound (and still chose the reader)")
 
         back = f"{CANVAS}/LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton"

@@ -131,6 +131,59 @@ TEST_F(SpeechReaderTest, LexiconRespellingsLightTheWrittenWord)
     EXPECT_EQ(LitWordsOver(1.2), (std::vector<std::string>{"Isaac", "ríe"}));
 }
 
+// A voice that reports each word only as it says it, half a second apart,
+// and that reads written words only (as a browser's does).
+class LiveSpeechBackend final : public SpeechBackend {
+public:
+    explicit LiveSpeechBackend(Engine& engine) : engine(engine) {}
+    bool Available() const override { return true; }
+    std::uint64_t Speak(const SpeechRequest& request) override
+    {
+        said = request.text;
+        start = engine.Time().realTime;
+        speaking = true;
+        return ++utterance;
+    }
+    void Stop() override { speaking = false; }
+    void SetVolume(float) override {}
+    bool ReadsPhonemes() const override { return false; }
+    SpeechProgress Progress() override
+    {
+        double played = engine.Time().realTime - start;
+        std::vector<WordEvent> events;
+        for (const WordRange& word : SpokenWords::Split(said)) {
+            double at = 0.5 * static_cast<double>(events.size());
+            if (at <= played) {
+                events.push_back({word.firstCharacter, at});
+            }
+        }
+        double length = 0.5 * static_cast<double>(SpokenWords::Split(said).size());
+        speaking = speaking && played < length;
+        return {utterance, speaking, played, speaking ? -1.0 : length, events};
+    }
+    std::string said;
+
+private:
+    Engine& engine;
+    std::uint64_t utterance = 0;
+    double start = 0.0;
+    bool speaking = false;
+};
+
+TEST_F(SpeechReaderTest, AVoiceThatReportsWordsAsItSaysThemLightsEachInTurnWithWrittenNames)
+{
+    auto* live = new LiveSpeechBackend(engine());
+    SpeechBackend::Set(std::unique_ptr<SpeechBackend>(live));
+    auto lexicon = std::make_shared<SpeechLexicon>();
+    lexicon->Add("Isaac", "[[aIz@k]]");
+    options.lexicon = lexicon;
+    Label().SetText("Isaac and Rebekah laugh");
+    Step();
+    SpeechReader::Read(Label(), options);
+    EXPECT_EQ(live->said, "Isaac and Rebekah laugh");
+    EXPECT_EQ(LitWordsOver(2.2), (std::vector<std::string>{"Isaac", "and", "Rebekah", "laugh"}));
+}
+
 TEST_F(SpeechReaderTest, RangesAndHitsFollowWrappedLines)
 {
     // 20 characters a line: "the ark was big and" / "the rain came down".

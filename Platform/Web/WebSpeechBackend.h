@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/Speech/SpeechBackend.h"
+
+#include <cstdint>
+
+namespace Platform {
+
+// Speech from the browser's own synthesiser (the page's speech synthesis),
+// in the voice the device has for the text's language: phones and tablets
+// ship one for each of the game's languages. The browser reports where each
+// word starts as it speaks; the audio clock is the time since the browser
+// began the utterance. When the device has voices but none for the
+// language, nothing is spoken (rather than the text read in another
+// language's voice) and the utterance ends at once. The synthesiser reads
+// written words only, so it takes no phoneme spellings.
+class WebSpeechBackend final : public SpeechBackend {
+public:
+    bool Available() const override;
+    std::uint64_t Speak(const SpeechRequest& request) override;
+    void Stop() override;
+    // The browser sets an utterance's volume when it begins: a change
+    // reaches the next one.
+    void SetVolume(float value) override { volume = value; }
+    SpeechProgress Progress() override;
+    bool ReadsPhonemes() const override { return false; }
+
+private:
+    std::uint64_t utterance = 0;
+    float volume = 1.0f;  // of the next utterance
+};
+
+}  // namespace Platform
