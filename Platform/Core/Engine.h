@@ -100,6 +100,8 @@ public:
     // The frame loop.
     void Step();
     const FrameTime& Time() const { return time; }
+    // The clock's reading now (seconds; Time() holds the frame's start).
+    double Now() const { return clock->Now(); }
     void SetTimeScale(double scale) { time.timeScale = scale; }
     void SetTargetFrameRate(int rate) { time.targetFrameRate = rate; }
     bool InFrame() const { return inFrame; }

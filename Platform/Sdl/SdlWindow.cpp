@@ -122,6 +122,13 @@ struct SdlWindow::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    // Seconds since SDL stamped an event (its clock counts milliseconds).
+    static double Age(Uint32 timestamp)
+    {
+        Uint32 now = SDL_GetTicks();
+        return now > timestamp ? static_cast<double>(now - timestamp) / 1000.0 : 0.0;
+    }
+
     Vec2 ToPixels(int x, int y) const
     {
         int windowWidth = 1;
@@ -310,15 +317,15 @@ bool SdlWindow::Impl::Handle(const SDL_Event& event, Screen& screen)
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             Vec2 at = ToPixels(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                screen.PointerDown(-1, at);
+                screen.PointerDown(-1, at, Age(event.button.timestamp));
             } else {
-                screen.PointerUp(-1, at);
+                screen.PointerUp(-1, at, Age(event.button.timestamp));
             }
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK)) {
-            screen.PointerMove(-1, ToPixels(event.motion.x, event.motion.y));
+            screen.PointerMove(-1, ToPixels(event.motion.x, event.motion.y), Age(event.motion.timestamp));
         }
         break;
     case SDL_MOUSEWHEEL: {
@@ -340,12 +347,13 @@ bool SdlWindow::Impl::Handle(const SDL_Event& event, Screen& screen)
         int pixelHeight = 0;
         SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
         Vec2 at{event.tfinger.x * static_cast<float>(pixelWidth), event.tfinger.y * static_cast<float>(pixelHeight)};
+        double age = Age(event.tfinger.timestamp);
         if (event.type == SDL_FINGERDOWN) {
-            screen.PointerDown(index, at);
+            screen.PointerDown(index, at, age);
         } else if (event.type == SDL_FINGERMOTION) {
-            screen.PointerMove(index, at);
+            screen.PointerMove(index, at, age);
         } else {
-            screen.PointerUp(index, at);
+            screen.PointerUp(index, at, age);
             fingers.erase(event.tfinger.fingerId);
         }
         break;

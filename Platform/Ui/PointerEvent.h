@@ -12,6 +12,7 @@ struct PointerEvent {
     Vec2 pressPosition;   // where the pointer went down, window pixels
     Vec2 delta;           // window pixels moved since its previous event
     Vec2 scroll;          // wheel steps, y positive away from the player
+    double time = 0.0;    // when it happened, on the engine's clock (seconds)
 };
 
 }  // namespace Platform

@@ -262,19 +262,25 @@ void Screen::Queue(Input input)
     engine.RequestFrame();
 }
 
-void Screen::PointerDown(int pointerId, Vec2 position) { Queue({Input::Kind::Down, pointerId, position, {}, {}, Key::Enter}); }
+void Screen::PointerDown(int pointerId, Vec2 position, double age)
+{
+    Queue({Input::Kind::Down, pointerId, position, {}, {}, Key::Enter, engine.Now() - std::max(0.0, age)});
+}
 
-void Screen::PointerMove(int pointerId, Vec2 position)
+void Screen::PointerMove(int pointerId, Vec2 position, double age)
 {
     // Hovering changes nothing: only a pressed pointer's moves wake the loop.
     if (pointers.count(pointerId) || std::any_of(queue.begin(), queue.end(), [pointerId](const Input& input) {
             return input.kind == Input::Kind::Down && input.pointerId == pointerId;
         })) {
-        Queue({Input::Kind::Move, pointerId, position, {}, {}, Key::Enter});
+        Queue({Input::Kind::Move, pointerId, position, {}, {}, Key::Enter, engine.Now() - std::max(0.0, age)});
     }
 }
 
-void Screen::PointerUp(int pointerId, Vec2 position) { Queue({Input::Kind::Up, pointerId, position, {}, {}, Key::Enter}); }
+void Screen::PointerUp(int pointerId, Vec2 position, double age)
+{
+    Queue({Input::Kind::Up, pointerId, position, {}, {}, Key::Enter, engine.Now() - std::max(0.0, age)});
+}
 
 void Screen::Wheel(Vec2 position, Vec2 steps) { Queue({Input::Kind::Wheel, -1, position, steps, {}, Key::Enter}); }
 
@@ -282,10 +288,11 @@ void Screen::TextTyped(const std::string& utf8) { Queue({Input::Kind::Text, -1, 
 
 void Screen::KeyPressed(Key key) { Queue({Input::Kind::Key, -1, {}, {}, {}, key}); }
 
-PointerEvent Screen::MakeEvent(int pointerId, Vec2 position) const
+PointerEvent Screen::MakeEvent(int pointerId, Vec2 position, double time) const
 {
     PointerEvent event;
     event.pointerId = pointerId;
+    event.time = time;
     event.position = position;
     event.screenPosition = ToScreen(position);
     return event;
@@ -319,7 +326,7 @@ void Screen::Handle(const Input& input)
             ClearFocus(false);
         }
         pointers[input.pointerId] = pointer;
-        PointerEvent event = MakeEvent(input.pointerId, input.position);
+        PointerEvent event = MakeEvent(input.pointerId, input.position, input.time);
         event.pressPosition = input.position;
         Behaviour* press = pointer.press.Get();
         call(press, "press", [&] { dynamic_cast<PointerHandler*>(press)->OnPointerDown(event); });
@@ -331,7 +338,7 @@ void Screen::Handle(const Input& input)
             return;
         }
         Pointer& pointer = found->second;
-        PointerEvent event = MakeEvent(input.pointerId, input.position);
+        PointerEvent event = MakeEvent(input.pointerId, input.position, input.time);
         event.pressPosition = pointer.pressPosition;
         event.delta = Minus(input.position, pointer.last);
         pointer.last = input.position;
@@ -358,7 +365,7 @@ void Screen::Handle(const Input& input)
         }
         Pointer pointer = found->second;
         pointers.erase(found);
-        PointerEvent event = MakeEvent(input.pointerId, input.position);
+        PointerEvent event = MakeEvent(input.pointerId, input.position, input.time);
         event.pressPosition = pointer.pressPosition;
         event.delta = Minus(input.position, pointer.last);
         if (pointer.dragging) {

@@ -61,9 +61,11 @@ public:
     TextMetrics& Metrics();
 
     // Input, delivered in the next frame's input step.
-    void PointerDown(int pointerId, Vec2 position);
-    void PointerMove(int pointerId, Vec2 position);
-    void PointerUp(int pointerId, Vec2 position);
+    // `age`: how long ago the pointer did it, where the window layer knows
+    // (several moves may wait for one frame; a flick's speed needs their times).
+    void PointerDown(int pointerId, Vec2 position, double age = 0.0);
+    void PointerMove(int pointerId, Vec2 position, double age = 0.0);
+    void PointerUp(int pointerId, Vec2 position, double age = 0.0);
     void Wheel(Vec2 position, Vec2 steps);
     void TextTyped(const std::string& utf8);
     void KeyPressed(Key key);
@@ -109,6 +111,7 @@ private:
         Vec2 steps;
         std::string text;
         Key key = Key::Enter;
+        double time = 0.0;  // of a pointer's input, on the engine's clock
     };
     struct Pointer {
         Ref<Behaviour> press;
@@ -121,7 +124,7 @@ private:
     void Queue(Input input);
     void ProcessInput();
     void Handle(const Input& input);
-    PointerEvent MakeEvent(int pointerId, Vec2 position) const;
+    PointerEvent MakeEvent(int pointerId, Vec2 position, double time = 0.0) const;
     void Render();
     void SortLayers(std::vector<Ref<Canvas>> canvases);
 

@@ -40,6 +40,8 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 }
 
 const float kSettled = 0.01f;
+// How far back a release looks for the finger's speed (seconds).
+const double kSpeedWindow = 0.1;
 }  // namespace
 
 void ScrollView::Describe(FieldList<ScrollView>& fields)
@@ -188,6 +190,9 @@ void ScrollView::OnBeginDrag(const PointerEvent& event)
     pressed.screenPosition = {event.pressPosition.x, event.screenPosition.y + (event.position.y - event.pressPosition.y)};
     pointerStart = PointerInView(pressed);
     contentStart = moved->AnchoredPosition();
+    velocity = {};
+    dragSamples.clear();
+    dragSamples.push_back({event.time, contentStart});
 }
 
 void ScrollView::OnDrag(const PointerEvent& event)
@@ -211,12 +216,31 @@ void ScrollView::OnDrag(const PointerEvent& event)
         }
     }
     MoveContent(position);
+    dragSamples.push_back({event.time, moved->AnchoredPosition()});
+    // Older moves than the window (keeping one at its edge) tell nothing of the speed now.
+    auto recent = std::find_if(dragSamples.begin(), dragSamples.end(), [&](const DragSample& sample) {
+        return event.time - sample.time <= kSpeedWindow;
+    });
+    if (recent != dragSamples.begin()) {
+        dragSamples.erase(dragSamples.begin(), recent - 1);
+    }
 }
 
 void ScrollView::OnEndDrag(const PointerEvent& event)
 {
     if (event.pointerId == dragPointer) {
         dragging = false;
+        velocity = {};
+        // A finger that rested before it lifted throws nothing.
+        if (inertia && dragSamples.size() >= 2 && event.time - dragSamples.back().time <= kSpeedWindow) {
+            const DragSample& last = dragSamples.back();
+            const DragSample& first = dragSamples.front();
+            double span = last.time - first.time;
+            if (span > 0.0) {
+                velocity = Times(Minus(last.position, first.position), static_cast<float>(1.0 / span));
+            }
+        }
+        dragSamples.clear();
         if (Owner().IsLive()) {
             GetEngine().RequestFrame();
         }
@@ -311,11 +335,6 @@ void ScrollView::OnAfterFrame()
         MoveContent(position);
     }
     Vec2 now = moved->AnchoredPosition();
-    if (dragging && inertia && dt > 0.0f && hasPrevious) {
-        Vec2 measured = Times(Minus(now, previousPosition), 1.0f / dt);
-        float blend = std::clamp(dt * 10.0f, 0.0f, 1.0f);
-        velocity = Lerp(velocity, measured, {blend, blend});
-    }
     if (hasPrevious && !Near(now, previousPosition, 1e-4f)) {
         onValueChanged.Invoke(NormalizedPosition());
     }

@@ -7,6 +7,8 @@
 #include "Platform/Ui/Geometry.h"
 #include "Platform/Ui/UiEvent.h"
 
+#include <vector>
+
 namespace Platform {
 
 class LayoutRect;
@@ -110,6 +112,14 @@ private:
     int dragPointer = -1;
     Vec2 pointerStart;
     Vec2 contentStart;
+    // The content's position at the drag's latest moves, with their times:
+    // the speed at the release is measured over the last tenth of a second
+    // of the finger's own moves, however many of them one frame took in.
+    struct DragSample {
+        double time = 0.0;
+        Vec2 position;
+    };
+    std::vector<DragSample> dragSamples;
     Vec2 previousPosition;
     Vec2 lastContentSize;
     Vec2 lastViewSize;

@@ -235,6 +235,23 @@ def play_first_level(game, shots, orientation, number=1, speak=False):
     return stars, level_select
 
 
+def flick_levels(game):
+    """A flick up the level select scrolls its grid, which glides on after the finger lifts
+    and comes to rest."""
+    card = level_card(game, 1)
+    before = game.rect(card)
+    size = game.browser.run("return [innerWidth, innerHeight];")
+    x = size[0] / 2
+    game.browser.flick((x, size[1] * 0.75), (x, size[1] * 0.55), duration_ms=100)
+    lifted = game.rect(card)
+    time.sleep(0.25)
+    later = game.rect(card)
+    game.settle()  # and it comes to rest: the loop goes still
+    check(lifted and later and lifted["y"] < before["y"] and later["y"] < lifted["y"],
+          f"a flick scrolls the levels and they glide on after the lift "
+          f"(card at {before['y']:.0f}, {lifted['y'] if lifted else None}, {later['y'] if later else None} px)")
+
+
 def back_to_menu(game):
     finish = f"{CANVAS}/LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton"
     level_select = f"{CANVAS}/LevelSelectPanel"
@@ -345,6 +362,7 @@ def main():
         game.settle()
         kept = game.stars_on(level_card(game))
         check(kept == stars, f"the level card shows the {stars} stars (it shows {kept})")
+        flick_levels(game)
 
         # Closing the tab right away: the reload finds the stars in the browser's storage.
         browser.reload()

@@ -161,6 +161,31 @@ class Browser:
             ]}]})
         self.command("DELETE", "/actions")
 
+    def flick(self, start, end, duration_ms=100):
+        """A finger flicked from `start` to `end` over the canvas at a phone's pace: a touch
+        event every 16 ms. (The driver's own pointer actions come about 80 ms apart, slower
+        than any finger, so a flick made of them is a slow drag.) Returns once it has lifted."""
+        self.command("POST", "/execute/async", {"script": """
+            var start = arguments[0], end = arguments[1], duration = arguments[2], done = arguments[3];
+            var canvas = Module.canvas, steps = Math.max(2, Math.round(duration / 16)), i = 0;
+            var touch = function (x, y) {
+                return new Touch({identifier: 7, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y,
+                                  screenX: x, screenY: y, radiusX: 4, radiusY: 4, force: 1});
+            };
+            var send = function (type, x, y) {
+                var t = touch(x, y);
+                var lifted = type === 'touchend';
+                canvas.dispatchEvent(new TouchEvent(type, {bubbles: true, cancelable: true, touches: lifted ? [] : [t],
+                                                           targetTouches: lifted ? [] : [t], changedTouches: [t]}));
+            };
+            send('touchstart', start[0], start[1]);
+            var timer = setInterval(function () {
+                i++;
+                var x = start[0] + (end[0] - start[0]) * i / steps, y = start[1] + (end[1] - start[1]) * i / steps;
+                send(i < steps ? 'touchmove' : 'touchend', x, y);
+                if (i >= steps) { clearInterval(timer); done(true); }
+            }, 16);""", "args": [list(start), list(end), duration_ms]})
+
     def type_keys(self, text):
         keys = [{"type": kind, "value": key} for key in text for kind in ("keyDown", "keyUp")]
         self.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": keys}]})

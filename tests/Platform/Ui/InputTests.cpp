@@ -237,6 +237,51 @@ TEST_F(InputTest, InertiaCarriesAFlickAndThenTheLoopGoesIdle)
     EXPECT_EQ(screen->DrawCount(), drawn);
 }
 
+// A flick's speed comes from when the finger moved, not from how many
+// frames took its moves in: a slow frame (or a browser's) may take a whole
+// flick at once. A finger that rested before it lifted throws nothing.
+TEST_F(InputTest, AFlickTakenInByOneFrameStillGlidesAndARestedFingerDoesNot)
+{
+    struct Case {
+        const char* what;
+        double restBeforeLift;  // seconds between the last move and the lift
+        bool glides;
+    };
+    const Case cases[] = {
+        {"lifted while moving", 0.0, true},
+        {"held still for a fifth of a second, then lifted", 0.2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(ScrollScene());
+        Step();
+        auto* scroll = Get<ScrollView>("Ui/Scroll");
+        auto* content = Get<LayoutRect>("Ui/Scroll/Content");
+        Vec2 at = screen->WindowRectOf(*Find("Ui/Scroll/Content/Card1"))->Center();
+        // Six moves of 60 px, 16 ms apart, all waiting for the same frame.
+        double last = 6 * 0.016 + c.restBeforeLift;
+        screen->PointerDown(0, at, last);
+        for (int i = 1; i <= 6; ++i) {
+            screen->PointerMove(0, {at.x, at.y - 60.0f * static_cast<float>(i)}, last - 0.016 * i);
+        }
+        screen->PointerUp(0, {at.x, at.y - 360.0f}, 0.0);
+        Step();
+        float released = content->AnchoredPosition().y;
+        EXPECT_GT(released, 300.0f);
+        if (c.glides) {
+            EXPECT_GT(scroll->Velocity().y, 1000.0f);
+            Step(10);
+            EXPECT_GT(content->AnchoredPosition().y, released + 50.0f);
+        } else {
+            EXPECT_EQ(scroll->Velocity().y, 0.0f);
+            Step(10);
+            EXPECT_FLOAT_EQ(content->AnchoredPosition().y, released);
+        }
+        engine().Destroy(Find("Ui"));
+        Step();
+    }
+}
+
 TEST_F(InputTest, ElasticEdgeGivesAndSpringsBack)
 {
     Load(ScrollScene());
