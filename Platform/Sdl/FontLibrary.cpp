@@ -16,13 +16,26 @@ namespace {
 const char* const kSystemFolders[] = {"/usr/share/fonts/truetype", "/usr/share/fonts/TTF", "/usr/local/share/fonts",
                                       "/usr/share/fonts"};
 
+// The faces tried, in order, for characters the family lacks: the folder
+// Debian installs each in, and the file names without "-Regular.ttf".
+struct FallbackFace {
+    const char* family;
+    const char* folder;
+};
+const FallbackFace kFallbacks[] = {
+    {"NotoSans", "noto"}, {"NotoSansArabic", "noto"}, {"NotoNaskhArabic", "noto"},
+    {"NotoSansHebrew", "noto"}, {"DejaVuSans", "dejavu"},
+};
+const char* const kColourFace = "NotoColorEmoji.ttf";
+const char* const kColourFolder = "noto";
+
 std::optional<std::string> InFolders(const std::vector<std::filesystem::path>& folders, const std::string& family,
-                                     const std::string& fileName)
+                                     const std::string& fileName, const std::string& extraFolder = {})
 {
     std::string lower = family;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const std::filesystem::path& folder : folders) {
-        for (const std::string& sub : {lower, std::string()}) {
+        for (const std::string& sub : {lower, extraFolder, std::string()}) {
             std::filesystem::path candidate = folder / sub / fileName;
             std::error_code error;
             if (std::filesystem::is_regular_file(candidate, error)) {
@@ -64,14 +77,9 @@ std::vector<std::filesystem::path> FontLibrary::SystemFolders()
     return {std::begin(kSystemFolders), std::end(kSystemFolders)};
 }
 
-FontLibrary::FontLibrary(std::vector<std::filesystem::path> systemFolders) : systemFolders(std::move(systemFolders)) {}
+void FontFaceCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
-FontLibrary::~FontLibrary()
-{
-    for (auto& [key, font] : open) {
-        TTF_CloseFont(font);
-    }
-}
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> systemFolders) : systemFolders(std::move(systemFolders)) {}
 
 std::optional<std::string> FontLibrary::FindFile(const std::string& family, FontStyle style)
 {
@@ -125,18 +133,124 @@ TTF_Font* FontLibrary::Get(const TextStyle& style)
         }
         known = files.emplace(fileKey, file).first;
     }
-    TTF_Font* font = nullptr;
-    if (known->second) {
-        font = TTF_OpenFont(known->second->c_str(), std::max(1, style.pixelSize));
-        if (!font) {
-            Log::Error("Cannot open the font " + *known->second + ": " + TTF_GetError());
-        } else {
-            TTF_SetFontKerning(font, 1);
-            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        }
+    TTF_Font* font = known->second ? Open(*known->second, style.pixelSize) : nullptr;
+    if (known->second && !font) {
+        Log::Error("Cannot open the font " + *known->second + ": " + TTF_GetError());
     }
     open[key] = font;
     return font;
+}
+
+TTF_Font* FontLibrary::Open(const std::string& file, int pixelSize)
+{
+    auto key = std::make_pair(file, std::max(1, pixelSize));
+    if (auto found = faces.find(key); found != faces.end()) {
+        return found->second.get();
+    }
+    FontFace face(TTF_OpenFont(file.c_str(), key.second));
+    if (face) {
+        TTF_SetFontKerning(face.get(), 1);
+        TTF_SetFontHinting(face.get(), TTF_HINTING_LIGHT);
+    }
+    return faces.emplace(key, std::move(face)).first->second.get();
+}
+
+const std::vector<std::string>& FontLibrary::FallbackFiles(FontStyle style)
+{
+    int bold = style == FontStyle::Bold ? 1 : 0;
+    if (auto found = fallbackFiles.find(bold); found != fallbackFiles.end()) {
+        return found->second;
+    }
+    std::vector<std::string> found;
+    for (const FallbackFace& face : kFallbacks) {
+        std::string family = face.family;
+        auto file = bold ? InFolders(systemFolders, family, family + "-Bold.ttf", face.folder) : std::nullopt;
+        if (!file) {
+            file = InFolders(systemFolders, family, family + "-Regular.ttf", face.folder);
+        }
+        if (!file) {
+            file = InFolders(systemFolders, family, family + ".ttf", face.folder);
+        }
+        if (file) {
+            found.push_back(*file);
+        }
+    }
+    return fallbackFiles.emplace(bold, std::move(found)).first->second;
+}
+
+TTF_Font* FontLibrary::FaceFor(const TextStyle& style, TTF_Font* own, char32_t c, bool emoji, bool& colour)
+{
+    colour = false;
+    if (emoji) {
+        if (!colourFile) {
+            colourFile = InFolders(systemFolders, "", kColourFace, kColourFolder);
+        }
+        if (*colourFile) {
+            TTF_Font* face = Open(**colourFile, style.pixelSize);
+            if (face && TTF_GlyphIsProvided32(face, c)) {
+                colour = true;
+                return face;
+            }
+        }
+    }
+    if (TTF_GlyphIsProvided32(own, c)) {
+        return own;
+    }
+    for (const std::string& file : FallbackFiles(style.style)) {
+        TTF_Font* face = Open(file, style.pixelSize);
+        if (face && TTF_GlyphIsProvided32(face, c)) {
+            return face;
+        }
+    }
+    return own;  // drawn as the family's missing-glyph box
+}
+
+std::vector<FontLibrary::Piece> FontLibrary::Pieces(const TextStyle& style, std::string_view line)
+{
+    std::vector<Piece> pieces;
+    TTF_Font* own = Get(style);
+    if (!own || line.empty()) {
+        return pieces;
+    }
+    // Plain ASCII is the common case: one piece in the family's face.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        pieces.push_back(Piece{own, std::string(line), TextDirection::LeftToRight, "Latn", 1.0f});
+        return pieces;
+    }
+    std::vector<TextRun> runs = TextRuns::Split(line);
+    const float ownHeight = static_cast<float>(TTF_FontHeight(own));
+    for (std::size_t index : TextRuns::VisualOrder(runs, TextRuns::BaseDirection(line))) {
+        const TextRun& run = runs[index];
+        std::vector<Piece> ofRun;
+        TTF_Font* current = nullptr;
+        for (std::size_t offset = run.begin; offset < run.end;) {
+            std::size_t length = 1;
+            char32_t c = TextRuns::Decode(line, offset, length);
+            bool colour = false;
+            // A run stays in one face while it can, so that shaping sees whole words.
+            bool keep = current && (TextRuns::JoinsPrevious(c) || TTF_GlyphIsProvided32(current, c));
+            TTF_Font* face = keep ? current : FaceFor(style, own, c, run.emoji, colour);
+            if (face != current || ofRun.empty()) {
+                Piece piece{face, {}, run.direction, std::string(run.script), 1.0f};
+                float height = static_cast<float>(TTF_FontHeight(face));
+                if (colour && height > ownHeight) {
+                    piece.scale = ownHeight / height;
+                }
+                ofRun.push_back(std::move(piece));
+                current = face;
+            }
+            ofRun.back().text.append(line.substr(offset, length));
+            offset += length;
+        }
+        // The pieces of a right to left run follow each other leftwards.
+        if (run.direction == TextDirection::RightToLeft) {
+            std::reverse(ofRun.begin(), ofRun.end());
+        }
+        for (Piece& piece : ofRun) {
+            pieces.push_back(std::move(piece));
+        }
+    }
+    return pieces;
 }
 
 }  // namespace Platform

@@ -389,6 +389,32 @@ struct SdlDrawing::Impl {
         }
     }
 
+    // Tells the shaper the piece's direction and script (the face is shared by every piece in it).
+    static void Shape(const FontLibrary::Piece& piece)
+    {
+        TTF_SetFontDirection(piece.font, piece.direction == TextDirection::RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(piece.font, piece.script.c_str());
+    }
+
+    static float PieceWidth(const FontLibrary::Piece& piece)
+    {
+        Shape(piece);
+        int width = 0;
+        int height = 0;
+        TTF_SizeUTF8(piece.font, piece.text.c_str(), &width, &height);
+        return piece.scale == 1.0f ? static_cast<float>(width)
+                                   : static_cast<float>(std::max(1L, std::lround(static_cast<float>(width) * piece.scale)));
+    }
+
+    static float PiecesWidth(const std::vector<FontLibrary::Piece>& pieces)
+    {
+        float width = 0.0f;
+        for (const FontLibrary::Piece& piece : pieces) {
+            width += PieceWidth(piece);
+        }
+        return width;
+    }
+
     // Rendered in its colour (tinting while drawing is the software
     // renderer's slowest path); a new colour renders the label again.
     SDL_Texture* Text(std::uint64_t owner, const TextBlock& block, Uint32 rgb)
@@ -413,29 +439,51 @@ struct SdlDrawing::Impl {
             return nullptr;
         }
         SDL_FillRect(target, nullptr, 0);
-        int fontHeight = TTF_FontHeight(font);
+        const int fontHeight = TTF_FontHeight(font);
+        const int ascent = TTF_FontAscent(font);
+        SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
         for (std::size_t i = 0; i < block.lines.size(); ++i) {
             if (block.lines[i].empty()) {
                 continue;
             }
-            SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-            SDL_Surface* line = TTF_RenderUTF8_Blended(font, block.lines[i].c_str(), ink);
-            if (!line) {
-                continue;
-            }
-            float lineWidth = i < block.lineWidths.size() ? block.lineWidths[i] : static_cast<float>(line->w);
+            std::vector<FontLibrary::Piece> pieces = fonts.Pieces(block.style, block.lines[i]);
+            float lineWidth = i < block.lineWidths.size() ? block.lineWidths[i] : PiecesWidth(pieces);
             float x = 0.0f;
             if (block.alignment == HorizontalAlignment::Center) {
                 x = (block.width - lineWidth) * 0.5f;
             } else if (block.alignment == HorizontalAlignment::Right) {
                 x = block.width - lineWidth;
             }
-            float y = static_cast<float>(i) * block.lineHeight + (block.lineHeight - static_cast<float>(fontHeight)) * 0.5f;
-            SDL_Rect place{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->w, line->h};
-            // Copied, not blended: blending onto a transparent surface would darken the edges.
-            SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(line, nullptr, target, &place);
-            SDL_FreeSurface(line);
+            float top = static_cast<float>(i) * block.lineHeight + (block.lineHeight - static_cast<float>(fontHeight)) * 0.5f;
+            for (const FontLibrary::Piece& piece : pieces) {
+                Shape(piece);
+                SDL_Surface* rendered = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), ink);
+                if (!rendered) {
+                    continue;
+                }
+                // Copied, not blended: blending onto a transparent surface would darken the edges.
+                SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+                if (piece.scale != 1.0f) {
+                    // A colour face: kept in its own colours, scaled to the line and centred on it.
+                    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(rendered->w) * piece.scale)));
+                    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(rendered->h) * piece.scale)));
+                    SDL_Rect place{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top + (fontHeight - h) * 0.5f)), w, h};
+                    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+                    if (converted) {
+                        SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+                        SDL_BlitScaled(converted, nullptr, target, &place);
+                        SDL_FreeSurface(converted);
+                    }
+                    x += static_cast<float>(w);
+                } else {
+                    // Faces of other heights share the family's baseline.
+                    float y = top + static_cast<float>(ascent - TTF_FontAscent(piece.font));
+                    SDL_Rect place{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), rendered->w, rendered->h};
+                    SDL_BlitSurface(rendered, nullptr, target, &place);
+                    x += PieceWidth(piece);
+                }
+                SDL_FreeSurface(rendered);
+            }
         }
         ++counters.textsRendered;
         CachedTexture cached = Upload(target);
@@ -583,11 +631,7 @@ float SdlDrawing::Width(const TextStyle& style, std::string_view text)
     if (!font) {
         return static_cast<float>(text.size()) * static_cast<float>(style.pixelSize) * 0.5f;
     }
-    std::string copy(text);
-    int width = 0;
-    int height = 0;
-    TTF_SizeUTF8(font, copy.c_str(), &width, &height);
-    return static_cast<float>(width);
+    return Impl::PiecesWidth(impl->fonts.Pieces(style, text));
 }
 
 float SdlDrawing::LineHeight(const TextStyle& style)
