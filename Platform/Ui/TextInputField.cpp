@@ -145,6 +145,7 @@ void TextInputField::Focus()
 void TextInputField::OnFocusGained()
 {
     focused = true;
+    textAtFocus = text;
     caret = text.size();
     RestartBlink();
 }
@@ -205,8 +206,18 @@ void TextInputField::OnKey(Key key)
     }
     bool edited = false;
     switch (key) {
-    case Key::Enter:
     case Key::Escape:
+        text = textAtFocus;
+        caret = text.size();
+        ShowText();
+        if (Screen* screen = Screen::Current()) {
+            screen->ClearFocus(true);
+        } else {
+            OnFocusLost(true);
+        }
+        onCancel.Invoke();
+        return;
+    case Key::Enter:
         if (Screen* screen = Screen::Current()) {
             screen->ClearFocus(false);
         } else {

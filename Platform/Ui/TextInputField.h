@@ -17,9 +17,10 @@ class TextLabel;
 // A line of text the player types. A click gives it the keyboard (the
 // system's text input switches on and a blinking caret shows); typing
 // inserts at the caret, within characterLimit characters (0: no limit) and,
-// with digitsOnly, digits only. Enter, Escape, a press elsewhere or another
+// with digitsOnly, digits only. Enter, a press elsewhere or another
 // field taking the keyboard end the editing: onEndEdit is raised once with
-// the text. Setting the text from code raises nothing. `textLabel` shows
+// the text. Escape cancels it: the text goes back to what it was when the
+// field took the keyboard, and onCancel is raised in place of onEndEdit. Setting the text from code raises nothing. `textLabel` shows
 // the text; `placeholder` shows while the text is empty.
 class TextInputField : public Selectable, public KeyboardTarget, public OverlayDrawer {
 public:
@@ -35,6 +36,7 @@ public:
 
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
+    UiEvent<> onCancel;
 
     void OnTextInput(const std::string& utf8) override;
     void OnKey(Key key) override;
@@ -54,6 +56,7 @@ private:
     void RestartBlink();
 
     std::string text;
+    std::string textAtFocus;
     Ref<TextLabel> textLabel;
     Ref<Graphic> placeholder;
     int characterLimit = 0;

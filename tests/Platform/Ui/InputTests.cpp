@@ -415,6 +415,30 @@ TEST_F(TextFieldTest, EndOfEditingFiresOnceForEnterAndOnceForFocusLoss)
     EXPECT_THAT(ended, ElementsAre("Ana", "Anita"));
 }
 
+TEST_F(TextFieldTest, EscapeCancelsTheEditBackToTheTextItStartedFrom)
+{
+    int cancels = 0;
+    field->onCancel.AddListener([&] { ++cancels; });
+    field->SetText("Bo");
+    Tap("Ui/Field");
+    driver->Press(Key::Backspace);
+    driver->Type("ea");
+    ASSERT_EQ(field->Text(), "Bea");
+    driver->Press(Key::Escape);
+    EXPECT_EQ(field->Text(), "Bo");
+    EXPECT_EQ(Get<TextLabel>("Ui/Field/Text")->Text(), "Bo");
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(ended.empty());
+    // A press elsewhere afterwards ends nothing more; the next edit starts from the kept text.
+    Tap("Ui/Elsewhere");
+    Tap("Ui/Field");
+    driver->Type("b");
+    driver->Press(Key::Enter);
+    EXPECT_THAT(ended, ElementsAre("Bob"));
+    EXPECT_EQ(cancels, 1);
+}
+
 TEST_F(TextFieldTest, CharacterLimitDigitsOnlyAndCaretEditing)
 {
     Tap("Ui/Field");
