@@ -30,6 +30,17 @@ std::shared_ptr<User> UserProfiles::MakeDefault(int id)
     return user;
 }
 
+int UserProfiles::NextAvatar(const Users& users)
+{
+    std::vector<int> uses(static_cast<std::size_t>(Constants::AVATARS_COUNT), 0);
+    for (const auto& user : users) {
+        if (user && user->AvatarIndex >= 0 && user->AvatarIndex < Constants::AVATARS_COUNT) {
+            ++uses[static_cast<std::size_t>(user->AvatarIndex)];
+        }
+    }
+    return static_cast<int>(std::min_element(uses.begin(), uses.end()) - uses.begin());
+}
+
 std::string UserProfiles::ToText(const Users& users)
 {
     Platform::Json list = Platform::Json::array();
@@ -155,6 +166,7 @@ std::shared_ptr<User> UserProfiles::Create()
         return nullptr;
     }
     auto user = MakeDefault(static_cast<int>(users->size()) + 1);
+    user->AvatarIndex = NextAvatar(*users);
     users->push_back(user);
     Save();
     return user;

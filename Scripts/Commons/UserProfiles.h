@@ -62,6 +62,9 @@ public:
     // not UTF-8 replaced, names cut, profiles past MAX_READERS left out), is
     // described in `faults`.
     static Users FromText(const std::string& text, std::vector<std::string>& faults, bool& isList);
+    // The avatar a new profile gets: the first one no profile of `users`
+    // has, or once all are taken, the first of the least used.
+    static int NextAvatar(const Users& users);
     // `name` cut to MAX_NAME_LENGTH characters (never inside a character).
     static std::string CutName(const std::string& name);
 

@@ -28,10 +28,12 @@ bool ProfilePicture::ShowAvatar(Platform::ImageWidget& widget, int avatarIndex)
 void ProfilePicture::Show(Platform::ImageWidget& widget, const User& user, const std::string& defaultPicture)
 {
     if (user.AvatarIndex >= 0) {
-        ShowAvatar(widget, user.AvatarIndex);
+        if (!ShowAvatar(widget, user.AvatarIndex)) {
+            widget.SetPicture(defaultPicture);
+        }
     } else if (user.Picture) {
         widget.SetPicture(*user.Picture);
-    } else if (user.ImagePath.empty()) {
+    } else {
         widget.SetPicture(defaultPicture);
     }
 }

@@ -13,7 +13,8 @@ public:
 
     // Avatar n's picture when it exists; otherwise the widget keeps its picture.
     static bool ShowAvatar(Platform::ImageWidget& widget, int avatarIndex);
-    // The first rule that applies: the avatar; the photo chosen in this run;
-    // `defaultPicture` for a profile without any picture; else unchanged.
+    // The avatar; else the photo chosen in this run; else `defaultPicture`,
+    // also when the avatar's picture is missing or the saved photo cannot be
+    // shown: a pooled widget must not keep another profile's picture.
     static void Show(Platform::ImageWidget& widget, const User& user, const std::string& defaultPicture);
 };

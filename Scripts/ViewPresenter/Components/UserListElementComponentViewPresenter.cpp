@@ -24,10 +24,15 @@ void UserListElementComponentViewPresenter::Setup(std::shared_ptr<User> shown, R
     user = std::move(shown);
     onSelect = std::move(select);
     onRemove = std::move(remove);
+    RefreshName();
+    ShowRemoveButton(false);
+}
+
+void UserListElementComponentViewPresenter::RefreshName()
+{
     if (nameText && user) {
         nameText->SetText(user->Name);
     }
-    ShowRemoveButton(false);
 }
 
 void UserListElementComponentViewPresenter::ToggleSelection(bool selected)

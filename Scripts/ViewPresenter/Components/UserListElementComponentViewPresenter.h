@@ -18,6 +18,9 @@ public:
 
     void Setup(std::shared_ptr<User> user, RowAction onSelect, RowAction onRemove);
     void ToggleSelection(bool selected);
+    // Shows the profile's name again after a rename, leaving the remove
+    // button as it is: a finger already on it keeps its tap.
+    void RefreshName();
     const std::shared_ptr<User>& GetUser() const { return user; }
 
     static void Describe(Platform::FieldList<UserListElementComponentViewPresenter>& fields);

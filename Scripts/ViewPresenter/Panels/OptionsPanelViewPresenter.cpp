@@ -4,6 +4,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/ScrollView.h"
 #include "Scripts/Commons/AppSettings.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/UserProfiles.h"
@@ -173,6 +174,11 @@ void OptionsPanelViewPresenter::OnAddUserButton()
     if (row) {
         OnUserSelect(*row);
     }
+    // The new row is the last one: scroll the list to its end so it shows.
+    if (auto* list = usersListContainer ? usersListContainer->GetComponentInParent<Platform::ScrollView>() : nullptr) {
+        list->StopMovement();
+        list->SetVerticalNormalizedPosition(0.0f);
+    }
     SavedProgressMessages::ShowIfNotSaved();
 }
 
@@ -232,7 +238,7 @@ void OptionsPanelViewPresenter::OnUserNameEdit(const std::string& userName)
     }
     selectedUser->Name = UserProfiles::CutName(userName);
     if (auto& row = selectedUserListElementComponentViewPresenter) {
-        row->Setup(selectedUser, [this](Row& selected) { OnUserSelect(selected); }, [this](Row& removed) { OnUserRemove(removed); });
+        row->RefreshName();
     }
     UserProfiles::Save();
     SavedProgressMessages::ShowIfNotSaved();
@@ -257,15 +263,7 @@ void OptionsPanelViewPresenter::OnUserImageChange(const std::shared_ptr<User>& u
     if (!user) {
         return;
     }
-    if (auto* image = ImageOf(userImageButton)) {
-        if (user->AvatarIndex < 0) {
-            if (user->Picture) {
-                image->SetPicture(*user->Picture);
-            }
-        } else {
-            ProfilePicture::ShowAvatar(*image, user->AvatarIndex);
-        }
-    }
+    ShowUserImage(*user);
     // The profile is the list's own record, changed in place: saving the list keeps it.
     UserProfiles::Save();
     SavedProgressMessages::ShowIfNotSaved();

@@ -84,14 +84,13 @@ void UserImagePanelViewPresenter::OnCreated()
 void UserImagePanelViewPresenter::Show(std::shared_ptr<User> shown, ChangeAction onChange)
 {
     avatarIndex = -1;
+    imagePath.reset();
     user = std::move(shown);
     onUserImageChange = std::move(onChange);
     if (user && user->AvatarIndex >= 0) {
         avatarIndex = user->AvatarIndex;
-        if (userImage) {
-            ProfilePicture::ShowAvatar(*userImage, avatarIndex);
-        }
-    } else if (user && userImage) {
+    }
+    if (user && userImage) {
         ProfilePicture::Show(*userImage, *user, defaultUserImage);
     }
     SetShown(panelBox, true);
@@ -103,11 +102,8 @@ void UserImagePanelViewPresenter::Show(std::shared_ptr<User> shown, ChangeAction
 
 void UserImagePanelViewPresenter::OnChange()
 {
-    if (avatarIndex < 0) {
-        PlaySound(Constants::AUDIO_CAMERA_SFX_ID);
-        SetShown(changePhotoPanel, true);
-        return;
-    }
+    // A photo profile could only reach the photo side, which this build
+    // cannot serve (no camera, no photo library): it chooses an avatar too.
     PlaySound(Constants::AUDIO_CLICK_SFX_ID);
     SetShown(changeAvatarPanel, true);
     for (int n = 0; n < Constants::AVATARS_COUNT; ++n) {
@@ -171,8 +167,9 @@ void UserImagePanelViewPresenter::OnSave()
     if (user) {
         if (avatarIndex >= 0) {
             user->AvatarIndex = avatarIndex;
-        } else {
-            user->ImagePath = imagePath.value_or("");
+        } else if (imagePath) {
+            // A photo chosen here; without one the saved photo stays as it was.
+            user->ImagePath = *imagePath;
             if (userImage) {
                 user->Picture = userImage->Picture();
             }

@@ -86,6 +86,31 @@ TEST_F(UserProfilesTest, NewProfilesNumberFromTheCountEvenAfterRemovals)
     EXPECT_EQ((*loaded)[2]->Name, "");
 }
 
+TEST_F(UserProfilesTest, ANewProfileGetsTheFirstAvatarNoOtherProfileHas)
+{
+    UserProfiles::LoadOrCreate();  // avatar 0
+    auto users = UserProfiles::List();
+    EXPECT_EQ(UserProfiles::Create()->AvatarIndex, 1);
+    UserProfiles::ChangeAvatar(*users->front(), 2);
+    EXPECT_EQ(UserProfiles::Create()->AvatarIndex, 0);  // 0 is free again
+    EXPECT_EQ(users->back()->Name, Platform::Localization::Term("user_default_name"));
+
+    auto avatars = [](std::initializer_list<int> taken) {
+        Users list;
+        for (int avatar : taken) {
+            auto user = std::make_shared<User>();
+            user->AvatarIndex = avatar;
+            list.push_back(user);
+        }
+        return UserProfiles::NextAvatar(list);
+    };
+    EXPECT_EQ(avatars({}), 0);
+    EXPECT_EQ(avatars({-1, 0, 1, 3}), 2);  // a photo profile takes no avatar
+    EXPECT_EQ(avatars({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}), 0);
+    EXPECT_EQ(avatars({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1}), 2);  // then the least used
+    EXPECT_EQ(avatars({99, 0}), 1);  // an index out of range counts for none
+}
+
 TEST_F(UserProfilesTest, BestResultsAreKeptAndOnlyImprovementsSave)
 {
     auto users = UserProfiles::LoadOrCreate();

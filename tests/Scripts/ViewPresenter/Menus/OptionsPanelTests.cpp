@@ -1,4 +1,5 @@
 #include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Audio/AudioService.h"
@@ -109,7 +110,7 @@ TEST_F(OptionsPanelTest, AddedProfilesAreNumberedSavedAndSelected)
     EXPECT_EQ(Find(ROWS)->Children().back()->Name(), "EmptyUserListElement");
     Platform::Json saved = SavedUsers();
     ASSERT_EQ(saved.size(), 4u);
-    EXPECT_EQ(Platform::JsonCompactText(saved[3]), R"({"Id":4,"Name":"Reader","ImagePath":"","AvatarIndex":0,"Progress":{}})");
+    EXPECT_EQ(Platform::JsonCompactText(saved[3]), R"({"Id":4,"Name":"Reader","ImagePath":"","AvatarIndex":3,"Progress":{}})");
 
     // Tapping a row selects it and shows its card.
     Tap(*Rows()[1]);
@@ -128,12 +129,51 @@ TEST_F(OptionsPanelTest, ARenameIsSavedAtTheEndOfEditingOnly)
     driver->Press(Platform::Key::Enter);
     EXPECT_THAT(SavedNames(), ElementsAre("Mia", "Reader"));
     EXPECT_THAT(RowNames(), ElementsAre("Mia", "Reader"));
-    // The refreshed row keeps its bold name but hides its remove button until tapped again.
-    auto* row = Rows()[0];
-    EXPECT_EQ(row->Find("Name")->GetComponent<Platform::TextLabel>()->Style(), Platform::FontStyle::Bold);
-    EXPECT_FALSE(row->Find("RemoveButton")->ActiveSelf());
-    Tap(*row);
-    EXPECT_TRUE(row->Find("RemoveButton")->ActiveSelf());
+    // The row stays selected as it was: bold, its remove button still there.
+    EXPECT_THAT(Selection(), ElementsAre(true, false));
+}
+
+TEST_F(OptionsPanelTest, EditingANameThenTappingThatRowsRemoveButtonRenamesAndAsksToRemove)
+{
+    Add();
+    Tap(*Rows()[0]);
+    Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField")->SetText("");
+    TypeInto(std::string(CARD) + "/Details/NameField", "Mia");
+    Tap(*Rows()[0]->Find("RemoveButton"));  // no Enter: the press ends the editing
+    EXPECT_THAT(SavedNames(), ElementsAre("Mia", "Reader"));
+    ASSERT_TRUE(Shown(std::string(MESSAGE) + "/Panel"));
+    EXPECT_THAT(TextOf(std::string(MESSAGE) + "/Panel/Description"), ::testing::HasSubstr("Mia"));
+    Tap(std::string(MESSAGE) + "/Panel/AcceptButton");
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader"));
+}
+
+TEST_F(OptionsPanelTest, EscapeInTheNameFieldCancelsTheRename)
+{
+    Tap(std::string(CARD) + "/Details/NameField");
+    driver->Press(Platform::Key::Backspace);
+    TypeInto(std::string(CARD) + "/Details/NameField", "y");
+    driver->Press(Platform::Key::Escape);
+    EXPECT_EQ(Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField")->Text(), "Reader");
+    EXPECT_THAT(RowNames(), ElementsAre("Reader"));
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader"));
+    // Nothing is saved later either: a press elsewhere after Escape ends no edit.
+    Tap(*Rows()[0]);
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader"));
+}
+
+TEST_F(OptionsPanelTest, ANewReadersRowIsScrolledIntoView)
+{
+    for (int i = 0; i < 12; ++i) {  // far more rows than the list shows at once
+        Add();
+    }
+    Step();
+    auto* list = Find("MainScene/Canvas/OptionsPanel/Body/Readers/List");
+    auto* rows = Rows().back();
+    Platform::Rect view = list->GetComponent<Platform::LayoutRect>()->ScreenRect();
+    Platform::Rect last = rows->GetComponent<Platform::LayoutRect>()->ScreenRect();
+    EXPECT_GE(last.y, view.y - 1.0f);
+    EXPECT_LE(last.YMax(), view.YMax() + 1.0f);
+    EXPECT_THAT(Selection().back(), true);
 }
 
 TEST_F(OptionsPanelTest, RemovingAsksFirstAndThenSelectsTheFirstRemainingProfile)
@@ -182,8 +222,8 @@ TEST_F(OptionsPanelTest, AChosenAvatarIsSavedOnlyBySaveAndSurvivesARestart)
 {
     Add();
     PickAvatar(9, false);
-    EXPECT_EQ(SavedUsers()[1]["AvatarIndex"], 0);
-    EXPECT_EQ(CardPicture(), "Avatars/0");
+    EXPECT_EQ(SavedUsers()[1]["AvatarIndex"], 1);  // the first one nobody else had
+    EXPECT_EQ(CardPicture(), "Avatars/1");
 
     PickAvatar(9, true);
     EXPECT_EQ(SavedUsers()[1]["AvatarIndex"], 9);
@@ -228,36 +268,27 @@ TEST_F(OptionsPanelTest, ThePictureGridIsReusedAndStartsAtItsBeginning)
     }
 }
 
-TEST_F(OptionsPanelTest, APhotoProfileGetsThePhotoSideWhichSaysThisDeviceHasNoCamera)
+TEST_F(OptionsPanelTest, APhotoProfileKeepsItsPhotoUnlessItChoosesAnAvatar)
 {
-    Relaunch(R"([{"Id":1,"Name":"Ivy","ImagePath":"","AvatarIndex":-1,"Progress":{}}])");
+    const std::string photo = R"([{"Id":1,"Name":"Ivy","ImagePath":"Photos/ivy.jpg","AvatarIndex":-1,"Progress":{}}])";
+    Relaunch(photo);
     OpenOptions();
+    // The photo cannot be shown in this run: the default picture, not the last one drawn.
     EXPECT_EQ(CardPicture(), "Pictures/DefaultProfile");
+
+    // Saving without a new choice keeps the saved photo's path.
     Tap(std::string(CARD) + "/UserImageButton");
     Wait(0.3);
-    Tap(std::string(IMAGE_PANEL) + "/Box/ChangeButton");
-    EXPECT_TRUE(Shown(std::string(IMAGE_PANEL) + "/ChangePhotoPanel"));
-    EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel"));
-    auto audio = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
-    ASSERT_FALSE(audio->Sfxs().empty());
-    EXPECT_EQ(audio->Sfxs().back()->Name(), "CameraSFX");
-
-    Tap(std::string(IMAGE_PANEL) + "/ChangePhotoPanel/Box/TakePhotoButton");
-    EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Description"),
-              Platform::Localization::Term("user_image_photo_not_available"));
-    Tap(std::string(MESSAGE) + "/Panel/OkButton");
-    Tap(std::string(IMAGE_PANEL) + "/ChangePhotoPanel/Box/UseExistingButton");
-    EXPECT_EQ(TextOf(std::string(MESSAGE) + "/Panel/Description"),
-              Platform::Localization::Term("user_image_photo_not_available"));
-    Tap(std::string(MESSAGE) + "/Panel/OkButton");
-    TapAt({540, 60});  // the photo side's dimming layer
-    EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangePhotoPanel"));
-
-    // Saving keeps the profile a photo profile without a path.
+    EXPECT_EQ(Get<Platform::ImageWidget>(std::string(IMAGE_PANEL) + "/Box/Preview/Picture")->Picture(), "Pictures/DefaultProfile");
     Tap(std::string(IMAGE_PANEL) + "/Box/Buttons/SaveButton");
     Wait(0.3);
-    EXPECT_EQ(Platform::JsonCompactText(SavedUsers()),
-              R"([{"Id":1,"Name":"Ivy","ImagePath":"","AvatarIndex":-1,"Progress":{}}])");
+    EXPECT_EQ(Platform::JsonCompactText(SavedUsers()), photo);
+
+    // Change opens the avatar grid (this build has no photo side to offer).
+    PickAvatar(9, true);
+    EXPECT_FALSE(Shown(std::string(IMAGE_PANEL) + "/ChangePhotoPanel"));
+    EXPECT_EQ(SavedUsers()[0]["AvatarIndex"], 9);
+    EXPECT_EQ(CardPicture(), "Avatars/9");
 }
 
 TEST_F(OptionsPanelTest, TheVolumeButtonsStepTheLevelsWhichLastAcrossLaunches)
