@@ -35,6 +35,11 @@ struct LocalizationTerms {
     static constexpr std::string_view OPTIONS_READ_ALOUD_SPEED = "options_read_aloud_speed";  // {0}
     static constexpr std::string_view OPTIONS_READ_ALOUD_SLOWER = "options_read_aloud_slower";
     static constexpr std::string_view OPTIONS_READ_ALOUD_NORMAL = "options_read_aloud_normal";
+    // The credits page, a paragraph each in this order; the licence texts
+    // themselves ship as written.
+    static constexpr std::string_view CREDITS_LINES[] = {"credits_thanks",  "credits_letters", "credits_other_letters",
+                                                         "credits_pictures", "credits_sounds",  "credits_stories",
+                                                         "credits_program"};
 
     static constexpr std::string_view All[] = {
         "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
@@ -58,5 +63,7 @@ struct LocalizationTerms {
         "options_too_many_readers",
         "options_read_aloud", "options_read_aloud_off", "options_read_aloud_on_tap", "options_read_aloud_automatic",
         "options_read_aloud_speed", "options_read_aloud_slower", "options_read_aloud_normal",
+        "credits_thanks", "credits_letters", "credits_other_letters", "credits_pictures", "credits_sounds",
+        "credits_stories", "credits_program",
     };
 };

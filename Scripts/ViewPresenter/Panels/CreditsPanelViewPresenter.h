@@ -9,17 +9,12 @@
 
 #include <string>
 
-// The parents' page of credits and licences: the shipped credits text,
-// scrolled to its top at each opening.
+// The parents' page of credits and licences, in the current language (the
+// licence files it names ship as written), scrolled to its top at each opening.
 class CreditsPanelViewPresenter : public Platform::Behaviour {
 public:
-    // The shipped credits file, relative to the resource roots.
-    static constexpr const char* CREDITS_FILE = "Licenses/CREDITS.md";
-
-    // The credits as a label shows them: the file's paragraphs and list items
-    // without their line wrapping and emphasis marks, the top heading left to
-    // the page's own title.
-    static std::string PlainText(const std::string& markdown);
+    // The page's text: the opening line, then one bulleted paragraph per credit.
+    static std::string CreditsText();
 
     static void Describe(Platform::FieldList<CreditsPanelViewPresenter>& fields);
 

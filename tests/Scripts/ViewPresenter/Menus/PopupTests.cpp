@@ -4,6 +4,7 @@
 #include "Scripts/Commons/ReviewManager.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/ViewPresenter/Panels/CreditsPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/GameModeSelectPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
@@ -209,25 +210,42 @@ TEST_F(PopupTest, ALanguageButtonSwitchesTheInterfaceAndTheOverlayKeepsIt)
     EXPECT_EQ(TextOf(std::string(MENU) + "/TopBar/OptionsButton/Label"), "Para los padres");
 }
 
-TEST_F(PopupTest, TheCreditsPageShowsTheShippedCreditsFromItsTop)
+TEST_F(PopupTest, TheCreditsPageIsInTheCurrentLanguageWithTheLicencesNamedAsWritten)
 {
-    Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/CreditsButton");
     const std::string credits = "MainScene/Canvas/OptionsPanel/CreditsPanel";
-    ASSERT_TRUE(Shown(credits));
-    std::string shown = TextOf(credits + "/Box/Text/Content");
-    EXPECT_NE(shown.find("Andika, made by SIL International for children who are learning to read."), std::string::npos);
-    EXPECT_EQ(shown.find("**"), std::string::npos);
+    auto open = [&] {
+        Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/CreditsButton");
+        EXPECT_TRUE(Shown(credits));
+        return TextOf(credits + "/Box/Text/Content");
+    };
+    std::string english = open();
+    EXPECT_THAT(english, ::testing::StartsWith("Thank you for reading with us!"));
+    EXPECT_THAT(english, ::testing::HasSubstr("\n\n\xE2\x80\xA2 Letters: the type is Andika"));
     EXPECT_EQ(TextOf(credits + "/Box/Title"), "Credits");
     Tap(credits + "/Box/CloseButton");
     EXPECT_FALSE(Shown(credits));
     EXPECT_TRUE(Shown(OPTIONS));
-}
 
-TEST(CreditsTextTest, JoinsWrappedLinesDropsTheTopHeadingAndTheEmphasisMarks)
-{
-    EXPECT_EQ(CreditsPanelViewPresenter::PlainText("# Credits\n\nThank you\nfor reading.\n\n- **Type:** Andika,\n  by SIL.\n"
-                                                   "- Pictures: `emoji`\n\n## More\nEnd"),
-              "Thank you for reading.\n\n\xE2\x80\xA2 Type: Andika, by SIL.\n\n\xE2\x80\xA2 Pictures: emoji\n\nMore\n\nEnd");
+    ASSERT_TRUE(Platform::Localization::SetCurrentLanguage("German"));
+    std::string german = open();
+    EXPECT_EQ(TextOf(credits + "/Box/Title"), "Mitwirkende");
+    EXPECT_THAT(german, ::testing::HasSubstr("Buchstaben: Die Schrift ist Andika"));
+    Tap(credits + "/Box/CloseButton");
+
+    // Every language has its own text for every line, and names the licences as written.
+    for (const std::string& language : Platform::Localization::Languages()) {
+        ASSERT_TRUE(Platform::Localization::SetCurrentLanguage(language));
+        std::string text = CreditsPanelViewPresenter::CreditsText();
+        for (const char* name : {"SIL Open Font License 1.1", "Andika-OFL.txt", "MIT", "FluentEmoji-MIT.txt"}) {
+            EXPECT_THAT(text, ::testing::HasSubstr(name)) << language;
+        }
+        if (language != "English") {
+            for (std::string_view key : LocalizationTerms::CREDITS_LINES) {
+                std::string line = Platform::Localization::Term(std::string(key));
+                EXPECT_EQ(english.find(line), std::string::npos) << key << " in " << language << " is the English text";
+            }
+        }
+    }
 }
 
 TEST_F(PopupTest, AGameModeItemBindsItsCollectionAndOpensTheLevelSelect)
