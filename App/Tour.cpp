@@ -11,6 +11,7 @@
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Sdl/SdlWindow.h"
+#include "Platform/Ui/TextInputField.h"
 #include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/InputDriver.h"
@@ -151,6 +152,13 @@ private:
         if (!Tap("options", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") || !Shot("options")) {
             return false;
         }
+        // Names as parents type them: Arabic with an emoji, Hebrew mixed with Latin, and
+        // one as long as the field takes in wide letters.
+        if (!NameSelectedReader("سارة 🌟") || !Tap("options-names", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") ||
+            !NameSelectedReader("דוד Leo 🐱") || !Tap("options-names", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") ||
+            !NameSelectedReader("WWWWWWWWWWWW MMMMMMMMMMM") || !Shot("options-names")) {
+            return false;
+        }
 
         if (!Tap("options", CANVAS, "OptionsPanel/Body/Card/Box/UserImageButton") || !Shot("user-image") ||
             !Tap("user-image", CANVAS, "UserImagePanel/Box/ChangeButton") || !Shot("user-image-change")) {
@@ -187,7 +195,25 @@ private:
         if (!remove || !Tap("message", *remove) || !Shot("message") || !Tap("message", DIALOGS, "MessagePanel/Panel/CancelButton")) {
             return remove ? false : Fail("message", "the reader's row has no remove button");
         }
-        return Tap("options", CANVAS, "OptionsPanel/TopBar/BackButton") && Expect("options", "MenuPanel", true);
+        return Tap("options", CANVAS, "OptionsPanel/TopBar/BackButton") && Expect("options", "MenuPanel", true) &&
+               Shot("menu-readers");
+    }
+
+    bool NameSelectedReader(const std::string& name)
+    {
+        const std::string path = "OptionsPanel/Body/Card/Box/Details/NameField";
+        auto* field = Component<Platform::TextInputField>(CANVAS, path);
+        if (!field) {
+            return Fail("options-names", "there is no name field at " + path);
+        }
+        field->SetText("");
+        if (!Tap("options-names", CANVAS, path)) {
+            return false;
+        }
+        driver->Type(name);
+        driver->Press(Platform::Key::Enter);
+        Settle();
+        return true;
     }
 
     // The child's way: a reader card, the chapters, one level of each kind, the finish card.

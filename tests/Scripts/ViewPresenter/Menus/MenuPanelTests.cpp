@@ -124,3 +124,50 @@ TEST_F(MenuPanelTest, ClosingTheOptionsRebuildsTheCardsFromTheChangedList)
     EXPECT_FALSE(Shown(OPTIONS));
     EXPECT_THAT(CardNames(), ElementsAre("UserCard1Component", "UserCard2Component"));
 }
+
+TEST_F(MenuPanelTest, APictureThatCannotBeShownIsTheDefaultNotWhatThePooledCardShowedLast)
+{
+    Relaunch(List({Profile(1, "Ana", 2), Profile(2, "Ben", 99)}));  // no avatar 99 ships
+    auto cards = ShownChildren(CARDS);
+    ASSERT_EQ(cards.size(), 2u);
+    auto picture = [&](int i) { return cards[i]->Find("Frame/Picture")->GetComponent<Platform::ImageWidget>()->Picture(); };
+    EXPECT_EQ(picture(0), "Avatars/2");
+    EXPECT_EQ(picture(1), "Pictures/DefaultProfile");
+
+    // The same card, handed back to the pool and reused for a photo that is not in this run.
+    auto users = UserProfiles::List();
+    users->front()->AvatarIndex = -1;
+    users->front()->ImagePath = "Photos/ana.jpg";
+    OpenOptions();
+    Tap("MainScene/Canvas/OptionsPanel/TopBar/BackButton");
+    cards = ShownChildren(CARDS);
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(picture(0), "Pictures/DefaultProfile");
+}
+
+TEST_F(MenuPanelTest, LongNamesStayInsideTheirCardsAndRows)
+{
+    // As long as a name may be, in wide letters, with and without spaces.
+    const std::string unbroken(24, 'W');
+    const std::string words = "WWWWWWWWWWW MMMMMMMMMMMM";
+    Relaunch(List({Profile(1, unbroken, 0), Profile(2, words, 1)}));
+    auto inside = [&](Platform::SceneObject& object) {
+        auto* label = object.GetComponent<Platform::TextLabel>();
+        auto rect = screen->WindowRectOf(object);
+        ASSERT_TRUE(label && rect) << object.Path();
+        const Platform::Rect& drawn = label->DrawnRect();
+        EXPECT_GT(drawn.width, 0.0f) << object.Path();
+        EXPECT_GE(drawn.x, rect->x - 0.5f) << object.Path();
+        EXPECT_LE(drawn.x + drawn.width, rect->x + rect->width + 0.5f) << object.Path();
+        EXPECT_GE(drawn.y, rect->y - 0.5f) << object.Path();
+        EXPECT_LE(drawn.y + drawn.height, rect->y + rect->height + 0.5f) << object.Path();
+    };
+    for (auto* card : ShownChildren(CARDS)) {
+        inside(*card->Find("Name"));
+    }
+    OpenOptions();
+    for (auto* row : ShownChildren("MainScene/Canvas/OptionsPanel/Body/Readers/List/Rows", "UserListElementComponent")) {
+        inside(*row->Find("Name"));
+    }
+    inside(*Find("MainScene/Canvas/OptionsPanel/Body/Card/Box/Details/NameField/Text"));
+}
