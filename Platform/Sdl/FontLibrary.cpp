@@ -212,9 +212,21 @@ std::vector<FontLibrary::Piece> FontLibrary::Pieces(const TextStyle& style, std:
     if (!own || line.empty()) {
         return pieces;
     }
-    // Plain ASCII is the common case: one piece in the family's face.
-    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        pieces.push_back(Piece{own, std::string(line), TextDirection::LeftToRight, "Latn", 1.0f});
+    // The common case: left to right letters (below the Hebrew block) that the
+    // family has, one piece in its face; the shaper finds the script itself.
+    bool plain = true;
+    for (std::size_t offset = 0; plain && offset < line.size();) {
+        if (static_cast<unsigned char>(line[offset]) < 0x80) {
+            ++offset;
+            continue;
+        }
+        std::size_t length = 1;
+        char32_t c = TextRuns::Decode(line, offset, length);
+        plain = c < 0x0590 && TTF_GlyphIsProvided32(own, c);
+        offset += length;
+    }
+    if (plain) {
+        pieces.push_back(Piece{own, std::string(line), TextDirection::LeftToRight, "Zzzz", 1.0f});
         return pieces;
     }
     std::vector<TextRun> runs = TextRuns::Split(line);
