@@ -19,7 +19,9 @@ std::string Describe(std::string_view line, const std::vector<TextRun>& runs, co
         out += run.direction == TextDirection::LeftToRight ? "L " : "R ";
         out += run.script;
         out += run.emoji ? " emoji" : "";
-        out += "|" + std::string(line.substr(run.begin, run.end - run.begin)) + "]";
+        out += "|";
+        out += line.substr(run.begin, run.end - run.begin);
+        out += "]";
     }
     return out;
 }
