@@ -19,6 +19,7 @@
 #include "Platform/Sdl/SdlWindow.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScriptRunner.h"
+#include "Scripts/Commons/ReadersTransfer.h"
 #ifdef __EMSCRIPTEN__
 #include "Platform/Web/WebPage.h"
 #include "Platform/Web/WebSpeechBackend.h"
@@ -51,6 +52,8 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string tour;
+    std::string exportFile;  // --export: write the readers there, then quit
+    std::string importFile;  // --import: merge the readers from there, then quit
     std::optional<std::uint32_t> seed;  // the game's random starts here (repeatable runs)
     bool help = false;
     bool bad = false;
@@ -112,6 +115,12 @@ Options ReadOptions(int argc, char** argv)
             options.script = argv[++i];
         } else if (argument == "--tour" && hasValue) {
             options.tour = argv[++i];
+        } else if ((argument == "--export" || argument == "--import") && hasValue) {
+            (argument == "--export" ? options.exportFile : options.importFile) = argv[++i];
+            if (!options.exportFile.empty() && !options.importFile.empty()) {
+                std::fputs("--export and --import cannot be used together\n", stderr);
+                options.bad = true;
+            }
         } else if (argument == "--seed" && hasValue) {
             if (!ReadSeed(argv[++i], options.seed)) {
                 std::fprintf(stderr, "--seed needs a whole number from 0 to 4294967295, not %s\n", argv[i]);
@@ -129,7 +138,7 @@ Options ReadOptions(int argc, char** argv)
 
 const char* kUsage =
     "Usage: story-stars [--data-dir FOLDER] [--window WxH] [--scene NAME] [--screenshot FILE] [--script FILE]\n"
-    "                   [--tour FOLDER] [--seed N] [--frames N]\n"
+    "                   [--tour FOLDER] [--seed N] [--frames N] [--export FILE | --import FILE]\n"
     "  --data-dir FOLDER   where the saved progress lives\n"
     "  --window WxH        the window's size (default 1280x800; 1080x2340 is a tall phone)\n"
     "  --scene NAME        load Resources/Scenes/NAME.json instead of the main scene\n"
@@ -140,6 +149,9 @@ const char* kUsage =
     "                      on a fresh data folder, and write one PNG each into FOLDER\n"
     "  --seed N            start the game's random numbers at N, so that a run can be repeated\n"
     "  --frames N          run N frames and quit\n"
+    "  --export FILE       write every reader with their stars and history into FILE, and quit\n"
+    "  --import FILE       merge the readers of such a file into the saved ones, and quit;\n"
+    "                      a refused file changes nothing and ends with status 1\n"
     "Without a display, screenshots and scripts draw offscreen; the game itself runs headless.\n";
 
 bool HasDisplay()
@@ -276,6 +288,10 @@ int main(int argc, char** argv)
     }
     if (!options.dataDirectory.empty()) {
         Platform::Application::SetDataDirectory(options.dataDirectory);
+    }
+    if (!options.exportFile.empty() || !options.importFile.empty()) {
+        bool import = !options.importFile.empty();
+        return ReadersTransfer::RunCommand(import, import ? options.importFile : options.exportFile, std::cout, std::cerr);
     }
     std::ifstream script;
     if (!options.script.empty()) {

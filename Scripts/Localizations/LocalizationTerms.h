@@ -40,6 +40,24 @@ struct LocalizationTerms {
     static constexpr std::string_view CREDITS_LINES[] = {"credits_thanks",  "credits_letters", "credits_other_letters",
                                                          "credits_pictures", "credits_sounds",  "credits_stories",
                                                          "credits_program"};
+    // Export and import of readers, told to the parents.
+    static constexpr std::string_view READERS_EXPORT_BUTTON = "readers_export_button";
+    static constexpr std::string_view READERS_IMPORT_BUTTON = "readers_import_button";
+    static constexpr std::string_view READERS_IMPORT_CHOOSE = "readers_import_choose";
+    static constexpr std::string_view READERS_IMPORT_NO_FILES = "readers_import_no_files";  // {0}
+    static constexpr std::string_view READERS_EXPORT_DONE = "readers_export_done";  // {0} {1}
+    static constexpr std::string_view READERS_EXPORT_FAILED = "readers_export_failed";  // {0}
+    static constexpr std::string_view READERS_NOT_LOADED = "readers_not_loaded";
+    static constexpr std::string_view READERS_IMPORT_UNREADABLE = "readers_import_unreadable";  // {0}
+    static constexpr std::string_view READERS_IMPORT_TOO_LARGE = "readers_import_too_large";  // {0}
+    static constexpr std::string_view READERS_IMPORT_DAMAGED = "readers_import_damaged";  // {0}
+    static constexpr std::string_view READERS_IMPORT_UNKNOWN_VERSION = "readers_import_unknown_version";  // {0}
+    static constexpr std::string_view READERS_IMPORT_WRONG_SHAPE = "readers_import_wrong_shape";  // {0}
+    static constexpr std::string_view READERS_IMPORT_NOT_SAVED = "readers_import_not_saved";
+    static constexpr std::string_view READERS_IMPORT_ADDED = "readers_import_added";  // {0}
+    static constexpr std::string_view READERS_IMPORT_MERGED = "readers_import_merged";  // {0}
+    static constexpr std::string_view READERS_IMPORT_LEFT_OUT = "readers_import_left_out";  // {0} {1}
+    static constexpr std::string_view READERS_IMPORT_EMPTY = "readers_import_empty";
 
     static constexpr std::string_view All[] = {
         "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
@@ -65,5 +83,10 @@ struct LocalizationTerms {
         "options_read_aloud_speed", "options_read_aloud_slower", "options_read_aloud_normal",
         "credits_thanks", "credits_letters", "credits_other_letters", "credits_pictures", "credits_sounds",
         "credits_stories", "credits_program",
+        "readers_export_button", "readers_import_button", "readers_import_choose", "readers_import_no_files",
+        "readers_export_done", "readers_export_failed", "readers_not_loaded", "readers_import_unreadable",
+        "readers_import_too_large", "readers_import_damaged", "readers_import_unknown_version",
+        "readers_import_wrong_shape", "readers_import_not_saved", "readers_import_added", "readers_import_merged",
+        "readers_import_left_out", "readers_import_empty",
     };
 };

@@ -1,0 +1,303 @@
+#include "Scripts/Commons/ReadersTransfer.h"
+
+#include "Platform/Core/DocumentsFolder.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Core/WallClock.h"
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+
+using Platform::Localization;
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Persistence::DatabaseService;
+
+namespace {
+std::string Term(std::string_view key) { return Localization::Term(std::string(key)); }
+
+std::string Names(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += (joined.empty() ? "" : ", ") + (name.empty() ? std::string("\"\"") : name);
+    }
+    return joined;
+}
+
+std::string_view RefusalTerm(ReadersFile::Refusal refusal)
+{
+    switch (refusal) {
+    case ReadersFile::Refusal::Unreadable:
+        return LocalizationTerms::READERS_IMPORT_UNREADABLE;
+    case ReadersFile::Refusal::TooLarge:
+        return LocalizationTerms::READERS_IMPORT_TOO_LARGE;
+    case ReadersFile::Refusal::Damaged:
+        return LocalizationTerms::READERS_IMPORT_DAMAGED;
+    case ReadersFile::Refusal::UnknownVersion:
+        return LocalizationTerms::READERS_IMPORT_UNKNOWN_VERSION;
+    case ReadersFile::Refusal::WrongShape:
+        break;
+    }
+    return LocalizationTerms::READERS_IMPORT_WRONG_SHAPE;
+}
+
+// A number no reader of `users` carries: one above the highest, or the
+// smallest free one from 1 when the highest is the largest there is.
+std::int32_t FreeNumber(const Users& users)
+{
+    std::int32_t highest = 0;
+    for (auto& user : users) {
+        highest = std::max(highest, user->Id);
+    }
+    if (highest < INT32_MAX) {
+        return highest + 1;
+    }
+    for (std::int32_t number = 1;; ++number) {
+        if (std::none_of(users.begin(), users.end(), [&](auto& user) { return user->Id == number; })) {
+            return number;
+        }
+    }
+}
+
+void KeepBetter(User& target, const UserProgress& progress)
+{
+    for (auto& [mode, chapters] : progress) {
+        for (auto& [chapter, levels] : chapters) {
+            for (auto& [level, stars] : levels) {
+                LevelStars& have = target.Progress[mode][chapter];
+                if (int* best = have.Find(level)) {
+                    *best = std::max(*best, stars);
+                } else {
+                    have[level] = stars;
+                }
+            }
+        }
+    }
+}
+
+// Writes `text` beside `file` and moves it over `file`, so that a failure leaves the old file whole.
+bool WriteWhole(const std::filesystem::path& file, const std::string& text, std::string& why)
+{
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+            why = "it could not be written";
+            std::error_code ignored;
+            std::filesystem::remove(part, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(part, file, error);
+    if (error) {
+        why = error.message();
+        std::filesystem::remove(part, error);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::vector<ExportedReader>& imported)
+{
+    MergeOutcome outcome;
+    std::vector<const User*> merged;
+    for (const ExportedReader& reader : imported) {
+        User profile = reader.Profile;
+        profile.Name = UserProfiles::CutName(profile.Name);
+        profile.Picture.reset();
+        auto same = std::find_if(users.begin(), users.end(),
+                                 [&](auto& user) { return user->Id == profile.Id && user->Name == profile.Name; });
+        std::int32_t number = profile.Id;
+        if (same != users.end()) {
+            KeepBetter(**same, profile.Progress);
+            if (std::find(merged.begin(), merged.end(), same->get()) == merged.end()) {
+                merged.push_back(same->get());
+                outcome.Merged.push_back(profile.Name);
+            }
+        } else if (users.size() >= UserProfiles::MAX_READERS) {
+            outcome.LeftOut.push_back(profile.Name);
+            continue;
+        } else {
+            if (std::any_of(users.begin(), users.end(), [&](auto& user) { return user->Id == profile.Id; })) {
+                number = FreeNumber(users);
+            }
+            profile.Id = number;
+            outcome.Added.push_back(profile.Name);
+            users.push_back(std::make_shared<User>(std::move(profile)));
+        }
+        for (PlayRecord row : reader.History) {
+            row.ReaderId = number;
+            outcome.History.push_back(row);
+        }
+    }
+    return outcome;
+}
+
+ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& file)
+{
+    auto users = UserProfiles::List();
+    if (!users) {
+        return {false, Term(LocalizationTerms::READERS_NOT_LOADED)};
+    }
+    PlayHistory history = PlayHistory::Open();
+    ReadersFile::Contents contents;
+    contents.Exported = Platform::WallClock::Current().Now();
+    std::vector<std::int32_t> numbers;
+    for (auto& user : *users) {
+        ExportedReader reader{*user, {}};
+        reader.Profile.Picture.reset();
+        // Readers that share a number share its history; it goes once.
+        if (std::find(numbers.begin(), numbers.end(), user->Id) == numbers.end()) {
+            numbers.push_back(user->Id);
+            reader.History = history.Rows(user->Id);
+        }
+        contents.Readers.push_back(std::move(reader));
+    }
+    std::string text = ReadersFile::Write(contents);
+    // The file must stay small enough to be read back: the oldest rows go first.
+    for (std::size_t keep = PlayHistory::MAX_ROWS_PER_READER; text.size() > ReadersFile::MAX_BYTES && keep > 0;) {
+        keep /= 2;
+        for (ExportedReader& reader : contents.Readers) {
+            if (reader.History.size() > keep) {
+                reader.History.resize(keep);
+            }
+        }
+        text = ReadersFile::Write(contents);
+        Platform::Log::Warning(fmt::format("Export of readers: only the newest {0} levels of each reader's history fit into the file", keep));
+    }
+    std::string why;
+    if (!WriteWhole(file, text, why)) {
+        Platform::Log::Warning(fmt::format("Export of readers to {0} failed: {1}", file.string(), why));
+        return {false, Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_FAILED), file.string())};
+    }
+    return {true, Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_DONE), contents.Readers.size(), file.string())};
+}
+
+ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& file)
+{
+    ReadersFile::ReadResult read = ReadersFile::ReadFile(file);
+    if (!read.contents) {
+        Platform::Log::Warning(fmt::format("Import of readers from {0} refused: {1}", file.string(), read.detail));
+        return {false, Localization::Format(std::string(RefusalTerm(read.refusal)), file.filename().string())};
+    }
+    auto users = UserProfiles::List();
+    auto database = InstanceLocator::Get<DatabaseService>();
+    if (!users || !database || !database->CanSave()) {
+        return {false, Term(LocalizationTerms::READERS_IMPORT_NOT_SAVED)};
+    }
+    MergeOutcome outcome = Merge(*users, read.contents->Readers);
+    if (!outcome.Added.empty() || !outcome.Merged.empty()) {
+        UserProfiles::Save();
+        if (database->TakeSaveFailureNotice()) {
+            // The list keeps the readers in this run; the next save that succeeds writes them.
+            return {false, Term(LocalizationTerms::SAVED_PROGRESS_NOT_SAVED)};
+        }
+        if (!PlayHistory::Open().Merge(outcome.History)) {
+            Platform::Log::Warning(fmt::format("Import of readers from {0}: the stars were saved, the history was not", file.string()));
+        }
+    }
+    std::vector<std::string> lines;
+    if (!outcome.Added.empty()) {
+        lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_ADDED), Names(outcome.Added)));
+    }
+    if (!outcome.Merged.empty()) {
+        lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_MERGED), Names(outcome.Merged)));
+    }
+    if (!outcome.LeftOut.empty()) {
+        lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_LEFT_OUT), UserProfiles::MAX_READERS,
+                                             Names(outcome.LeftOut)));
+    }
+    if (lines.empty()) {
+        lines.push_back(Term(LocalizationTerms::READERS_IMPORT_EMPTY));
+    }
+    std::string message;
+    for (const std::string& line : lines) {
+        message += (message.empty() ? "" : "\n") + line;
+    }
+    return {true, message};
+}
+
+std::filesystem::path ReadersTransfer::Folder()
+{
+    std::filesystem::path documents = Platform::DocumentsFolder::Find();
+    return documents.empty() ? std::filesystem::path() : documents / FOLDER_NAME;
+}
+
+std::filesystem::path ReadersTransfer::NewExportFile()
+{
+    std::time_t now = static_cast<std::time_t>(Platform::WallClock::Current().Now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    std::filesystem::path folder = Folder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::path file = folder / fmt::format("{0} readers {1}.json", FOLDER_NAME, date);
+    for (int copy = 2; std::filesystem::exists(file, error); ++copy) {
+        file = folder / fmt::format("{0} readers {1} ({2}).json", FOLDER_NAME, date, copy);
+    }
+    return file;
+}
+
+std::vector<std::filesystem::path> ReadersTransfer::FilesToImport()
+{
+    struct Found {
+        std::filesystem::path file;
+        std::filesystem::file_time_type written;
+    };
+    std::vector<Found> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(Folder(), error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code kind;
+        if (entry->path().extension() == ".json" && entry->is_regular_file(kind)) {
+            found.push_back({entry->path(), entry->last_write_time(kind)});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.written != b.written ? a.written > b.written : a.file.filename() > b.file.filename();
+    });
+    std::vector<std::filesystem::path> files;
+    for (std::size_t i = 0; i < found.size() && i < MAX_LISTED_FILES; ++i) {
+        files.push_back(found[i].file);
+    }
+    return files;
+}
+
+int ReadersTransfer::RunCommand(bool import, const std::filesystem::path& file, std::ostream& out, std::ostream& err)
+{
+    Platform::Engine engine;
+    Platform::Instantiate(*Platform::ObjectTemplate::FromText(R"({ "name": "Services", "components": [ { "type": "DatabaseService" } ] })",
+                                                              "the readers command"),
+                          nullptr, false);
+    auto database = InstanceLocator::Get<DatabaseService>();
+    Result result;
+    if (!database || !database->IsLoaded()) {
+        result.Message = Term(LocalizationTerms::READERS_NOT_LOADED);
+    } else {
+        if (database->ContainsKey(Constants::DATABASE_USERS_KEY)) {
+            UserProfiles::LoadOrCreate();
+        } else {
+            // A data folder where the game never ran has no readers yet; none is made up.
+            InstanceLocator::Bind<Users>(std::make_shared<Users>(), true);
+        }
+        result = import ? Import(file) : Export(file);
+    }
+    (result.Done ? out : err) << result.Message << "\n";
+    InstanceLocator::UnbindAll();
+    return result.Done ? 0 : 1;
+}

@@ -1,0 +1,324 @@
+#include "Platform/Core/Crc32.h"
+#include "Platform/Core/WallClock.h"
+#include "Platform/Localization/Localization.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ReadersTransfer.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "tests/Support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Shared::Persistence::DatabaseService;
+
+namespace {
+
+std::shared_ptr<User> Reader(std::int32_t id, std::string name, UserProgress progress = {})
+{
+    auto user = std::make_shared<User>();
+    user->Id = id;
+    user->Name = std::move(name);
+    user->AvatarIndex = id % 16;
+    user->Progress = std::move(progress);
+    return user;
+}
+
+UserProgress Stars(std::initializer_list<std::tuple<GameMode, int, int, int>> entries)
+{
+    UserProgress progress;
+    for (auto& [mode, chapter, level, stars] : entries) {
+        progress[mode][chapter][level] = stars;
+    }
+    return progress;
+}
+
+PlayRecord Played(std::int32_t reader, int level, int stars, std::int64_t time)
+{
+    return {reader, GameMode::Bible, 1, level, stars, time, LevelType::Questions};
+}
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Two devices, each a data folder of its own; the command line runs on the one in use.
+class ReadersTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseDevice(deviceA);
+        Platform::Localization::Reset();
+        Platform::Localization::SetCurrentLanguage("English");
+        Platform::WallClock::SetCurrent(clock);
+    }
+    void TearDown() override
+    {
+        Platform::WallClock::SetCurrent(nullptr);
+        Platform::Localization::Reset();
+        Platform::Preferences::SetDefault(nullptr);
+    }
+    void UseDevice(Testing::TemporaryFolder& device)
+    {
+        Platform::Preferences::SetDefault(nullptr);
+        Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(device.Path() / "preferences.sqlite"));
+    }
+    // The saved profiles as the game keeps them: "USERS" inside the saved map.
+    void SaveUsers(const Users& users)
+    {
+        Platform::Json map = Platform::Json::object();
+        map[Constants::DATABASE_USERS_KEY] = UserProfiles::ToText(users);
+        Platform::Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, Platform::JsonCompactText(map));
+    }
+    Users SavedUsers()
+    {
+        auto map = Platform::JsonParse(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, "{}"));
+        if (!map || !map->contains(Constants::DATABASE_USERS_KEY)) {
+            return {};
+        }
+        std::vector<std::string> faults;
+        bool isList = false;
+        Users users = UserProfiles::FromText((*map)[Constants::DATABASE_USERS_KEY].get<std::string>(), faults, isList);
+        EXPECT_TRUE(faults.empty());
+        return users;
+    }
+    std::string SavedMap() { return Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, "<none>"); }
+    int Run(bool import, const std::filesystem::path& file)
+    {
+        out.str("");
+        err.str("");
+        return ReadersTransfer::RunCommand(import, file, out, err);
+    }
+
+    Testing::TemporaryFolder deviceA;
+    Testing::TemporaryFolder deviceB;
+    Testing::TemporaryFolder files;
+    std::shared_ptr<Platform::FixedWallClock> clock = std::make_shared<Platform::FixedWallClock>(1'798'000'000);
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+bool SameReaders(const Users& a, const Users& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto& x, auto& y) { return *x == *y; });
+}
+
+}  // namespace
+
+TEST_F(ReadersTransferTest, ExportThenImportOnAFreshDeviceGivesEqualReadersAndHistory)
+{
+    Users readers{Reader(1, "Ana", Stars({{GameMode::Bible, 1, 2, 3}, {GameMode::Bible, 2, 1, 0}, {GameMode::Animals, 1, 1, 2}})),
+                  Reader(2, "Bruno Ñandú", Stars({{GameMode::Bible, 1, 1, 1}})), Reader(3, "")};
+    readers[2]->AvatarIndex = -1;
+    readers[2]->ImagePath = "photos/c.png";
+    SaveUsers(readers);
+    {
+        PlayHistory history = PlayHistory::Open();
+        ASSERT_TRUE(history.Append(Played(1, 2, 1, 1'797'000'000)));
+        ASSERT_TRUE(history.Append(Played(1, 2, 3, 1'797'000'100)));
+        ASSERT_TRUE(history.Append(Played(2, 1, 1, 1'797'000'050)));
+    }
+    std::filesystem::path file = files.Path() / "readers.json";
+    ASSERT_EQ(Run(false, file), 0) << err.str();
+    EXPECT_EQ(out.str(), "Readers saved: 3\nFile: " + file.string() + "\n");
+
+    UseDevice(deviceB);
+    ASSERT_EQ(Run(true, file), 0) << err.str();
+    EXPECT_EQ(out.str(), "New readers: Ana, Bruno Ñandú, \"\"\n");
+    EXPECT_TRUE(SameReaders(SavedUsers(), readers));
+    PlayHistory history = PlayHistory::Open();
+    EXPECT_THAT(history.Rows(1), ElementsAre(Played(1, 2, 3, 1'797'000'100), Played(1, 2, 1, 1'797'000'000)));
+    EXPECT_THAT(history.Rows(2), ElementsAre(Played(2, 1, 1, 1'797'000'050)));
+
+    // The same file again adds nothing: the readers are merged, no row is doubled.
+    ASSERT_EQ(Run(true, file), 0) << err.str();
+    EXPECT_EQ(out.str(), "Readers given their best stars from the file: Ana, Bruno Ñandú, \"\"\n");
+    EXPECT_TRUE(SameReaders(SavedUsers(), readers));
+    EXPECT_EQ(history.Rows(1).size(), 2u);
+}
+
+TEST_F(ReadersTransferTest, MergeNeverLowersAStarAndAddsTheOthersUnderFreeNumbers)
+{
+    Users users{Reader(1, "Ana", Stars({{GameMode::Bible, 1, 1, 3}, {GameMode::Bible, 1, 2, 1}})), Reader(4, "Dora")};
+    std::vector<ExportedReader> imported{
+        {*Reader(1, "Ana", Stars({{GameMode::Bible, 1, 1, 2}, {GameMode::Bible, 1, 2, 3}, {GameMode::Bible, 1, 3, 0},
+                                  {GameMode::Animals, 2, 1, 1}})),
+         {Played(1, 1, 2, 10)}},
+        {*Reader(1, "Bo"), {Played(1, 5, 1, 20)}},   // the same number, another child
+        {*Reader(7, "Cy"), {}},                      // a free number stays
+        {*Reader(4, "Dora", Stars({{GameMode::Bible, 3, 3, 0}})), {}},
+        {*Reader(2, std::string(30, 'x')), {}},      // cut to 24 characters
+    };
+    auto outcome = ReadersTransfer::Merge(users, imported);
+    EXPECT_THAT(outcome.Merged, ElementsAre("Ana", "Dora"));
+    EXPECT_THAT(outcome.Added, ElementsAre("Bo", "Cy", std::string(24, 'x')));
+    EXPECT_TRUE(outcome.LeftOut.empty());
+    EXPECT_EQ(users[0]->Progress, Stars({{GameMode::Bible, 1, 1, 3}, {GameMode::Bible, 1, 2, 3}, {GameMode::Bible, 1, 3, 0},
+                                         {GameMode::Animals, 2, 1, 1}}));
+    EXPECT_EQ(users[1]->Progress, Stars({{GameMode::Bible, 3, 3, 0}}));
+    ASSERT_EQ(users.size(), 5u);
+    EXPECT_EQ(users[2]->Id, 5);  // above the highest, 4
+    EXPECT_EQ(users[3]->Id, 7);
+    EXPECT_EQ(users[4]->Id, 2);
+    EXPECT_THAT(outcome.History, ElementsAre(Played(1, 1, 2, 10), Played(5, 5, 1, 20)));
+}
+
+TEST_F(ReadersTransferTest, ReadersBeyondTheCapAreLeftOutAndNamed)
+{
+    Users users;
+    for (std::int32_t id = 1; id < static_cast<std::int32_t>(UserProfiles::MAX_READERS); ++id) {
+        users.push_back(Reader(id, "R" + std::to_string(id)));
+    }
+    std::vector<ExportedReader> imported{{*Reader(1, "R1", Stars({{GameMode::Bible, 1, 1, 2}})), {}},
+                                         {*Reader(100, "New1"), {}}, {*Reader(101, "New2"), {}}, {*Reader(102, "New3"), {}}};
+    auto outcome = ReadersTransfer::Merge(users, imported);
+    EXPECT_EQ(users.size(), UserProfiles::MAX_READERS);
+    EXPECT_THAT(outcome.Merged, ElementsAre("R1"));
+    EXPECT_THAT(outcome.Added, ElementsAre("New1"));
+    EXPECT_THAT(outcome.LeftOut, ElementsAre("New2", "New3"));
+}
+
+TEST_F(ReadersTransferTest, RefusedFilesSayWhyAndChangeNothing)
+{
+    Users readers{Reader(1, "Ana", Stars({{GameMode::Bible, 1, 1, 1}}))};
+    SaveUsers(readers);
+    ASSERT_TRUE(PlayHistory::Open().Append(Played(1, 1, 1, 5)));
+    ReadersFile::Contents contents;
+    contents.Readers.push_back({*Reader(1, "Ana", Stars({{GameMode::Bible, 1, 1, 3}})), {Played(1, 1, 3, 6)}});
+    const std::string good = ReadersFile::Write(contents);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    // A file of another version, whose checksum is right for what it holds.
+    auto withVersion = [&](int version) {
+        auto json = *Platform::JsonParse(good);
+        json["version"] = version;
+        return Platform::JsonCompactText(json);
+    };
+    auto withPayload = [&](const std::function<void(Platform::Json&)>& change) {
+        auto json = *Platform::JsonParse(good);
+        change(json["payload"]);
+        // The checksum a writer would give, so that only the shape is wrong.
+        json["checksum"] = fmt::format("crc32:{:08x}", Platform::Crc32(Platform::JsonCompactText(json["payload"])));
+        return Platform::JsonCompactText(json);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"not JSON", "{\"format\":", "is damaged"},
+        {"cut short", good.substr(0, good.size() / 2), "is damaged"},
+        {"a star changed", replaced("\"1\":3", "\"1\":2"), "is damaged"},
+        {"a newer version", withVersion(2), "a version of the game that this one does not know"},
+        {"a list", "[1,2,3]", "is not a readers file"},
+        {"another program's JSON", R"({"format":"something else","version":1})", "is not a readers file"},
+        {"no payload", R"({"format":"story-stars-readers","version":1,"checksum":"crc32:00000000"})", "is not a readers file"},
+        {"a reader without history", withPayload([](Platform::Json& p) { p["readers"][0].erase("history"); }), "is not a readers file"},
+        {"a short history row", withPayload([](Platform::Json& p) { p["readers"][0]["history"][0].erase(5); }), "is not a readers file"},
+        {"an unknown kind", withPayload([](Platform::Json& p) { p["readers"][0]["history"][0][5] = 3; }), "is not a readers file"},
+        {"negative stars", withPayload([](Platform::Json& p) { p["readers"][0]["profile"]["Progress"]["Bible"]["1"]["1"] = -1; }),
+         "is not a readers file"},
+        {"a name that is a number", withPayload([](Platform::Json& p) { p["readers"][0]["profile"]["Name"] = 5; }), "is not a readers file"},
+        {"an unknown collection", withPayload([](Platform::Json& p) { p["readers"][0]["profile"]["Progress"]["Moon"] = Platform::Json::object(); }),
+         "is not a readers file"},
+        {"too large", good + std::string(ReadersFile::MAX_BYTES, ' '), "is larger than 10 MB"},
+    };
+    const std::string savedBefore = SavedMap();
+    std::filesystem::path file = files.Path() / "bad.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(file, c.text);
+        EXPECT_EQ(Run(true, file), 1);
+        EXPECT_THAT(err.str(), HasSubstr("The file bad.json "));
+        EXPECT_THAT(err.str(), HasSubstr(c.message));
+        EXPECT_THAT(err.str(), HasSubstr("Nothing was changed."));
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(SavedMap(), savedBefore);
+        EXPECT_THAT(PlayHistory::Open().Rows(1), ElementsAre(Played(1, 1, 1, 5)));
+    }
+    EXPECT_EQ(Run(true, files.Path() / "missing.json"), 1);
+    EXPECT_EQ(err.str(), "The file missing.json could not be read. Nothing was changed.\n");
+    // A file without readers is no fault, and leaves a fresh device without saved readers (the game makes its first one).
+    UseDevice(deviceB);
+    WriteText(file, ReadersFile::Write({}));
+    EXPECT_EQ(Run(true, file), 0);
+    EXPECT_EQ(out.str(), "The file holds no readers. Nothing was changed.\n");
+    EXPECT_EQ(SavedMap(), "<none>");
+    UseDevice(deviceA);
+    // The good file is taken.
+    WriteText(file, good);
+    EXPECT_EQ(Run(true, file), 0) << err.str();
+    EXPECT_EQ(SavedUsers()[0]->Progress, Stars({{GameMode::Bible, 1, 1, 3}}));
+}
+
+TEST_F(ReadersTransferTest, ExportsGoToADatedFileInTheDocumentsFolderAndImportListsThem)
+{
+    Testing::TemporaryFolder home;
+    const char* previousHome = std::getenv("HOME");
+    std::string keptHome = previousHome ? previousHome : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    clock->Set(1'798'027'200);  // 2026-12-23 at noon UTC: the same day in every time zone within 11 hours
+
+    const std::filesystem::path folder = home.Path() / "Documents" / "Story Stars";
+    EXPECT_EQ(ReadersTransfer::Folder(), folder);
+    EXPECT_TRUE(ReadersTransfer::FilesToImport().empty()) << "no folder yet";
+    SaveUsers({Reader(1, "Ana")});
+    std::filesystem::path first = ReadersTransfer::NewExportFile();
+    EXPECT_EQ(first, folder / "Story Stars readers 2026-12-23.json");
+    ASSERT_EQ(Run(false, first), 0) << err.str();
+    std::filesystem::path second = ReadersTransfer::NewExportFile();
+    EXPECT_EQ(second, folder / "Story Stars readers 2026-12-23 (2).json");
+    ASSERT_EQ(Run(false, second), 0) << err.str();
+    std::filesystem::last_write_time(first, std::filesystem::last_write_time(second) - std::chrono::hours(1));
+    WriteText(folder / "notes.txt", "not listed");
+    std::filesystem::create_directories(folder / "folder.json");
+    EXPECT_THAT(ReadersTransfer::FilesToImport(), ElementsAre(second, first));
+
+    if (previousHome) {
+        ::setenv("HOME", keptHome.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+}
+
+TEST_F(ReadersTransferTest, WhileTheGameHoldsTheDataFolderAnImportChangesNothingAndAnExportStillReads)
+{
+    SaveUsers({Reader(1, "Ana")});
+    ReadersFile::Contents contents;
+    contents.Readers.push_back({*Reader(2, "Bo"), {}});
+    std::filesystem::path file = files.Path() / "bo.json";
+    WriteText(file, ReadersFile::Write(contents));
+    const std::string before = SavedMap();
+
+    UseDevice(deviceB);
+    const auto store = deviceA.Path() / "preferences.sqlite";
+    Testing::ChildProcess game([&](const std::function<void()>& ready, const std::function<void()>& waitForRelease) {
+        Platform::Preferences running(store);
+        ready();
+        waitForRelease();
+    });
+    UseDevice(deviceA);
+    ASSERT_EQ(Platform::Preferences::Default().GetAccess(), Platform::Preferences::Access::InUse);
+    EXPECT_EQ(Run(true, file), 1);
+    EXPECT_THAT(err.str(), HasSubstr("Nothing was changed."));
+    EXPECT_EQ(Run(false, files.Path() / "out.json"), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("Readers saved: 1"));
+    game.Release();
+    UseDevice(deviceA);
+    EXPECT_EQ(SavedMap(), before);
+}
