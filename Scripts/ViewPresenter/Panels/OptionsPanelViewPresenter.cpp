@@ -118,6 +118,12 @@ void OptionsPanelViewPresenter::OnDisabled()
     userListElementViewPresenters.clear();
 }
 
+void OptionsPanelViewPresenter::RefreshUsers()
+{
+    OnDisabled();
+    OnEnabled();
+}
+
 OptionsPanelViewPresenter::Row* OptionsPanelViewPresenter::AddRow(const std::shared_ptr<User>& user)
 {
     SceneObject* copy =

@@ -23,6 +23,8 @@ class UserImagePanelViewPresenter;
 class OptionsPanelViewPresenter : public Platform::Behaviour {
 public:
     static void Describe(Platform::FieldList<OptionsPanelViewPresenter>& fields);
+    // Shows the users list again (after readers were imported), the first one selected.
+    void RefreshUsers();
 
 protected:
     void OnCreated() override;

@@ -1,0 +1,99 @@
+#include "Scripts/ViewPresenter/Panels/ReadersFilesPanelViewPresenter.h"
+
+#include "Platform/Core/SceneObject.h"
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/ReadersTransfer.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/OptionsPanelViewPresenter.h"
+
+using Platform::Ref;
+
+namespace {
+Ref<MessagePanelViewPresenter> messagePanel() { return Shared::DependencyInjection::InstanceLocator::Get<MessagePanelViewPresenter>(); }
+}  // namespace
+
+void ReadersFilesPanelViewPresenter::Describe(Platform::FieldList<ReadersFilesPanelViewPresenter>& fields)
+{
+    fields.Field("optionsPanel", &ReadersFilesPanelViewPresenter::optionsPanel)
+        .Field("exportButton", &ReadersFilesPanelViewPresenter::exportButton)
+        .Field("importButton", &ReadersFilesPanelViewPresenter::importButton)
+        .Field("filesPanel", &ReadersFilesPanelViewPresenter::filesPanel)
+        .Field("fileButtons", &ReadersFilesPanelViewPresenter::fileButtons)
+        .Field("fileLabels", &ReadersFilesPanelViewPresenter::fileLabels)
+        .Field("cancelButton", &ReadersFilesPanelViewPresenter::cancelButton);
+}
+
+void ReadersFilesPanelViewPresenter::OnCreated()
+{
+    exportButton->onClick.AddListener([this] { OnExportButton(); });
+    importButton->onClick.AddListener([this] { OnImportButton(); });
+    cancelButton->onClick.AddListener([this] { CloseFiles(); });
+    for (std::size_t i = 0; i < fileButtons.size(); ++i) {
+        fileButtons[i]->onClick.AddListener([this, i] { OnFileButton(i); });
+    }
+}
+
+void ReadersFilesPanelViewPresenter::OnDisabled() { CloseFiles(); }
+
+void ReadersFilesPanelViewPresenter::ShowMessage(const std::string& text)
+{
+    if (auto panel = messagePanel()) {
+        panel->ShowMessage("", text, nullptr);
+    }
+}
+
+void ReadersFilesPanelViewPresenter::OnExportButton()
+{
+    if (ReadersTransfer::Folder().empty()) {
+        ShowMessage(Platform::Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_FAILED), ReadersTransfer::FOLDER_NAME));
+        return;
+    }
+    ShowMessage(ReadersTransfer::Export(ReadersTransfer::NewExportFile()).Message);
+}
+
+void ReadersFilesPanelViewPresenter::OnImportButton()
+{
+    std::vector<std::filesystem::path> files = ReadersTransfer::FilesToImport();
+    if (files.empty()) {
+        std::filesystem::path folder = ReadersTransfer::Folder();
+        ShowMessage(Platform::Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_NO_FILES),
+                                                   folder.empty() ? ReadersTransfer::FOLDER_NAME : folder.string()));
+        return;
+    }
+    shownFiles.clear();
+    for (std::size_t i = 0; i < fileButtons.size(); ++i) {
+        const bool shown = i < files.size() && i < fileLabels.size();
+        fileButtons[i]->Owner().SetActive(shown);
+        if (shown) {
+            fileLabels[i]->SetText(files[i].stem().string());
+            shownFiles.push_back(files[i]);
+        }
+    }
+    filesPanel->SetActive(true);
+}
+
+void ReadersFilesPanelViewPresenter::OnFileButton(std::size_t index)
+{
+    if (index >= shownFiles.size()) {
+        return;
+    }
+    std::filesystem::path file = shownFiles[index];
+    CloseFiles();
+    ReadersTransfer::Result result = ReadersTransfer::Import(file);
+    if (result.Done && optionsPanel) {
+        optionsPanel->RefreshUsers();
+    }
+    ShowMessage(result.Message);
+}
+
+void ReadersFilesPanelViewPresenter::CloseFiles()
+{
+    shownFiles.clear();
+    if (filesPanel) {
+        filesPanel->SetActive(false);
+    }
+}
+
+STORY_COMPONENT(ReadersFilesPanelViewPresenter, "ReadersFilesPanelViewPresenter")

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Core/Behaviour.h"
+#include "Platform/Core/Handle.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/TextLabel.h"
+
+#include <filesystem>
+#include <vector>
+
+class OptionsPanelViewPresenter;
+
+// The parents' "Export readers" and "Import readers" buttons, and the list
+// of readers files to import from. An export goes to a new dated file in
+// the documents folder; an import lists the newest files found there, one
+// per button. What happened is told in the message panel; after an import
+// the parents' list of readers shows the new ones.
+class ReadersFilesPanelViewPresenter : public Platform::Behaviour {
+public:
+    static void Describe(Platform::FieldList<ReadersFilesPanelViewPresenter>& fields);
+
+protected:
+    void OnCreated() override;
+    void OnDisabled() override;
+
+private:
+    void OnExportButton();
+    void OnImportButton();
+    void OnFileButton(std::size_t index);
+    void CloseFiles();
+    void ShowMessage(const std::string& text);
+
+    Platform::Ref<OptionsPanelViewPresenter> optionsPanel;
+    Platform::Ref<Platform::Button> exportButton;
+    Platform::Ref<Platform::Button> importButton;
+    Platform::Ref<Platform::SceneObject> filesPanel;
+    std::vector<Platform::Ref<Platform::Button>> fileButtons;
+    std::vector<Platform::Ref<Platform::TextLabel>> fileLabels;
+    Platform::Ref<Platform::Button> cancelButton;
+
+    std::vector<std::filesystem::path> shownFiles;  // the file of each shown button, in order
+};
