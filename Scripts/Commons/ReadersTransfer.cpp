@@ -147,7 +147,7 @@ ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::ve
     return outcome;
 }
 
-ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& file)
+ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& file, std::uintmax_t maxBytes)
 {
     auto users = UserProfiles::List();
     if (!users) {
@@ -169,7 +169,7 @@ ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& fil
     }
     std::string text = ReadersFile::Write(contents);
     // The file must stay small enough to be read back: the oldest rows go first.
-    for (std::size_t keep = PlayHistory::MAX_ROWS_PER_READER; text.size() > ReadersFile::MAX_BYTES && keep > 0;) {
+    for (std::size_t keep = PlayHistory::MAX_ROWS_PER_READER; text.size() > maxBytes && keep > 0;) {
         keep /= 2;
         for (ExportedReader& reader : contents.Readers) {
             if (reader.History.size() > keep) {
@@ -177,7 +177,9 @@ ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& fil
             }
         }
         text = ReadersFile::Write(contents);
-        Platform::Log::Warning(fmt::format("Export of readers: only the newest {0} levels of each reader's history fit into the file", keep));
+        if (text.size() <= maxBytes) {
+            Platform::Log::Warning(fmt::format("Export of readers: only the newest {0} levels of each reader's history fit into the file", keep));
+        }
     }
     std::string why;
     if (!WriteWhole(file, text, why)) {

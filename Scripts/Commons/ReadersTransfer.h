@@ -3,6 +3,7 @@
 #include "Scripts/Commons/ReadersFile.h"
 #include "Scripts/Commons/UserProfiles.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -40,7 +41,9 @@ public:
     };
     // Writes every reader of the bound list with its history into `file`
     // (all of it or, when it fails, nothing: the old file stays as it was).
-    static Result Export(const std::filesystem::path& file);
+    // A file that would be larger than `maxBytes` keeps only the newest
+    // rows of each reader's history, so that it can be imported again.
+    static Result Export(const std::filesystem::path& file, std::uintmax_t maxBytes = ReadersFile::MAX_BYTES);
     // Reads `file` and merges it into the bound list, which is saved. A file
     // that is refused, or a list that cannot be saved now, changes nothing.
     static Result Import(const std::filesystem::path& file);

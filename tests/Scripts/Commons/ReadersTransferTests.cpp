@@ -4,6 +4,7 @@
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/ReadersTransfer.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "tests/Support/TestSupport.h"
 
@@ -321,4 +322,26 @@ TEST_F(ReadersTransferTest, WhileTheGameHoldsTheDataFolderAnImportChangesNothing
     game.Release();
     UseDevice(deviceA);
     EXPECT_EQ(SavedMap(), before);
+}
+
+TEST_F(ReadersTransferTest, AnExportTooLargeToImportKeepsTheNewestRowsOfEachReader)
+{
+    Users readers{Reader(1, "Ana"), Reader(2, "Bo")};
+    Shared::DependencyInjection::InstanceLocator::Bind<Users>(std::make_shared<Users>(readers), true);
+    PlayHistory history = PlayHistory::Open();
+    ReadersFile::Contents newestFour;
+    newestFour.Exported = clock->Now();
+    for (auto& reader : readers) {
+        for (int level = 1; level <= 10; ++level) {
+            ASSERT_TRUE(history.Append(Played(reader->Id, level, 1, 1000 + level)));
+        }
+        auto rows = history.Rows(reader->Id, 4);
+        newestFour.Readers.push_back({*reader, rows});
+    }
+    // Ten rows do not fit, nor nine; four do.
+    const std::string expected = ReadersFile::Write(newestFour);
+    std::filesystem::path file = files.Path() / "cut.json";
+    EXPECT_TRUE(ReadersTransfer::Export(file, expected.size()).Done);
+    EXPECT_EQ(ReadText(file), expected);
+    Shared::DependencyInjection::InstanceLocator::UnbindAll();
 }
