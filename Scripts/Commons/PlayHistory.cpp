@@ -155,13 +155,25 @@ bool Insert(sqlite3* db, const PlayRecord& record, bool onlyNew, bool& added)
     return true;
 }
 
-// Keeps the newest `keep` rows of the reader.
+// Keeps the newest `keep` rows of the reader. The index holds (reader, time,
+// id) in order, so finding the first row to go walks `keep` index entries
+// and touches no row; only the rows past it are deleted.
 bool Trim(sqlite3* db, std::int32_t readerId, std::size_t keep)
 {
-    Statement trim(db, "DELETE FROM play_history WHERE reader = ?1 AND id NOT IN "
-                       "(SELECT id FROM play_history WHERE reader = ?1 ORDER BY time DESC, id DESC LIMIT ?2)");
+    Statement first(db, "SELECT time, id FROM play_history WHERE reader = ?1 ORDER BY time DESC, id DESC LIMIT 1 OFFSET ?2");
+    first.Bind(1, readerId);
+    first.Bind(2, static_cast<std::int64_t>(keep));
+    int step = first.Step();
+    if (step == SQLITE_DONE) {
+        return true;  // no more rows than are kept
+    }
+    if (step != SQLITE_ROW) {
+        return false;
+    }
+    Statement trim(db, "DELETE FROM play_history WHERE reader = ?1 AND (time < ?2 OR (time = ?2 AND id <= ?3))");
     trim.Bind(1, readerId);
-    trim.Bind(2, static_cast<std::int64_t>(keep));
+    trim.Bind(2, first.Column(0));
+    trim.Bind(3, first.Column(1));
     return trim.Step() == SQLITE_DONE;
 }
 }  // namespace

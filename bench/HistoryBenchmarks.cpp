@@ -1,0 +1,80 @@
+// The play history: the durable append the main thread waits for after a
+// finished level's stars are saved, with a reader's history empty or at its
+// bound of 10,000 rows (each append then also drops the oldest); and what
+// the parents' progress page reads for one reader among ten.
+
+#include "Platform/Core/TemporaryFolder.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/PlayHistory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kStart = 1'798'000'000;
+
+// Fills a reader's history with `rows` rows, one minute apart, in one commit.
+void Fill(PlayHistory& history, std::int32_t reader, std::int64_t rows)
+{
+    std::vector<PlayRecord> records;
+    records.reserve(static_cast<std::size_t>(rows));
+    for (std::int64_t i = 0; i < rows; ++i) {
+        records.push_back({reader, GameMode::Bible, 1 + static_cast<std::int32_t>(i % 10), 1 + static_cast<std::int32_t>(i % 30),
+                           static_cast<std::int32_t>(i % 4), kStart + 60 * i, static_cast<LevelType>(i % 3)});
+    }
+    history.Merge(records);
+}
+
+void PlayHistoryAppend(benchmark::State& state)
+{
+    Platform::TemporaryFolder folder("story-stars-bench-history");
+    const auto file = folder.Path() / "preferences.sqlite";
+    // The game keeps its preferences open beside the history, as here.
+    Platform::Preferences preferences(file);
+    {
+        PlayHistory history(file, true);
+        Fill(history, 1, state.range(0));
+    }
+    std::int64_t time = kStart + 60 * state.range(0);
+    for (auto _ : state) {
+        // As the level panel does it (PlayHistory::Open() on a writable store): open, append, close.
+        if (!PlayHistory(file, true).Append({1, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions})) {
+            state.SkipWithError("the row was not written");
+            break;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(PlayHistory(file, false).Rows(1).size());
+}
+BENCHMARK(PlayHistoryAppend)->Arg(0)->Arg(PlayHistory::MAX_ROWS_PER_READER)->Unit(benchmark::kMillisecond);
+
+void PlayHistoryProgressPage(benchmark::State& state)
+{
+    Platform::TemporaryFolder folder("story-stars-bench-history");
+    Platform::Preferences preferences(folder.Path() / "preferences.sqlite");
+    {
+        PlayHistory writer(folder.Path() / "preferences.sqlite", true);
+        for (std::int32_t reader = 1; reader <= 10; ++reader) {
+            Fill(writer, reader, reader == 1 ? PlayHistory::MAX_ROWS_PER_READER : 1000);
+        }
+    }
+    const std::int64_t weekAgo = kStart + 60 * (PlayHistory::MAX_ROWS_PER_READER - 1) - 7 * 86400;
+    for (auto _ : state) {
+        // As a page opens it (PlayHistory::Open() on a writable store): every row, the last time, this week's count.
+        PlayHistory page(folder.Path() / "preferences.sqlite", true);
+        auto rows = page.Rows(1);
+        auto last = page.LastPlayed(1);
+        auto week = page.CountSince(1, weekAgo);
+        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(last);
+        benchmark::DoNotOptimize(week);
+        if (rows.size() != PlayHistory::MAX_ROWS_PER_READER) {
+            state.SkipWithError("the reader's rows were not all read");
+            break;
+        }
+    }
+}
+BENCHMARK(PlayHistoryProgressPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
