@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/ReadersFilesPanelViewPresenter.h"
 
+#include "Platform/Core/Application.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/ReadersTransfer.h"
@@ -17,6 +18,7 @@ Ref<MessagePanelViewPresenter> messagePanel() { return Shared::DependencyInjecti
 void ReadersFilesPanelViewPresenter::Describe(Platform::FieldList<ReadersFilesPanelViewPresenter>& fields)
 {
     fields.Field("optionsPanel", &ReadersFilesPanelViewPresenter::optionsPanel)
+        .Field("bar", &ReadersFilesPanelViewPresenter::bar)
         .Field("exportButton", &ReadersFilesPanelViewPresenter::exportButton)
         .Field("importButton", &ReadersFilesPanelViewPresenter::importButton)
         .Field("filesPanel", &ReadersFilesPanelViewPresenter::filesPanel)
@@ -34,6 +36,8 @@ void ReadersFilesPanelViewPresenter::OnCreated()
         fileButtons[i]->onClick.AddListener([this, i] { OnFileButton(i); });
     }
 }
+
+void ReadersFilesPanelViewPresenter::OnEnabled() { bar->SetActive(Platform::Application::Device() == Platform::DeviceType::Desktop); }
 
 void ReadersFilesPanelViewPresenter::OnDisabled() { CloseFiles(); }
 

@@ -15,13 +15,15 @@ class OptionsPanelViewPresenter;
 // of readers files to import from. An export goes to a new dated file in
 // the documents folder; an import lists the newest files found there, one
 // per button. What happened is told in the message panel; after an import
-// the parents' list of readers shows the new ones.
+// the parents' list of readers shows the new ones. Only a desktop has a
+// documents folder to keep the files in: elsewhere the buttons are hidden.
 class ReadersFilesPanelViewPresenter : public Platform::Behaviour {
 public:
     static void Describe(Platform::FieldList<ReadersFilesPanelViewPresenter>& fields);
 
 protected:
     void OnCreated() override;
+    void OnEnabled() override;
     void OnDisabled() override;
 
 private:
@@ -32,6 +34,7 @@ private:
     void ShowMessage(const std::string& text);
 
     Platform::Ref<OptionsPanelViewPresenter> optionsPanel;
+    Platform::Ref<Platform::SceneObject> bar;
     Platform::Ref<Platform::Button> exportButton;
     Platform::Ref<Platform::Button> importButton;
     Platform::Ref<Platform::SceneObject> filesPanel;
