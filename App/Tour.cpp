@@ -18,6 +18,7 @@
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
+#include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -31,6 +32,7 @@
 #include "Scripts/ViewPresenter/Panels/GameModeSelectPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
 
 #include <memory>
@@ -85,7 +87,7 @@ public:
             return failure;
         }
         // Each part stops at its first failure, which it records.
-        if (Parents() && Reader() && ReadAloud()) {
+        if (Parents() && Reader() && ReadAloud() && Progress()) {
             Collections();
         }
         return failure;
@@ -133,18 +135,7 @@ private:
     // The parents' area: the gate, the options screen and everything it opens.
     bool Parents()
     {
-        if (!Shot("menu") || !Tap("menu", CANVAS, "MenuPanel/TopBar/OptionsButton") || !Shot("adult-check")) {
-            return false;
-        }
-        auto* gate = Component<AdultCheckPanelViewPresenter>(DIALOGS, "AdultCheckPanel");
-        if (!gate) {
-            return Fail("adult-check", "there is no adult check presenter");
-        }
-        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/AnswerField")) {
-            return false;
-        }
-        driver->Type(std::to_string(gate->FirstNumber() + gate->SecondNumber()));
-        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/RespondButton") || !Expect("adult-check", "OptionsPanel", true)) {
+        if (!Shot("menu") || !OpenParents(true)) {
             return false;
         }
         // A second reader, so that the list shows more than the first one.
@@ -188,6 +179,60 @@ private:
             return remove ? false : Fail("message", "the reader's row has no remove button");
         }
         return Tap("options", CANVAS, "OptionsPanel/TopBar/BackButton") && Expect("options", "MenuPanel", true);
+    }
+
+    // From the menu through the sum gate (its picture when `shot`) to the options screen.
+    bool OpenParents(bool shot)
+    {
+        if (!Tap("menu", CANVAS, "MenuPanel/TopBar/OptionsButton") || (shot && !Shot("adult-check"))) {
+            return false;
+        }
+        auto* gate = Component<AdultCheckPanelViewPresenter>(DIALOGS, "AdultCheckPanel");
+        if (!gate) {
+            return Fail("adult-check", "there is no adult check presenter");
+        }
+        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/AnswerField")) {
+            return false;
+        }
+        driver->Type(std::to_string(gate->FirstNumber() + gate->SecondNumber()));
+        return Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/RespondButton") && Expect("adult-check", "OptionsPanel", true);
+    }
+
+    // A reader's progress page, for a reader who has played: in English and Spanish, then a level to try again opened from it.
+    bool Progress()
+    {
+        auto users = UserProfiles::List();
+        if (!users || users->empty()) {
+            return Fail("progress", "there is no reader");
+        }
+        User& reader = *users->front();
+        // Results of every kind, some to try again, in two chapters.
+        const int results[][3] = {{1, 1, 3}, {1, 2, 1}, {1, 3, 2}, {1, 4, 0}, {1, 5, 3}, {1, 6, 1}, {2, 1, 2}, {2, 2, 0}};
+        for (const auto& result : results) {
+            UserProfiles::RecordLevelResult(reader, GameMode::Bible, result[0], result[1], result[2], nullptr);
+        }
+        if (!Tap("progress", CANVAS, "LevelSelectPanel/Panel/Header/BackButton") || !Expect("progress", "MenuPanel", true) ||
+            !OpenParents(false)) {
+            return false;
+        }
+        for (const char* language : {"English", "Español"}) {
+            Platform::Localization::SetCurrentLanguage(language);
+            std::string stop = std::string("progress-") + (std::string(language) == "English" ? "en" : "es");
+            if (!Tap(stop, CANVAS, "OptionsPanel/Body/Card/Box/ProgressButton") || !Expect(stop, "OptionsPanel/ProgressPanel", true) ||
+                !Shot(stop) || !Tap(stop, CANVAS, "OptionsPanel/ProgressPanel/TopBar/CloseButton")) {
+                return false;
+            }
+        }
+        Platform::Localization::SetCurrentLanguage("English");
+        if (!Tap("progress", CANVAS, "OptionsPanel/Body/Card/Box/ProgressButton")) {
+            return false;
+        }
+        auto* page = Component<ProgressPanelViewPresenter>(CANVAS, "OptionsPanel/ProgressPanel");
+        if (!page || page->RetryCards().empty()) {
+            return Fail("progress", "the progress page shows no level to try again");
+        }
+        return Tap("progress-try-again", page->RetryCards().front()->Owner()) && Expect("progress-try-again", "LevelPanel", true) &&
+               Shot("progress-try-again") && Tap("progress-try-again", CANVAS, "LevelPanel/Panel/Header/BackButton");
     }
 
     // The child's way: a reader card, the chapters, one level of each kind, the finish card.

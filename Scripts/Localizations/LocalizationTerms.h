@@ -50,7 +50,6 @@ struct LocalizationTerms {
     static constexpr std::string_view PROGRESS_KIND_STORIES = "progress_kind_stories";
     static constexpr std::string_view PROGRESS_AVERAGE = "progress_average";  // {0} {1}
     static constexpr std::string_view PROGRESS_DECIMAL_SEPARATOR = "progress_decimal_separator";
-    static constexpr std::string_view PROGRESS_TRY_AGAIN_NONE = "progress_try_again_none";
     static constexpr std::string_view PROGRESS_RETRY_LEVEL = "progress_retry_level";  // {0} {1}
     // Dates: "date_format" ({0} day, {1} month, {2} year), "date_first_day", "date_month_1" to "date_month_12".
     static constexpr std::string_view DATE_FORMAT = "date_format";

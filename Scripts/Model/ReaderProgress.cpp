@@ -45,6 +45,11 @@ ReaderProgress ReaderProgress::Compute(const UserProgress& progress, const std::
                 StarTally& tally = chapterFigures.tally;
                 tally.levels += 1;
                 tally.possible += most;
+                auto kind = static_cast<std::size_t>(level->Type());
+                StarTally* kindTally = kind < result.kinds.size() ? &result.kinds[kind].tally : nullptr;
+                if (kindTally) {
+                    kindTally->levels += 1;
+                }
                 const int* saved = chapterProgress ? chapterProgress->Find(level->Number()) : nullptr;
                 if (!saved) {
                     continue;
@@ -52,12 +57,11 @@ ReaderProgress ReaderProgress::Compute(const UserProgress& progress, const std::
                 const int stars = std::clamp(*saved, 0, most);
                 tally.finished += 1;
                 tally.earned += stars;
-                auto kind = static_cast<std::size_t>(level->Type());
-                if (kind < result.kinds.size()) {
-                    StarTally& kindTally = result.kinds[kind].tally;
-                    kindTally.finished += 1;
-                    kindTally.earned += stars;
-                    kindTally.possible += most;
+                if (kindTally) {
+                    // A kind's stars count its finished levels only: they make its average.
+                    kindTally->finished += 1;
+                    kindTally->earned += stars;
+                    kindTally->possible += most;
                 }
                 // One star of one is a full result, not a level to try again.
                 if (stars <= MOST_STARS_TO_RETRY && stars < most) {

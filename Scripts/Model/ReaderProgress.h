@@ -43,7 +43,8 @@ struct CollectionFigures {
 // One kind of exercise over the levels of that kind the reader has finished.
 struct KindFigures {
     LevelType kind = LevelType::ImageSelection;
-    StarTally tally;  // `finished` levels, their stars earned and possible
+    // Levels of the kind shipped and finished, and the stars earned and possible on the finished ones.
+    StarTally tally;
     // Average best stars per finished level, and the most they could be.
     double AverageStars() const;
     double AveragePossible() const;

@@ -122,7 +122,9 @@ TEST(ReaderProgressTest, KindsAverageTheBestStarsOfTheirFinishedLevels)
     EXPECT_DOUBLE_EQ(pictures.AveragePossible(), 2.0);
     EXPECT_DOUBLE_EQ(words.AverageStars(), 1.5);  // 1 of 2 and 2 of 2
     EXPECT_FLOAT_EQ(words.tally.Share(), 0.75f);
-    EXPECT_EQ(stories.tally.finished, 0);
+    EXPECT_EQ(Text(pictures.tally), "1/4 2/2");
+    EXPECT_EQ(Text(words.tally), "3/4 2/2");
+    EXPECT_EQ(Text(stories.tally), "0/0 0/1");
     EXPECT_DOUBLE_EQ(stories.AverageStars(), 0.0);
     EXPECT_EQ(figures.Hardest(), LevelType::ImageSelection);
     // The retry card carries what it needs to open its level.
