@@ -430,5 +430,6 @@ void Preferences::SetDefault(std::unique_ptr<Preferences> preferences) { Default
 
 void Preferences::SetFailureInjection(FailureInjection injection) { Injection() = std::move(injection); }
 void Preferences::SetCommitListener(std::function<void()> listener) { CommitListener() = std::move(listener); }
+void Preferences::AnnounceCommit() { Committed(); }
 
 }  // namespace Platform

@@ -96,6 +96,9 @@ public:
     // platform whose files need copying to lasting storage (the browser's).
     // Null removes it.
     static void SetCommitListener(std::function<void()> listener);
+    // Tells that listener of a commit made to a store's file by another
+    // connection (a table of its own beside the preferences).
+    static void AnnounceCommit();
 
 private:
     enum class Kind { String = 0, Int = 1, Float = 2 };

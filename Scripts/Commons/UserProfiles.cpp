@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
@@ -184,7 +185,12 @@ void UserProfiles::Remove(const std::shared_ptr<User>& user)
     if (auto users = List()) {
         auto found = std::find(users->begin(), users->end(), user);
         if (found != users->end()) {
+            const std::int32_t number = user->Id;  // `user` may be the very entry erased
             users->erase(found);
+            // Its history goes with it, unless another reader carries the same number.
+            if (std::none_of(users->begin(), users->end(), [&](auto& other) { return other->Id == number; })) {
+                PlayHistory::Open().Forget(number);
+            }
         }
     }
     Save();

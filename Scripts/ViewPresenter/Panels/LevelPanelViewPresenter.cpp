@@ -1,7 +1,9 @@
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/WallClock.h"
 #include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
 #include "Scripts/Shared/Audio/AudioService.h"
@@ -162,6 +164,9 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
     // Only a better result is kept: it saves the whole list (flushed) and refreshes the chapter's levels.
     if (reader) {
         UserProfiles::RecordLevelResult(*reader, mode, chapter->Number(), level->Number(), amountStars, chapter.get());
+        // Its own commit after the stars': a lost history row costs a count on a parents' page, never a star.
+        PlayHistory::Open().Append(
+            {reader->Id, mode, chapter->Number(), level->Number(), amountStars, Platform::WallClock::Current().Now(), level->Type()});
         SavedProgressMessages::ShowIfNotSaved();  // over the finish card; the stars stay in memory
     }
 

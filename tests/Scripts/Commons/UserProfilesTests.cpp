@@ -1,6 +1,7 @@
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
@@ -214,4 +215,25 @@ TEST_F(UserProfilesTest, NamesAndReadersHaveTheirLimits)
     EXPECT_EQ(loaded->front()->Name, std::string(24, 'x'));
     EXPECT_EQ(database().Get<std::string>(UserProfiles::DATABASE_USERS_UNREADABLE_KEY), Platform::JsonCompactText(list));
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(UserProfilesTest, ARemovedReaderTakesItsHistoryUnlessAnotherCarriesItsNumber)
+{
+    UserProfiles::LoadOrCreate();
+    UserProfiles::Create();
+    UserProfiles::Create();
+    auto users = UserProfiles::List();
+    UserProfiles::Remove(users->front());  // ids 2, 3
+    UserProfiles::Create();                // ids 2, 3, 3
+    {
+        PlayHistory history = PlayHistory::Open();
+        for (std::int32_t id : {2, 3}) {
+            ASSERT_TRUE(history.Append({id, GameMode::Bible, 1, 1, 2, 100, LevelType::Questions}));
+        }
+    }
+    UserProfiles::Remove((*users)[1]);  // one of the two readers numbered 3
+    UserProfiles::Remove((*users)[0]);  // the only 2
+    PlayHistory history = PlayHistory::Open();
+    EXPECT_TRUE(history.Rows(2).empty());
+    EXPECT_EQ(history.Rows(3).size(), 1u);
 }

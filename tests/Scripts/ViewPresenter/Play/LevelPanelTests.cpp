@@ -1,6 +1,8 @@
 #include "Platform/Core/Random.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Ui/Graphic.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 #include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
@@ -126,9 +128,15 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenBetterAndOpenTheNextLevelOnlyOnc
             RecordBest(1, c.level, c.before);
         }
     }
+    auto clock = std::make_shared<Platform::FixedWallClock>(1'800'000'000);
+    Platform::WallClock::SetCurrent(clock);
     OpenLevelSelect();
+    std::vector<PlayRecord> finished;  // what the history should hold, oldest first
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
+        clock->Advance(60);
+        finished.push_back({reader->Id, GameMode::Bible, 1, c.level, 3 - c.wrong, clock->Now(),
+                            LevelType::ImageSelection});
         PlayLevel(c.level);
         ASSERT_EQ(levelPanel().CurrentLevel()->Number(), c.level);
         MarkSaved();
@@ -151,6 +159,10 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenBetterAndOpenTheNextLevelOnlyOnc
         EXPECT_FLOAT_EQ(tint.a, c.next ? 1.0f : 0.5f);
         BackToLevelSelect();
     }
+    Platform::WallClock::SetCurrent(nullptr);
+    // Every finished level is in the history, better or worse than the record.
+    std::vector<PlayRecord> newestFirst(finished.rbegin(), finished.rend());
+    EXPECT_EQ(PlayHistory::Open().Rows(reader->Id), newestFirst);
 }
 
 TEST_F(LevelPanelTest, ABetterResultIsOnTheDeviceBeforeTheOpenerHearsAndNothingIsSavedAfter)
