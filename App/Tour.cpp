@@ -6,6 +6,7 @@
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TemporaryFolder.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
@@ -18,6 +19,7 @@
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
@@ -76,6 +78,7 @@ public:
         Platform::Preferences::SetDefault(nullptr);
         Shared::DependencyInjection::InstanceLocator::UnbindAll();
         Platform::SpeechReader::Reset();
+        Platform::WallClock::SetCurrent(nullptr);
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -103,6 +106,8 @@ private:
         }
         Platform::Application::SetDataDirectory(data->Path());
         Platform::Preferences::SetDefault(nullptr);
+        // Every finished level of the walk is stamped with the same day, so the progress page reads the same every run.
+        Platform::WallClock::SetCurrent(wallClock);
         Shared::DependencyInjection::InstanceLocator::UnbindAll();
 
         engine = std::make_unique<Platform::Engine>(&clock);
@@ -206,10 +211,14 @@ private:
             return Fail("progress", "there is no reader");
         }
         User& reader = *users->front();
-        // Results of every kind, some to try again, in two chapters.
+        // Results of every kind, some to try again, in two chapters, one a day; the page reads only the rows' times.
         const int results[][3] = {{1, 1, 3}, {1, 2, 1}, {1, 3, 2}, {1, 4, 0}, {1, 5, 3}, {1, 6, 1}, {2, 1, 2}, {2, 2, 0}};
+        PlayHistory history = PlayHistory::Open();
+        std::int64_t time = wallClock->Now() - 9 * 24 * 3600;
         for (const auto& result : results) {
             UserProfiles::RecordLevelResult(reader, GameMode::Bible, result[0], result[1], result[2], nullptr);
+            history.Append({reader.Id, GameMode::Bible, result[0], result[1], result[2], time, LevelType::ImageSelection});
+            time += 24 * 3600;
         }
         if (!Tap("progress", CANVAS, "LevelSelectPanel/Panel/Header/BackButton") || !Expect("progress", "MenuPanel", true) ||
             !OpenParents(false)) {
@@ -526,6 +535,7 @@ private:
     std::ostream& out;
     std::unique_ptr<Platform::TemporaryFolder> data;
     Platform::FakeClock clock;
+    std::shared_ptr<Platform::FixedWallClock> wallClock = std::make_shared<Platform::FixedWallClock>(1'773'403'200);  // 13 March 2026, noon UTC
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::SdlWindow> window;
     std::unique_ptr<Platform::Screen> screen;

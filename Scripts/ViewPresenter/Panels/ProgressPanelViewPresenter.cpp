@@ -1,7 +1,9 @@
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 
+#include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/DateText.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
@@ -155,9 +157,14 @@ std::vector<CollectionContent> ProgressPanelViewPresenter::LoadContent() const
 
 void ProgressPanelViewPresenter::ShowActivity()
 {
-    // Nothing is known of when the reader played until the game keeps a history.
-    lastPlayedText->Owner().SetActive(false);
-    thisWeekText->Owner().SetActive(false);
+    // Read here only, on the parents' page: never while a child plays.
+    PlayHistory history = PlayHistory::Open();
+    std::optional<std::int64_t> last = history.LastPlayed(reader->Id);
+    const std::size_t thisWeek = history.CountSince(reader->Id, ReaderProgress::WeekStart(Platform::WallClock::Current().Now()));
+    lastPlayedText->SetText(last ? Localization::Format(std::string(LocalizationTerms::PROGRESS_LAST_PLAYED),
+                                                        DateText::Format(DateText::LocalDate(*last)))
+                                 : Term(LocalizationTerms::PROGRESS_NOT_PLAYED));
+    thisWeekText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_THIS_WEEK), thisWeek));
 }
 
 ProgressBarComponentViewPresenter* ProgressPanelViewPresenter::AddBar(const std::string& templateId, Platform::SceneObject* parent)

@@ -1,3 +1,5 @@
+#include "Platform/Core/WallClock.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
@@ -28,9 +30,19 @@ protected:
     void SetUp() override
     {
         MenusTest::SetUp();
+        Platform::WallClock::SetCurrent(clock);
         Relaunch(READERS);
         OpenOptions();
     }
+    void TearDown() override
+    {
+        Platform::WallClock::SetCurrent(nullptr);
+        MenusTest::TearDown();
+    }
+    // Noon UTC, so that the day is the same in every time zone of the machine running the tests.
+    static constexpr std::int64_t NOW = 1'773'403'200;  // 13 March 2026, 12:00 UTC
+    static constexpr std::int64_t DAY = 24 * 3600;
+    std::shared_ptr<Platform::FixedWallClock> clock = std::make_shared<Platform::FixedWallClock>(NOW);
     void OpenProgressOf(int row)
     {
         auto rows = ShownChildren(ROWS, "UserListElementComponent");
@@ -56,7 +68,14 @@ protected:
 
 TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
 {
+    // Ana finished levels two and five days ago and twelve days ago; the newest is written first.
+    PlayHistory history = PlayHistory::Open();
+    for (std::int64_t daysAgo : {2, 12, 5}) {
+        ASSERT_TRUE(history.Append({1, GameMode::Bible, 1, 1, 3, NOW - daysAgo * DAY, LevelType::ImageSelection}));
+    }
     OpenProgressOf(0);
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/LastPlayed"), "Last played: 11 March 2026");
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/ThisWeek"), "Levels in the last 7 days: 2");
     EXPECT_EQ(Page().Reader()->Name, "Ana");
     EXPECT_EQ(TextOf(std::string(PAGE) + "/TopBar/Title"), "Ana's progress");
     auto collections = Bars(std::string(FIGURES) + "/Collections");
@@ -80,6 +99,8 @@ TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
     EXPECT_TRUE(Shown("MainScene/Canvas/OptionsPanel"));
     OpenProgressOf(1);
     EXPECT_EQ(TextOf(std::string(PAGE) + "/TopBar/Title"), "Leo's progress");
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/LastPlayed"), "Not played yet");
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/ThisWeek"), "Levels in the last 7 days: 0");
     collections = Bars(std::string(FIGURES) + "/Collections");
     ASSERT_FALSE(collections.empty());
     EXPECT_THAT(collections[0], StartsWith("Bible Stories: 0 of "));
