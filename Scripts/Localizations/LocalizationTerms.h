@@ -37,6 +37,10 @@ struct LocalizationTerms {
     static constexpr std::string_view OPTIONS_READ_ALOUD_NORMAL = "options_read_aloud_normal";
 
     // The parents' progress page of one reader.
+    static constexpr std::string_view GAME_MODE_BASIC_PRIMER = "game_mode_basic_primer";
+    static constexpr std::string_view GAME_MODE_ANIMALS = "game_mode_animals";
+    static constexpr std::string_view GAME_MODE_COUNTRIES = "game_mode_countries";
+    static constexpr std::string_view GAME_MODE_BIBLE = "game_mode_bible";
     static constexpr std::string_view PROGRESS_TITLE = "progress_title";  // {0}
     static constexpr std::string_view PROGRESS_STARS = "progress_stars";  // {0} {1}
     static constexpr std::string_view PROGRESS_LEVELS = "progress_levels";  // {0} {1}

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/DateText.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
@@ -24,10 +25,6 @@ using Shared::Pooling::SceneObjectHelpers;
 
 namespace {
 
-const std::string PROGRESS_COLLECTION_COMPONENT = "ProgressCollectionComponent";
-const std::string PROGRESS_BAR_COMPONENT = "ProgressBarComponent";
-const std::string PROGRESS_RETRY_CARD_COMPONENT = "ProgressRetryCardComponent";
-
 Platform::Ref<AssetsLoaderService> assetsLoaderService() { return InstanceLocator::Get<AssetsLoaderService>(); }
 
 std::string Term(std::string_view key) { return Localization::Term(std::string(key)); }
@@ -36,15 +33,15 @@ std::string CollectionName(GameMode mode)
 {
     switch (mode) {
     case GameMode::BasicPrimer:
-        return Localization::Term("game_mode_basic_primer");
+        return Term(LocalizationTerms::GAME_MODE_BASIC_PRIMER);
     case GameMode::Animals:
-        return Localization::Term("game_mode_animals");
+        return Term(LocalizationTerms::GAME_MODE_ANIMALS);
     case GameMode::Countries:
-        return Localization::Term("game_mode_countries");
+        return Term(LocalizationTerms::GAME_MODE_COUNTRIES);
     case GameMode::Bible:
         break;
     }
-    return Localization::Term("game_mode_bible");
+    return Term(LocalizationTerms::GAME_MODE_BIBLE);
 }
 
 std::string KindName(LevelType kind)
@@ -182,11 +179,11 @@ ProgressBarComponentViewPresenter* ProgressPanelViewPresenter::AddBar(const std:
 void ProgressPanelViewPresenter::ShowCollections(const ReaderProgress& figures)
 {
     for (const CollectionFigures& collection : figures.Collections()) {
-        if (auto* bar = AddBar(PROGRESS_COLLECTION_COMPONENT, collectionsContainer.Get())) {
+        if (auto* bar = AddBar(Constants::POOLED_OBJECT_PROGRESS_COLLECTION_COMPONENT, collectionsContainer.Get())) {
             bar->Setup(CollectionName(collection.mode), Stars(collection.tally), Levels(collection.tally), collection.tally.Share());
         }
         for (const ChapterFigures& chapter : collection.chapters) {
-            if (auto* bar = AddBar(PROGRESS_BAR_COMPONENT, collectionsContainer.Get())) {
+            if (auto* bar = AddBar(Constants::POOLED_OBJECT_PROGRESS_BAR_COMPONENT, collectionsContainer.Get())) {
                 bar->Setup(Localization::Format(std::string(LocalizationTerms::CHAPTER_TAB), chapter.chapter), Stars(chapter.tally),
                            Levels(chapter.tally), chapter.tally.Share());
             }
@@ -197,7 +194,7 @@ void ProgressPanelViewPresenter::ShowCollections(const ReaderProgress& figures)
 void ProgressPanelViewPresenter::ShowKinds(const ReaderProgress& figures)
 {
     for (const KindFigures& kind : figures.Kinds()) {
-        if (auto* bar = AddBar(PROGRESS_BAR_COMPONENT, kindsContainer.Get())) {
+        if (auto* bar = AddBar(Constants::POOLED_OBJECT_PROGRESS_BAR_COMPONENT, kindsContainer.Get())) {
             bar->Setup(KindName(kind.kind),
                        Localization::Format(std::string(LocalizationTerms::PROGRESS_AVERAGE), Tenths(kind.AverageStars()),
                                             Tenths(kind.AveragePossible())),
@@ -217,7 +214,7 @@ void ProgressPanelViewPresenter::ShowRetries(const ReaderProgress& figures)
         if (retryCards.size() >= static_cast<std::size_t>(std::max(0, maxRetryCards))) {
             break;
         }
-        Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(PROGRESS_RETRY_CARD_COMPONENT, retryCardsContainer.Get());
+        Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_PROGRESS_RETRY_CARD_COMPONENT, retryCardsContainer.Get());
         copy->SetAsLastSibling();
         auto* card = copy->GetComponent<ProgressRetryCardComponentViewPresenter>();
         if (!card) {

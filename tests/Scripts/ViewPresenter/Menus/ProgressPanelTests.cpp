@@ -1,4 +1,5 @@
 #include "Platform/Core/WallClock.h"
+#include "Platform/Ui/LayoutRect.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -7,6 +8,8 @@
 #include "tests/Scripts/ViewPresenter/Menus/MenusTestSupport.h"
 
 #include <gmock/gmock.h>
+
+#include <cstdio>
 
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
@@ -85,6 +88,17 @@ TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
     EXPECT_THAT(collections[2], StartsWith("Chapter 2: 2 of "));
     EXPECT_EQ(TextOf(std::string(FIGURES) + "/Collections/ProgressCollectionComponent/Detail"), "4 of 52 levels finished");
     EXPECT_EQ(Bars(std::string(PRACTICE) + "/Kinds").size(), 3u);
+    // Each bar is filled as far as its stars go: "4 of N stars" fills 4/N of the track.
+    Step(2);
+    for (auto* bar : ShownChildren(std::string(FIGURES) + "/Collections")) {
+        int earned = 0;
+        int possible = 0;
+        std::string value = bar->Find("Value")->GetComponent<Platform::TextLabel>()->Text();
+        ASSERT_EQ(std::sscanf(value.c_str(), "%d of %d", &earned, &possible), 2) << value;
+        float track = bar->Find("Track")->GetComponent<Platform::LayoutRect>()->Size().x;
+        float fill = bar->Find("Track/Fill")->GetComponent<Platform::LayoutRect>()->Size().x;
+        EXPECT_NEAR(fill / track, static_cast<float>(earned) / static_cast<float>(possible), 0.01f) << value;
+    }
 
     std::vector<std::string> retries;
     for (const auto& card : Page().RetryCards()) {
