@@ -6,6 +6,7 @@
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TemporaryFolder.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
@@ -19,6 +20,8 @@
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
+#include "Scripts/Commons/PlayHistory.h"
+#include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -32,6 +35,7 @@
 #include "Scripts/ViewPresenter/Panels/GameModeSelectPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
 
 #include <memory>
@@ -75,6 +79,7 @@ public:
         Platform::Preferences::SetDefault(nullptr);
         Shared::DependencyInjection::InstanceLocator::UnbindAll();
         Platform::SpeechReader::Reset();
+        Platform::WallClock::SetCurrent(nullptr);
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -86,7 +91,7 @@ public:
             return failure;
         }
         // Each part stops at its first failure, which it records.
-        if (Parents() && Reader() && ReadAloud()) {
+        if (Parents() && Reader() && ReadAloud() && Progress()) {
             Collections();
         }
         return failure;
@@ -102,6 +107,8 @@ private:
         }
         Platform::Application::SetDataDirectory(data->Path());
         Platform::Preferences::SetDefault(nullptr);
+        // Every finished level of the walk is stamped with the same day, so the progress page reads the same every run.
+        Platform::WallClock::SetCurrent(wallClock);
         Shared::DependencyInjection::InstanceLocator::UnbindAll();
 
         engine = std::make_unique<Platform::Engine>(&clock);
@@ -134,18 +141,7 @@ private:
     // The parents' area: the gate, the options screen and everything it opens.
     bool Parents()
     {
-        if (!Shot("menu") || !Tap("menu", CANVAS, "MenuPanel/TopBar/OptionsButton") || !Shot("adult-check")) {
-            return false;
-        }
-        auto* gate = Component<AdultCheckPanelViewPresenter>(DIALOGS, "AdultCheckPanel");
-        if (!gate) {
-            return Fail("adult-check", "there is no adult check presenter");
-        }
-        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/AnswerField")) {
-            return false;
-        }
-        driver->Type(std::to_string(gate->FirstNumber() + gate->SecondNumber()));
-        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/RespondButton") || !Expect("adult-check", "OptionsPanel", true)) {
+        if (!Shot("menu") || !OpenParents(true)) {
             return false;
         }
         // A second reader, so that the list shows more than the first one.
@@ -214,6 +210,64 @@ private:
         driver->Press(Platform::Key::Enter);
         Settle();
         return true;
+    }
+
+    // From the menu through the sum gate (its picture when `shot`) to the options screen.
+    bool OpenParents(bool shot)
+    {
+        if (!Tap("menu", CANVAS, "MenuPanel/TopBar/OptionsButton") || (shot && !Shot("adult-check"))) {
+            return false;
+        }
+        auto* gate = Component<AdultCheckPanelViewPresenter>(DIALOGS, "AdultCheckPanel");
+        if (!gate) {
+            return Fail("adult-check", "there is no adult check presenter");
+        }
+        if (!Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/AnswerField")) {
+            return false;
+        }
+        driver->Type(std::to_string(gate->FirstNumber() + gate->SecondNumber()));
+        return Tap("adult-check", DIALOGS, "AdultCheckPanel/Panel/RespondButton") && Expect("adult-check", "OptionsPanel", true);
+    }
+
+    // A reader's progress page, for a reader who has played: in English and Spanish, then a level to try again opened from it.
+    bool Progress()
+    {
+        auto users = UserProfiles::List();
+        if (!users || users->empty()) {
+            return Fail("progress", "there is no reader");
+        }
+        User& reader = *users->front();
+        // Results of every kind, some to try again, in two chapters, one a day; the page reads only the rows' times.
+        const int results[][3] = {{1, 1, 3}, {1, 2, 1}, {1, 3, 2}, {1, 4, 0}, {1, 5, 3}, {1, 6, 1}, {2, 1, 2}, {2, 2, 0}};
+        PlayHistory history = PlayHistory::Open();
+        std::int64_t time = wallClock->Now() - 9 * 24 * 3600;
+        for (const auto& result : results) {
+            UserProfiles::RecordLevelResult(reader, GameMode::Bible, result[0], result[1], result[2], nullptr);
+            history.Append({reader.Id, GameMode::Bible, result[0], result[1], result[2], time, LevelType::ImageSelection});
+            time += 24 * 3600;
+        }
+        if (!Tap("progress", CANVAS, "LevelSelectPanel/Panel/Header/BackButton") || !Expect("progress", "MenuPanel", true) ||
+            !OpenParents(false)) {
+            return false;
+        }
+        for (const char* language : {"English", "Español"}) {
+            Platform::Localization::SetCurrentLanguage(language);
+            std::string stop = std::string("progress-") + (std::string(language) == "English" ? "en" : "es");
+            if (!Tap(stop, CANVAS, "OptionsPanel/Body/Card/Box/ProgressButton") || !Expect(stop, "OptionsPanel/ProgressPanel", true) ||
+                !Shot(stop) || !Tap(stop, CANVAS, "OptionsPanel/ProgressPanel/TopBar/CloseButton")) {
+                return false;
+            }
+        }
+        Platform::Localization::SetCurrentLanguage("English");
+        if (!Tap("progress", CANVAS, "OptionsPanel/Body/Card/Box/ProgressButton")) {
+            return false;
+        }
+        auto* page = Component<ProgressPanelViewPresenter>(CANVAS, "OptionsPanel/ProgressPanel");
+        if (!page || page->RetryCards().empty()) {
+            return Fail("progress", "the progress page shows no level to try again");
+        }
+        return Tap("progress-try-again", page->RetryCards().front()->Owner()) && Expect("progress-try-again", "LevelPanel", true) &&
+               Shot("progress-try-again") && Tap("progress-try-again", CANVAS, "LevelPanel/Panel/Header/BackButton");
     }
 
     // The child's way: a reader card, the chapters, one level of each kind, the finish card.
@@ -507,6 +561,7 @@ private:
     std::ostream& out;
     std::unique_ptr<Platform::TemporaryFolder> data;
     Platform::FakeClock clock;
+    std::shared_ptr<Platform::FixedWallClock> wallClock = std::make_shared<Platform::FixedWallClock>(1'773'403'200);  // 13 March 2026, noon UTC
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::SdlWindow> window;
     std::unique_ptr<Platform::Screen> screen;

@@ -27,6 +27,9 @@ public:
     static inline const std::string POOLED_OBJECT_LEVEL_SELECT_TAB_3_COMPONENT = "LevelSelectTab3Component";
     static inline const std::string POOLED_OBJECT_LEVEL_SELECT_TAB_4_COMPONENT = "LevelSelectTab4Component";
     static inline const std::string POOLED_OBJECT_LEVEL_SELECT_TAB_5_COMPONENT = "LevelSelectTab5Component";
+    static inline const std::string POOLED_OBJECT_PROGRESS_COLLECTION_COMPONENT = "ProgressCollectionComponent";
+    static inline const std::string POOLED_OBJECT_PROGRESS_BAR_COMPONENT = "ProgressBarComponent";
+    static inline const std::string POOLED_OBJECT_PROGRESS_RETRY_CARD_COMPONENT = "ProgressRetryCardComponent";
 
     // Sound effect ids.
     static inline const std::string AUDIO_CAMERA_SFX_ID = "CameraSFX";

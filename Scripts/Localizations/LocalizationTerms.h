@@ -59,6 +59,30 @@ struct LocalizationTerms {
     static constexpr std::string_view READERS_IMPORT_LEFT_OUT = "readers_import_left_out";  // {0} {1}
     static constexpr std::string_view READERS_IMPORT_EMPTY = "readers_import_empty";
 
+    // The parents' progress page of one reader.
+    static constexpr std::string_view GAME_MODE_BASIC_PRIMER = "game_mode_basic_primer";
+    static constexpr std::string_view GAME_MODE_ANIMALS = "game_mode_animals";
+    static constexpr std::string_view GAME_MODE_COUNTRIES = "game_mode_countries";
+    static constexpr std::string_view GAME_MODE_BIBLE = "game_mode_bible";
+    static constexpr std::string_view PROGRESS_TITLE = "progress_title";  // {0}
+    static constexpr std::string_view PROGRESS_STARS = "progress_stars";  // {0} {1}
+    static constexpr std::string_view PROGRESS_LEVELS = "progress_levels";  // {0} {1}
+    static constexpr std::string_view PROGRESS_LAST_PLAYED = "progress_last_played";  // {0}
+    static constexpr std::string_view PROGRESS_NOT_PLAYED = "progress_not_played";
+    static constexpr std::string_view PROGRESS_THIS_WEEK = "progress_this_week";  // {0}
+    static constexpr std::string_view PROGRESS_HARDEST = "progress_hardest";  // {0}
+    static constexpr std::string_view PROGRESS_HARDEST_UNKNOWN = "progress_hardest_unknown";
+    static constexpr std::string_view PROGRESS_KIND_PICTURES = "progress_kind_pictures";
+    static constexpr std::string_view PROGRESS_KIND_WORDS = "progress_kind_words";
+    static constexpr std::string_view PROGRESS_KIND_STORIES = "progress_kind_stories";
+    static constexpr std::string_view PROGRESS_AVERAGE = "progress_average";  // {0} {1}
+    static constexpr std::string_view PROGRESS_DECIMAL_SEPARATOR = "progress_decimal_separator";
+    static constexpr std::string_view PROGRESS_RETRY_LEVEL = "progress_retry_level";  // {0} {1}
+    // Dates: "date_format" ({0} day, {1} month, {2} year), "date_first_day", "date_month_1" to "date_month_12".
+    static constexpr std::string_view DATE_FORMAT = "date_format";
+    static constexpr std::string_view DATE_FIRST_DAY = "date_first_day";
+    static constexpr std::string_view DATE_MONTH_PREFIX = "date_month_";
+
     static constexpr std::string_view All[] = {
         "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
         "options_remove_user_confirmation_title", "options_remove_user_confirmation", "email_message",
@@ -88,5 +112,37 @@ struct LocalizationTerms {
         "readers_import_too_large", "readers_import_damaged", "readers_import_unknown_version",
         "readers_import_wrong_shape", "readers_import_not_saved", "readers_import_added", "readers_import_merged",
         "readers_import_left_out", "readers_import_empty",
+        "progress_button",
+        "progress_title",
+        "progress_stars",
+        "progress_levels",
+        "progress_last_played",
+        "progress_not_played",
+        "progress_this_week",
+        "progress_hardest",
+        "progress_hardest_unknown",
+        "progress_kinds_title",
+        "progress_kind_pictures",
+        "progress_kind_words",
+        "progress_kind_stories",
+        "progress_average",
+        "progress_decimal_separator",
+        "progress_try_again_title",
+        "progress_try_again_none",
+        "progress_retry_level",
+        "date_format",
+        "date_first_day",
+        "date_month_1",
+        "date_month_2",
+        "date_month_3",
+        "date_month_4",
+        "date_month_5",
+        "date_month_6",
+        "date_month_7",
+        "date_month_8",
+        "date_month_9",
+        "date_month_10",
+        "date_month_11",
+        "date_month_12",
     };
 };

@@ -168,6 +168,26 @@ LevelGridComponentViewPresenter* LevelSelectPanelViewPresenter::CardOf(const Lev
     return found == levelGridComponentViewPresenters.end() ? nullptr : found->second.Get();
 }
 
+bool LevelSelectPanelViewPresenter::OpenLevel(std::int32_t chapter, std::int32_t level)
+{
+    if (chapter < 1 || static_cast<std::size_t>(chapter) > levelSelectTabComponentViewPresenters.size()) {
+        return false;
+    }
+    if (LevelSelectTabComponentViewPresenter* tab = levelSelectTabComponentViewPresenters[chapter - 1].Get()) {
+        tab->Select();
+    }
+    if (!currentChapter || currentChapter->Number() != chapter) {
+        return false;
+    }
+    for (const std::shared_ptr<Level>& each : currentChapter->Levels()) {
+        if (each->Number() == level) {
+            OnLevelSelect(each);
+            return true;
+        }
+    }
+    return false;
+}
+
 void LevelSelectPanelViewPresenter::OnLevelSelect(const std::shared_ptr<Level>& level)
 {
     Platform::SceneObject* screen = levelPanelScreen.Get();

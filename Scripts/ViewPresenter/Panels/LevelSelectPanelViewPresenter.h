@@ -45,6 +45,9 @@ public:
     }
     // The card showing `level`, or null.
     LevelGridComponentViewPresenter* CardOf(const Level& level) const;
+    // Shows chapter `chapter` and opens its level `level` as its card would;
+    // false (nothing opened) when the set-up collection has no such level.
+    bool OpenLevel(std::int32_t chapter, std::int32_t level);
 
 protected:
     void OnCreated() override;

@@ -14,6 +14,7 @@
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
 #include "Scripts/ViewPresenter/Components/ProfilePicture.h"
 #include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/RateAppPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 #include "Scripts/ViewPresenter/Panels/UserImagePanelViewPresenter.h"
@@ -72,7 +73,9 @@ void OptionsPanelViewPresenter::Describe(Platform::FieldList<OptionsPanelViewPre
         .Field("crossPromotionButton", &OptionsPanelViewPresenter::crossPromotionButton)
         .Field("userImagePanelViewPresenter", &OptionsPanelViewPresenter::userImagePanelViewPresenter)
         .Field("creditsButton", &OptionsPanelViewPresenter::creditsButton)
-        .Field("creditsPanel", &OptionsPanelViewPresenter::creditsPanel);
+        .Field("creditsPanel", &OptionsPanelViewPresenter::creditsPanel)
+        .Field("progressButton", &OptionsPanelViewPresenter::progressButton)
+        .Field("progressPanelViewPresenter", &OptionsPanelViewPresenter::progressPanelViewPresenter);
 }
 
 void OptionsPanelViewPresenter::OnCreated()
@@ -88,6 +91,7 @@ void OptionsPanelViewPresenter::OnCreated()
     OnClick(rateButton, this, &OptionsPanelViewPresenter::OnRateButton);
     OnClick(crossPromotionButton, this, &OptionsPanelViewPresenter::OnCrossPromotionButton);
     OnClick(creditsButton, this, &OptionsPanelViewPresenter::OnCreditsButton);
+    OnClick(progressButton, this, &OptionsPanelViewPresenter::OnProgressButton);
 }
 
 void OptionsPanelViewPresenter::OnEnabled()
@@ -304,6 +308,14 @@ void OptionsPanelViewPresenter::OnCreditsButton()
 {
     if (creditsPanel) {
         creditsPanel->SetActive(true);
+    }
+}
+
+// The progress of the reader whose card is shown.
+void OptionsPanelViewPresenter::OnProgressButton()
+{
+    if (HasSelectedUser()) {
+        progressPanelViewPresenter->Show(selectedUser);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ProgressPanelViewPresenter;
 class RateAppPanelViewPresenter;
 class UserImagePanelViewPresenter;
 
@@ -48,6 +49,7 @@ private:
     void OnRateButton();
     void OnCrossPromotionButton();
     void OnCreditsButton();
+    void OnProgressButton();
     void ShowUserImage(const User& user);
     // The selected profile while it is still in the users list.
     bool HasSelectedUser() const;
@@ -71,6 +73,8 @@ private:
     Platform::Ref<UserImagePanelViewPresenter> userImagePanelViewPresenter;
     Platform::Ref<Platform::Button> creditsButton;
     Platform::Ref<Platform::SceneObject> creditsPanel;
+    Platform::Ref<Platform::Button> progressButton;
+    Platform::Ref<ProgressPanelViewPresenter> progressPanelViewPresenter;
 
     std::vector<Platform::Ref<Row>> userListElementViewPresenters;
     Platform::Ref<Row> selectedUserListElementComponentViewPresenter;

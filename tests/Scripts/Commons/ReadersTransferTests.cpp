@@ -179,7 +179,7 @@ TEST_F(ReadersTransferTest, ReadersBeyondTheCapAreLeftOutAndNamed)
 {
     Users users;
     for (std::int32_t id = 1; id < static_cast<std::int32_t>(UserProfiles::MAX_READERS); ++id) {
-        users.push_back(Reader(id, "R" + std::to_string(id)));
+        users.push_back(Reader(id, std::string("R").append(std::to_string(id))));
     }
     std::vector<ExportedReader> imported{{*Reader(1, "R1", Stars({{GameMode::Bible, 1, 1, 2}})), {}},
                                          {*Reader(100, "New1"), {}}, {*Reader(101, "New2"), {}}, {*Reader(102, "New3"), {}}};

@@ -1,0 +1,275 @@
+#include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
+
+#include "Platform/Core/WallClock.h"
+#include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/DateText.h"
+#include "Scripts/Commons/PlayHistory.h"
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Model/ChaptersFile.h"
+#include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
+#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+using Platform::Localization;
+using Shared::DependencyInjection::InstanceLocator;
+using Shared::Pooling::SceneObjectHelpers;
+
+namespace {
+
+Platform::Ref<AssetsLoaderService> assetsLoaderService() { return InstanceLocator::Get<AssetsLoaderService>(); }
+
+std::string Term(std::string_view key) { return Localization::Term(std::string(key)); }
+
+std::string CollectionName(GameMode mode)
+{
+    switch (mode) {
+    case GameMode::BasicPrimer:
+        return Term(LocalizationTerms::GAME_MODE_BASIC_PRIMER);
+    case GameMode::Animals:
+        return Term(LocalizationTerms::GAME_MODE_ANIMALS);
+    case GameMode::Countries:
+        return Term(LocalizationTerms::GAME_MODE_COUNTRIES);
+    case GameMode::Bible:
+        break;
+    }
+    return Term(LocalizationTerms::GAME_MODE_BIBLE);
+}
+
+std::string KindName(LevelType kind)
+{
+    switch (kind) {
+    case LevelType::TextSelection:
+        return Term(LocalizationTerms::PROGRESS_KIND_WORDS);
+    case LevelType::Questions:
+        return Term(LocalizationTerms::PROGRESS_KIND_STORIES);
+    case LevelType::ImageSelection:
+        break;
+    }
+    return Term(LocalizationTerms::PROGRESS_KIND_PICTURES);
+}
+
+// One decimal, with the language's decimal mark.
+std::string Tenths(double value)
+{
+    const long long tenths = std::llround(value * 10.0);
+    return fmt::format("{0}{1}{2}", tenths / 10, Term(LocalizationTerms::PROGRESS_DECIMAL_SEPARATOR), tenths % 10);
+}
+
+std::string Stars(const StarTally& tally)
+{
+    return Localization::Format(std::string(LocalizationTerms::PROGRESS_STARS), tally.earned, tally.possible);
+}
+
+std::string Levels(const StarTally& tally)
+{
+    return Localization::Format(std::string(LocalizationTerms::PROGRESS_LEVELS), tally.finished, tally.levels);
+}
+
+}  // namespace
+
+void ProgressPanelViewPresenter::Describe(Platform::FieldList<ProgressPanelViewPresenter>& fields)
+{
+    fields.Field("closeButton", &ProgressPanelViewPresenter::closeButton)
+        .Field("titleText", &ProgressPanelViewPresenter::titleText)
+        .Field("lastPlayedText", &ProgressPanelViewPresenter::lastPlayedText)
+        .Field("thisWeekText", &ProgressPanelViewPresenter::thisWeekText)
+        .Field("hardestText", &ProgressPanelViewPresenter::hardestText)
+        .Field("collectionsContainer", &ProgressPanelViewPresenter::collectionsContainer)
+        .Field("kindsContainer", &ProgressPanelViewPresenter::kindsContainer)
+        .Field("retryCardsContainer", &ProgressPanelViewPresenter::retryCardsContainer)
+        .Field("noRetries", &ProgressPanelViewPresenter::noRetries)
+        .Field("figuresScrollView", &ProgressPanelViewPresenter::figuresScrollView)
+        .Field("practiceScrollView", &ProgressPanelViewPresenter::practiceScrollView)
+        .Field("optionsScreen", &ProgressPanelViewPresenter::optionsScreen)
+        .Field("menuScreen", &ProgressPanelViewPresenter::menuScreen)
+        .Field("levelSelectScreen", &ProgressPanelViewPresenter::levelSelectScreen)
+        .Field("menuCollection", &ProgressPanelViewPresenter::menuCollection)
+        .Field("maxRetryCards", &ProgressPanelViewPresenter::maxRetryCards);
+}
+
+void ProgressPanelViewPresenter::OnCreated()
+{
+    closeButton->onClick.AddListener([this] { OnCloseButton(); });
+}
+
+void ProgressPanelViewPresenter::OnDisabled() { Release(); }
+
+void ProgressPanelViewPresenter::Show(std::shared_ptr<User> shown)
+{
+    Release();
+    reader = std::move(shown);
+    Owner().SetActive(true);
+    if (!reader) {
+        return;
+    }
+    titleText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_TITLE), reader->Name));
+    ReaderProgress figures = ReaderProgress::Compute(reader->Progress, LoadContent());
+    ShowActivity();
+    ShowCollections(figures);
+    ShowKinds(figures);
+    ShowRetries(figures);
+    for (Platform::ScrollView* scroll : {figuresScrollView.Get(), practiceScrollView.Get()}) {
+        scroll->SetVerticalNormalizedPosition(1.0f);
+        scroll->SetVelocity({0.0f, 0.0f});
+    }
+}
+
+std::vector<CollectionContent> ProgressPanelViewPresenter::LoadContent() const
+{
+    std::vector<CollectionContent> content;
+    auto loader = assetsLoaderService();
+    for (const auto& [name, mode] : Platform::EnumNames<GameMode>::names) {
+        // Collections the reader never played stay off the page, but for the one the menu opens.
+        if (mode != menuCollection && !reader->Progress.Find(mode)) {
+            continue;
+        }
+        const std::string path = ResourcePaths::ChaptersFile(mode, Localization::CurrentLanguage());
+        std::optional<Platform::TextResource> text;
+        if (loader) {
+            text = loader->LoadFromResources<Platform::TextResource>(path);
+        }
+        Platform::Json file = ChaptersFile::Parse(text ? std::optional<std::string_view>(text->text) : std::nullopt, path);
+        CollectionContent collection{mode, {}};
+        const int count = ChaptersFile::CountChapters(file);
+        for (int number = 1; number <= count; ++number) {
+            if (auto chapter = ChaptersFile::BuildChapter(file, number, {})) {
+                collection.chapters.push_back(std::move(chapter));
+            }
+        }
+        if (!collection.chapters.empty()) {
+            content.push_back(std::move(collection));
+        }
+    }
+    return content;
+}
+
+void ProgressPanelViewPresenter::ShowActivity()
+{
+    // Read here only, on the parents' page: never while a child plays.
+    PlayHistory history = PlayHistory::Open();
+    std::optional<std::int64_t> last = history.LastPlayed(reader->Id);
+    const std::size_t thisWeek = history.CountSince(reader->Id, ReaderProgress::WeekStart(Platform::WallClock::Current().Now()));
+    lastPlayedText->SetText(last ? Localization::Format(std::string(LocalizationTerms::PROGRESS_LAST_PLAYED),
+                                                        DateText::Format(DateText::LocalDate(*last)))
+                                 : Term(LocalizationTerms::PROGRESS_NOT_PLAYED));
+    thisWeekText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_THIS_WEEK), thisWeek));
+}
+
+ProgressBarComponentViewPresenter* ProgressPanelViewPresenter::AddBar(const std::string& templateId, Platform::SceneObject* parent)
+{
+    Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(templateId, parent);
+    // A reused copy keeps its old place among its siblings: the page reads top to bottom.
+    copy->SetAsLastSibling();
+    auto* bar = copy->GetComponent<ProgressBarComponentViewPresenter>();
+    if (bar) {
+        bars.emplace_back(bar);
+    }
+    return bar;
+}
+
+void ProgressPanelViewPresenter::ShowCollections(const ReaderProgress& figures)
+{
+    for (const CollectionFigures& collection : figures.Collections()) {
+        if (auto* bar = AddBar(Constants::POOLED_OBJECT_PROGRESS_COLLECTION_COMPONENT, collectionsContainer.Get())) {
+            bar->Setup(CollectionName(collection.mode), Stars(collection.tally), Levels(collection.tally), collection.tally.Share());
+        }
+        for (const ChapterFigures& chapter : collection.chapters) {
+            if (auto* bar = AddBar(Constants::POOLED_OBJECT_PROGRESS_BAR_COMPONENT, collectionsContainer.Get())) {
+                bar->Setup(Localization::Format(std::string(LocalizationTerms::CHAPTER_TAB), chapter.chapter), Stars(chapter.tally),
+                           Levels(chapter.tally), chapter.tally.Share());
+            }
+        }
+    }
+}
+
+void ProgressPanelViewPresenter::ShowKinds(const ReaderProgress& figures)
+{
+    for (const KindFigures& kind : figures.Kinds()) {
+        if (auto* bar = AddBar(Constants::POOLED_OBJECT_PROGRESS_BAR_COMPONENT, kindsContainer.Get())) {
+            bar->Setup(KindName(kind.kind),
+                       Localization::Format(std::string(LocalizationTerms::PROGRESS_AVERAGE), Tenths(kind.AverageStars()),
+                                            Tenths(kind.AveragePossible())),
+                       Levels(kind.tally), kind.tally.Share());
+        }
+    }
+    std::optional<LevelType> hardest = figures.Hardest();
+    hardestText->SetText(hardest ? Localization::Format(std::string(LocalizationTerms::PROGRESS_HARDEST), KindName(*hardest))
+                                 : Term(LocalizationTerms::PROGRESS_HARDEST_UNKNOWN));
+}
+
+void ProgressPanelViewPresenter::ShowRetries(const ReaderProgress& figures)
+{
+    auto loader = assetsLoaderService();
+    Platform::Ref<ProgressPanelViewPresenter> self(this);
+    for (const RetryLevel& level : figures.Retries()) {
+        if (retryCards.size() >= static_cast<std::size_t>(std::max(0, maxRetryCards))) {
+            break;
+        }
+        Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_PROGRESS_RETRY_CARD_COMPONENT, retryCardsContainer.Get());
+        copy->SetAsLastSibling();
+        auto* card = copy->GetComponent<ProgressRetryCardComponentViewPresenter>();
+        if (!card) {
+            continue;
+        }
+        std::optional<Platform::PictureResource> picture;
+        if (loader && level.image) {
+            picture = loader->LoadFromResources<Platform::PictureResource>(ResourcePaths::ChapterPicture(level.mode, level.chapter, *level.image));
+        }
+        card->Setup(level, picture ? picture->path : std::string(), [self](const RetryLevel& chosen) {
+            if (self) {
+                self->OnRetry(chosen);
+            }
+        });
+        retryCards.emplace_back(card);
+    }
+    noRetries->SetActive(retryCards.empty());
+}
+
+void ProgressPanelViewPresenter::Release()
+{
+    for (auto& bar : bars) {
+        if (bar) {
+            bar->Owner().SetActive(false);
+        }
+    }
+    bars.clear();
+    for (auto& card : retryCards) {
+        if (card) {
+            card->Owner().SetActive(false);
+        }
+    }
+    retryCards.clear();
+}
+
+void ProgressPanelViewPresenter::OnCloseButton() { Owner().SetActive(false); }
+
+void ProgressPanelViewPresenter::OnRetry(const RetryLevel& level)
+{
+    // The reader must still be in the list: a card must not play for a removed one.
+    auto list = UserProfiles::List();
+    if (!reader || !list || std::find(list->begin(), list->end(), reader) == list->end()) {
+        return;
+    }
+    std::shared_ptr<User> chosen = reader;
+    UserProfiles::Choose(chosen);
+    InstanceLocator::Bind<GameMode>(level.mode, true);
+    Owner().SetActive(false);
+    optionsScreen->SetActive(false);
+    menuScreen->SetActive(true);
+    levelSelectScreen->SetActive(true);
+    if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
+        levelSelect->Setup();
+        levelSelect->OpenLevel(level.chapter, level.level);
+    }
+}
+
+STORY_COMPONENT(ProgressPanelViewPresenter, "ProgressPanelViewPresenter")

@@ -1,0 +1,145 @@
+#include "Platform/Core/WallClock.h"
+#include "Platform/Ui/LayoutRect.h"
+#include "Scripts/Commons/PlayHistory.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
+#include "tests/Scripts/ViewPresenter/Menus/MenusTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+namespace {
+
+constexpr const char* ROWS = "MainScene/Canvas/OptionsPanel/Body/Readers/List/Rows";
+constexpr const char* PROGRESS_BUTTON = "MainScene/Canvas/OptionsPanel/Body/Card/Box/ProgressButton";
+constexpr const char* PAGE = "MainScene/Canvas/OptionsPanel/ProgressPanel";
+constexpr const char* FIGURES = "MainScene/Canvas/OptionsPanel/ProgressPanel/Body/Figures/Box/Scroll/Content";
+constexpr const char* PRACTICE = "MainScene/Canvas/OptionsPanel/ProgressPanel/Body/Practice/Box/Scroll/Content";
+
+// Ana has played two chapters of the Bible stories, two levels of them with
+// fewer than two stars; Leo has not played.
+constexpr const char* READERS =
+    R"([{"Id": 1, "Name": "Ana", "ImagePath": "", "AvatarIndex": 0, "Progress": {"Bible": {"1": {"1": 3, "2": 1, "4": 0}, "2": {"3": 2}}}},)"
+    R"( {"Id": 2, "Name": "Leo", "ImagePath": "", "AvatarIndex": 3, "Progress": {}}])";
+
+class ProgressPanelTest : public Testing::MenusTest {
+protected:
+    void SetUp() override
+    {
+        MenusTest::SetUp();
+        Platform::WallClock::SetCurrent(clock);
+        Relaunch(READERS);
+        OpenOptions();
+    }
+    void TearDown() override
+    {
+        Platform::WallClock::SetCurrent(nullptr);
+        MenusTest::TearDown();
+    }
+    // Noon UTC, so that the day is the same in every time zone of the machine running the tests.
+    static constexpr std::int64_t NOW = 1'773'403'200;  // 13 March 2026, 12:00 UTC
+    static constexpr std::int64_t DAY = 24 * 3600;
+    std::shared_ptr<Platform::FixedWallClock> clock = std::make_shared<Platform::FixedWallClock>(NOW);
+    void OpenProgressOf(int row)
+    {
+        auto rows = ShownChildren(ROWS, "UserListElementComponent");
+        ASSERT_GT(rows.size(), static_cast<std::size_t>(row));
+        Tap(*rows[row]);
+        Tap(PROGRESS_BUTTON);
+        ASSERT_TRUE(Shown(PAGE));
+    }
+    ProgressPanelViewPresenter& Page() { return *Get<ProgressPanelViewPresenter>(PAGE); }
+    // The caption and figure of each bar shown under `container`.
+    std::vector<std::string> Bars(const std::string& container)
+    {
+        std::vector<std::string> bars;
+        for (auto* bar : ShownChildren(container)) {
+            bars.push_back(bar->Find("Caption")->GetComponent<Platform::TextLabel>()->Text() + ": " +
+                           bar->Find("Value")->GetComponent<Platform::TextLabel>()->Text());
+        }
+        return bars;
+    }
+};
+
+}  // namespace
+
+TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
+{
+    // Ana finished levels two and five days ago and twelve days ago; the newest is written first.
+    PlayHistory history = PlayHistory::Open();
+    for (std::int64_t daysAgo : {2, 12, 5}) {
+        ASSERT_TRUE(history.Append({1, GameMode::Bible, 1, 1, 3, NOW - daysAgo * DAY, LevelType::ImageSelection}));
+    }
+    OpenProgressOf(0);
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/LastPlayed"), "Last played: 11 March 2026");
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/ThisWeek"), "Levels in the last 7 days: 2");
+    EXPECT_EQ(Page().Reader()->Name, "Ana");
+    EXPECT_EQ(TextOf(std::string(PAGE) + "/TopBar/Title"), "Ana's progress");
+    auto collections = Bars(std::string(FIGURES) + "/Collections");
+    ASSERT_GE(collections.size(), 3u);
+    EXPECT_THAT(collections[0], StartsWith("Bible Stories: 6 of "));
+    EXPECT_THAT(collections[1], StartsWith("Chapter 1: 4 of "));
+    EXPECT_THAT(collections[2], StartsWith("Chapter 2: 2 of "));
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/Collections/ProgressCollectionComponent/Detail"), "4 of 52 levels finished");
+    EXPECT_EQ(Bars(std::string(PRACTICE) + "/Kinds").size(), 3u);
+    // Each bar is filled as far as its stars go: "4 of N stars" fills 4/N of the track.
+    Step(2);
+    for (auto* bar : ShownChildren(std::string(FIGURES) + "/Collections")) {
+        int earned = 0;
+        int possible = 0;
+        std::string value = bar->Find("Value")->GetComponent<Platform::TextLabel>()->Text();
+        ASSERT_EQ(std::sscanf(value.c_str(), "%d of %d", &earned, &possible), 2) << value;
+        float track = bar->Find("Track")->GetComponent<Platform::LayoutRect>()->Size().x;
+        float fill = bar->Find("Track/Fill")->GetComponent<Platform::LayoutRect>()->Size().x;
+        EXPECT_NEAR(fill / track, static_cast<float>(earned) / static_cast<float>(possible), 0.01f) << value;
+    }
+
+    std::vector<std::string> retries;
+    for (const auto& card : Page().RetryCards()) {
+        retries.push_back(card->Owner().Find("Caption")->GetComponent<Platform::TextLabel>()->Text());
+    }
+    EXPECT_THAT(retries, ElementsAre("Chapter 1, level 2", "Chapter 1, level 4"));
+    EXPECT_FALSE(Shown(std::string(PRACTICE) + "/NoRetries"));
+
+    // Closed and opened for the other reader: nothing of the first one is left.
+    Tap(std::string(PAGE) + "/TopBar/CloseButton");
+    EXPECT_FALSE(Shown(PAGE));
+    EXPECT_TRUE(Shown("MainScene/Canvas/OptionsPanel"));
+    OpenProgressOf(1);
+    EXPECT_EQ(TextOf(std::string(PAGE) + "/TopBar/Title"), "Leo's progress");
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/LastPlayed"), "Not played yet");
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/ThisWeek"), "Levels in the last 7 days: 0");
+    collections = Bars(std::string(FIGURES) + "/Collections");
+    ASSERT_FALSE(collections.empty());
+    EXPECT_THAT(collections[0], StartsWith("Bible Stories: 0 of "));
+    EXPECT_TRUE(Page().RetryCards().empty());
+    EXPECT_TRUE(Shown(std::string(PRACTICE) + "/NoRetries"));
+    EXPECT_EQ(TextOf(std::string(PRACTICE) + "/NoRetries"), "No level needs another try");
+    EXPECT_EQ(TextOf(std::string(PRACTICE) + "/Hardest"), "Play more kinds to see which is hardest");
+}
+
+TEST_F(ProgressPanelTest, ATryAgainCardOpensItsLevelForThatReader)
+{
+    OpenProgressOf(0);
+    ASSERT_EQ(Page().RetryCards().size(), 2u);
+    Tap(Page().RetryCards()[1]->Owner());
+
+    EXPECT_FALSE(Shown("MainScene/Canvas/OptionsPanel"));
+    EXPECT_TRUE(Shown("MainScene/Canvas/LevelSelectPanel"));
+    ASSERT_TRUE(Shown("MainScene/Canvas/LevelPanel"));
+    const auto& level = Get<LevelPanelViewPresenter>("MainScene/Canvas/LevelPanel")->CurrentLevel();
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->Chapter(), 1);
+    EXPECT_EQ(level->Number(), 4);
+    auto chosen = Shared::DependencyInjection::InstanceLocator::Get<User>();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Name, "Ana");
+    EXPECT_EQ(chosen, UserProfiles::List()->front());
+    EXPECT_EQ(Shared::DependencyInjection::InstanceLocator::Get<GameMode>(), GameMode::Bible);
+}
