@@ -54,7 +54,9 @@ LevelSelectPanelViewPresenter* OpenLevelSelect(Bench::GameRun& game, benchmark::
 }
 
 // From the tap on the other chapter's tab to its grid drawn: the frame that
-// handles the tap and the one that lays out and draws the new cards.
+// handles the tap and the one that lays out and draws the new cards. A long
+// chapter sets up its later cards over the next frames: counters give the
+// slowest of those frames and how many frames it took until every card was there.
 void LevelSelectTabSwitch(benchmark::State& state)
 {
     auto content = Content(state);
@@ -70,6 +72,8 @@ void LevelSelectTabSwitch(benchmark::State& state)
     }
     long long objects = game.Engine().ObjectsMade();
     long long allocations = 0;
+    double slowestLater = 0.0;
+    int framesToAllCards = 0;
     std::size_t tab = 1;
     for (auto _ : state) {
         auto& owner = levelSelect->Tabs()[tab]->Owner();
@@ -79,9 +83,18 @@ void LevelSelectTabSwitch(benchmark::State& state)
         game.Step();
         state.SetIterationTime(Seconds(started));
         allocations += Bench::Allocations() - before;
+        const std::size_t levels = levelSelect->CurrentChapter()->Levels().size();
+        for (int frame = 1; frame <= 600 && !levelSelect->CardOf(*levelSelect->CurrentChapter()->Levels()[levels - 1]); ++frame) {
+            auto frameStarted = Clock::now();
+            game.Step();
+            slowestLater = std::max(slowestLater, Seconds(frameStarted));
+            framesToAllCards = std::max(framesToAllCards, frame);
+        }
         game.Settle(30);
         tab = 1 - tab;
     }
+    state.counters["slowest_later_frame_ms"] = slowestLater * 1000.0;
+    state.counters["frames_to_all_cards"] = framesToAllCards;
     state.counters["objects_made"] = static_cast<double>(game.Engine().ObjectsMade() - objects);
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["cards"] = static_cast<double>(levelSelect->CurrentChapter()->Levels().size());

@@ -1,6 +1,10 @@
 // A finished level's better result saved for one reader among 1, 10 or 100,
 // each with stars on 300 levels: the whole list is turned into text and
 // committed durably, which is what the main thread waits for at a level's end.
+// The second argument is 0 for more stars on a level played before (the saved
+// text keeps its length) and 1 for a level finished the first time (the text
+// grows). Each save changes the text, so each is a real durable commit: the
+// store writes nothing for a value that did not change.
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
@@ -47,14 +51,17 @@ void LevelResultSave(benchmark::State& state)
         UserProfiles::Save();
         User& reader = *users->back();
         int turn = 0;
+        const bool firstFinish = state.range(1) != 0;
         for (auto _ : state) {
             int chapter = 1 + turn % kChapters;
-            int level = 1 + (turn / kChapters) % kLevelsPerChapter;
+            int level = firstFinish ? kLevelsPerChapter + 1 + turn / kChapters : 1 + (turn / kChapters) % kLevelsPerChapter;
             ++turn;
             state.PauseTiming();
-            reader.Progress[GameMode::Bible][chapter][level] = 0;
+            int& best = reader.Progress[GameMode::Bible][chapter][level];
+            const int stars = firstFinish ? 3 : best % 3 + 1;  // never the saved count
+            best = 0;
             state.ResumeTiming();
-            if (!UserProfiles::RecordLevelResult(reader, GameMode::Bible, chapter, level, 3, nullptr)) {
+            if (!UserProfiles::RecordLevelResult(reader, GameMode::Bible, chapter, level, stars, nullptr)) {
                 state.SkipWithError("the better result was not recorded");
                 break;
             }
@@ -65,6 +72,6 @@ void LevelResultSave(benchmark::State& state)
     Platform::Preferences::SetDefault(nullptr);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(LevelResultSave)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelResultSave)->ArgsProduct({{1, 10, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

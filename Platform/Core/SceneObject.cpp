@@ -174,9 +174,13 @@ void SceneObject::SetSiblingIndex(std::size_t index)
     if (current == index) {
         return;
     }
-    std::unique_ptr<SceneObject> self = std::move(siblings[current]);
-    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    // One pass over the siblings between the two places.
+    auto at = [&siblings](std::size_t place) { return siblings.begin() + static_cast<std::ptrdiff_t>(place); };
+    if (current < index) {
+        std::rotate(at(current), at(current + 1), at(index + 1));
+    } else {
+        std::rotate(at(index), at(current), at(current + 1));
+    }
     if (engine) {
         engine->NoteLiveChange();
     }

@@ -173,7 +173,10 @@ void Preferences::OpenReadWrite()
     if (int code = Injected(Operation::Open, "read-write")) {
         Fail(code, "open");
     }
-    int code = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3* opened = nullptr;
+    int code = sqlite3_open_v2(file.string().c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    connection.reset(opened);  // SQLite hands back a connection to close even when opening failed
+    sqlite3* db = opened;
     if (code != SQLITE_OK) {
         Fail(code, "open");
     }
@@ -185,6 +188,8 @@ void Preferences::OpenReadWrite()
     // commit reach the disk before Set returns, so the newest save survives power loss.
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
+    // Freed pages need not be zeroed: they would double what each save writes.
+    Execute("PRAGMA secure_delete=OFF");
     Execute("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     hasTable = true;
 }
@@ -204,7 +209,10 @@ void Preferences::OpenReadOnly()
             Fail(code, "open");
         }
         char* uri = sqlite3_mprintf("file:%q?%s", file.string().c_str(), options);
-        int code = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3* opened = nullptr;
+        int code = sqlite3_open_v2(uri, &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        connection.reset(opened);
+        sqlite3* db = opened;
         sqlite3_free(uri);
         if (code != SQLITE_OK) {
             Fail(code, "open");
@@ -223,10 +231,11 @@ void Preferences::OpenReadOnly()
     Fail(SQLITE_CANTOPEN, "open");
 }
 
+void Preferences::CloseConnection::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+
 void Preferences::Close()
 {
-    sqlite3_close(db);
-    db = nullptr;
+    connection.reset();
     hasTable = false;
 }
 
@@ -234,7 +243,7 @@ void Preferences::EnsureOpen() const
 {
     // The first use after a failed construction takes that failure as it
     // is: under a lock, trying again at once would wait out the busy timeout twice.
-    if (!db && openError) {
+    if (!connection && openError) {
         if (reuseOpenError) {
             reuseOpenError = false;
         } else {
@@ -249,7 +258,7 @@ void Preferences::EnsureOpen() const
 void Preferences::Execute(const char* sql)
 {
     char* error = nullptr;
-    int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    int code = sqlite3_exec(connection.get(), sql, nullptr, nullptr, &error);
     sqlite3_free(error);
     if (code != SQLITE_OK) {
         Fail(code, sql);
@@ -258,6 +267,7 @@ void Preferences::Execute(const char* sql)
 
 void Preferences::Fail(int code, const std::string& what) const
 {
+    sqlite3* db = connection.get();
     std::string detail = db && sqlite3_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw PreferencesError(PreferencesError::ReasonOf(code), fmt::format("Preferences {0}: {1} failed: {2}", file.string(), what, detail));
 }
@@ -268,10 +278,10 @@ std::optional<Preferences::Stored> Preferences::Read(const std::string& key) con
     if (int code = Injected(Operation::Read, key)) {
         Fail(code, "reading " + key);
     }
-    if (!db || !hasTable) {
+    if (!connection || !hasTable) {
         return std::nullopt;
     }
-    Statement statement(db, "SELECT kind, value FROM preferences WHERE key = ?1");
+    Statement statement(connection.get(), "SELECT kind, value FROM preferences WHERE key = ?1");
     if (!statement.Ready()) {
         Fail(statement.Code(), "reading " + key);
     }
@@ -308,7 +318,7 @@ void Preferences::Write(const std::string& key, Kind kind, const std::string* te
 {
     BeforeChange(key, "saving " + key);
     // One statement outside a transaction is one atomic, durable commit.
-    Statement statement(db, "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
+    Statement statement(connection.get(), "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     if (!statement.Ready()) {
         Fail(statement.Code(), "saving " + key);
@@ -316,7 +326,8 @@ void Preferences::Write(const std::string& key, Kind kind, const std::string* te
     sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(statement.get(), 2, static_cast<int>(kind));
     if (text) {
-        sqlite3_bind_text(statement.get(), 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        // The text outlives the statement: SQLite need not copy a long save.
+        sqlite3_bind_text(statement.get(), 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
     } else if (kind == Kind::Int) {
         sqlite3_bind_int64(statement.get(), 3, static_cast<sqlite3_int64>(number));
     } else {
@@ -365,7 +376,7 @@ void Preferences::SetFloat(const std::string& key, float value) { Write(key, Kin
 void Preferences::DeleteKey(const std::string& key)
 {
     BeforeChange(key, "deleting " + key);
-    Statement statement(db, "DELETE FROM preferences WHERE key = ?1");
+    Statement statement(connection.get(), "DELETE FROM preferences WHERE key = ?1");
     if (!statement.Ready()) {
         Fail(statement.Code(), "deleting " + key);
     }

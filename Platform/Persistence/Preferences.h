@@ -121,9 +121,14 @@ private:
     void Execute(const char* sql);
     [[noreturn]] void Fail(int code, const std::string& what) const;
 
+    // The connection is closed whichever way the code that opened it ends.
+    struct CloseConnection {
+        void operator()(sqlite3* connection) const;
+    };
+
     std::filesystem::path file;
     Access access = Access::ReadWrite;
-    sqlite3* db = nullptr;
+    std::unique_ptr<sqlite3, CloseConnection> connection;
     bool hasTable = false;  // false in a read-only store that has never been written
     std::optional<PreferencesError> openError;
     mutable bool reuseOpenError = false;

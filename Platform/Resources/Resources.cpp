@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace Platform {
 
@@ -17,6 +18,9 @@ struct State {
     bool rootsSet = false;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates;
     std::set<std::string> loading;
+    // Files found already: shipped resources stay where they are while the
+    // game runs, so a card shown again asks the file system nothing.
+    std::unordered_map<std::string, std::filesystem::path> found;
 };
 State& TheState()
 {
@@ -115,6 +119,7 @@ void Resources::SetRoots(std::vector<std::filesystem::path> roots)
     state.roots = std::move(roots);
     state.rootsSet = true;
     state.templates.clear();
+    state.found.clear();
 }
 
 std::optional<std::filesystem::path> Resources::FindFile(const std::string& relativeName)
@@ -122,10 +127,15 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& rela
     if (!IsSafeRelative(relativeName)) {
         return std::nullopt;
     }
+    auto& state = TheState();
+    if (auto known = state.found.find(relativeName); known != state.found.end()) {
+        return known->second;
+    }
     for (auto& root : Roots()) {
         std::filesystem::path candidate = root / std::filesystem::u8path(relativeName);
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error)) {
+            state.found.emplace(relativeName, candidate);
             return candidate;
         }
     }

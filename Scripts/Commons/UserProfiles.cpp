@@ -11,12 +11,27 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <string_view>
+#include <unordered_map>
 
 using Shared::DependencyInjection::InstanceLocator;
 using Shared::Persistence::DatabaseService;
 
 namespace {
 Platform::Ref<DatabaseService> databaseService() { return InstanceLocator::Get<DatabaseService>(); }
+
+// Each reader's saved text, with a copy of the profile it was made from, so
+// that a save turns into text only the readers that changed. An entry is
+// used only while its copy equals the profile, so a stale one is never written.
+struct SavedReader {
+    User madeFrom;
+    std::string text;
+};
+std::unordered_map<const User*, SavedReader>& SavedReaders()
+{
+    static std::unordered_map<const User*, SavedReader> readers;
+    return readers;
+}
 }  // namespace
 
 std::shared_ptr<Users> UserProfiles::List() { return InstanceLocator::Get<Users>(); }
@@ -147,7 +162,30 @@ void UserProfiles::Save()
     if (!users || !database) {
         return;
     }
-    database->Set(Constants::DATABASE_USERS_KEY, ToText(*users), true, true, true);
+    // The same text as ToText, made from each reader's kept text.
+    auto& saved = SavedReaders();
+    std::unordered_map<const User*, SavedReader> kept;
+    std::vector<std::string_view> pieces;
+    pieces.reserve(2 * users->size() + 1);
+    pieces.emplace_back("[");
+    for (const auto& user : *users) {
+        auto entry = kept.find(user.get());
+        if (entry == kept.end()) {
+            auto found = saved.find(user.get());
+            if (found != saved.end() && found->second.madeFrom == *user) {
+                entry = kept.insert(saved.extract(found)).position;
+            } else {
+                entry = kept.emplace(user.get(), SavedReader{*user, Platform::JsonCompactText(user->ToJson())}).first;
+            }
+        }
+        if (pieces.size() > 1) {
+            pieces.emplace_back(",");
+        }
+        pieces.emplace_back(entry->second.text);
+    }
+    pieces.emplace_back("]");
+    database->SetPieces(Constants::DATABASE_USERS_KEY, pieces, true);
+    saved = std::move(kept);
 }
 
 bool UserProfiles::CanCreate()

@@ -3,9 +3,8 @@
 #include "Scripts/Shared/Events/IDispatcheable.h"
 #include "Scripts/Shared/Events/Listener.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -26,10 +25,10 @@ public:
 
     EventDispatcher() = delete;
 
-    static void Subscribe(const Action& listener) { Add(LISTENERS_MAP, listener); }
-    static void Subscribe(const PayloadAction& listener) { Add(DISPATCHEABLE_LISTENERS_MAP, listener); }
-    static void Unsubscribe(const Action& listener) { Remove(LISTENERS_MAP, listener); }
-    static void Unsubscribe(const PayloadAction& listener) { Remove(DISPATCHEABLE_LISTENERS_MAP, listener); }
+    static void Subscribe(const Action& listener) { PlainListeners().Add(listener); }
+    static void Subscribe(const PayloadAction& listener) { PayloadListeners().Add(listener); }
+    static void Unsubscribe(const Action& listener) { PlainListeners().Remove(listener); }
+    static void Unsubscribe(const PayloadAction& listener) { PayloadListeners().Remove(listener); }
 
     // Shorthands for a receiver and one of its operations.
     template <class R>
@@ -53,58 +52,109 @@ public:
         Unsubscribe(PayloadAction(receiver, method));
     }
 
-    static void Dispatch()
-    {
-        auto found = LISTENERS_MAP.find(Key());
-        if (found == LISTENERS_MAP.end()) {
-            return;
-        }
-        const std::vector<Action> snapshot = found->second;
-        for (const Action& listener : snapshot) {
-            listener();
-        }
-    }
+    static void Dispatch() { Run(PlainListeners()); }
 
     // The parameterless listeners first, then the payload listeners.
     static void Dispatch(const T& dispatcheable)
     {
         Dispatch();
-        auto found = DISPATCHEABLE_LISTENERS_MAP.find(Key());
-        if (found == DISPATCHEABLE_LISTENERS_MAP.end()) {
-            return;
-        }
-        const std::vector<PayloadAction> snapshot = found->second;
-        for (const PayloadAction& listener : snapshot) {
-            listener(dispatcheable);
-        }
+        Run(PayloadListeners(), dispatcheable);
     }
 
 private:
-    // A set in subscription order; small enough that a linear search is the fastest.
+    // Listeners in subscription order, indexed so that a subscribe or an
+    // unsubscribe costs the same however many listen. A removed listener
+    // leaves a gap that is closed once gaps are half the list.
     template <class L>
-    using Sets = std::unordered_map<std::type_index, std::vector<L>>;
+    struct Set {
+        std::vector<L> order;
+        std::vector<bool> removed;
+        std::unordered_map<L, std::size_t, typename L::Hash> positions;
+        std::size_t gaps = 0;
 
-    static std::type_index Key() { return std::type_index(typeid(T)); }
+        void Add(const L& listener)
+        {
+            if (positions.try_emplace(listener, order.size()).second) {
+                order.push_back(listener);
+                removed.push_back(false);
+            }
+        }
+        void Remove(const L& listener)
+        {
+            auto found = positions.find(listener);
+            if (found == positions.end()) {
+                return;
+            }
+            removed[found->second] = true;
+            positions.erase(found);
+            if (++gaps * 2 > order.size()) {
+                Compact();
+            }
+        }
+        // The live listeners now; ones whose receiver is gone are dropped.
+        std::vector<L> Snapshot()
+        {
+            std::vector<L> live;
+            live.reserve(order.size() - gaps);
+            bool dead = false;
+            for (std::size_t index = 0; index < order.size(); ++index) {
+                if (removed[index]) {
+                    continue;
+                }
+                if (!order[index].IsAlive()) {
+                    dead = true;
+                    continue;
+                }
+                live.push_back(order[index]);
+            }
+            if (dead) {
+                for (std::size_t index = 0; index < order.size(); ++index) {
+                    if (!removed[index] && !order[index].IsAlive()) {
+                        removed[index] = true;
+                        positions.erase(order[index]);
+                        ++gaps;
+                    }
+                }
+                Compact();
+            }
+            return live;
+        }
+        void Compact()
+        {
+            std::size_t kept = 0;
+            for (std::size_t index = 0; index < order.size(); ++index) {
+                if (!removed[index]) {
+                    positions[order[index]] = kept;
+                    order[kept++] = order[index];
+                }
+            }
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(kept), order.end());
+            removed.assign(kept, false);
+            gaps = 0;
+        }
+    };
 
-    template <class L>
-    static void Add(Sets<L>& map, const L& listener)
+    template <class L, class... Payload>
+    static void Run(Set<L>& set, const Payload&... payload)
     {
-        auto& set = map[Key()];
-        if (std::find(set.begin(), set.end(), listener) == set.end()) {
-            set.push_back(listener);
+        if (set.positions.empty()) {
+            return;
+        }
+        for (const L& listener : set.Snapshot()) {
+            listener(payload...);
         }
     }
-    template <class L>
-    static void Remove(Sets<L>& map, const L& listener)
-    {
-        auto found = map.find(Key());
-        if (found != map.end()) {
-            std::erase(found->second, listener);
-        }
-    }
 
-    static inline Sets<Action> LISTENERS_MAP;
-    static inline Sets<PayloadAction> DISPATCHEABLE_LISTENERS_MAP;
+    static Set<Action>& PlainListeners()
+    {
+        static Set<Action> set;
+        return set;
+    }
+    static Set<PayloadAction>& PayloadListeners()
+    {
+        static Set<PayloadAction> set;
+        return set;
+    }
 };
 
 }  // namespace Shared::Events

@@ -111,13 +111,12 @@ bool DatabaseService::SetValue(const std::string& key, Json value, bool persist,
         return false;
     }
     Json& target = persist ? persistentData : stageData;
-    if (target.contains(key)) {
-        if (!overwrite) {
-            return false;
-        }
-        target[key] = std::move(value);
-    } else {
-        target[key] = std::move(value);
+    if (target.contains(key) && !overwrite) {
+        return false;
+    }
+    target[key] = std::move(value);
+    if (persist) {
+        memberTexts.erase(key);
     }
     if (flush) {
         FlushDB();
@@ -138,7 +137,7 @@ void DatabaseService::FlushDB()
         return;
     }
     try {
-        SetToDisk(DATABASE_PLAYER_PREFS_KEY, persistentData, true);
+        Preferences().SetString(DATABASE_PLAYER_PREFS_KEY, SavedText());
         saveFailed = false;
     } catch (const PreferencesError& error) {
         // The map stays in memory whole; the next flush that succeeds writes all of it.
@@ -148,6 +147,98 @@ void DatabaseService::FlushDB()
             Platform::Log::Error(fmt::format("The saved data could not be written; it is kept until the next save: {0}", error.what()));
         }
     }
+}
+
+namespace {
+// `text` as the inside of a JSON string; nothing when it is not whole UTF-8.
+std::optional<std::string> EscapedInside(std::string_view text)
+{
+    try {
+        std::string quoted = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::strict);
+        return quoted.substr(1, quoted.size() - 2);
+    } catch (const Json::type_error&) {
+        return std::nullopt;
+    }
+}
+}  // namespace
+
+bool DatabaseService::SetPieces(const std::string& key, const std::vector<std::string_view>& pieces, bool flush)
+{
+    if (!isLoaded) {
+        return SetValue(key, Json(std::string()), true, true, false);  // refused, and said once
+    }
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    // The member's text is made in place: a long text keeps its buffer from one save to the next.
+    Json& value = persistentData[key];
+    if (!value.is_string()) {
+        value = std::string();
+    }
+    std::string& text = value.get_ref<std::string&>();
+    text.clear();
+    text.reserve(size);
+    for (std::string_view piece : pieces) {
+        text += piece;
+    }
+    MemberText previous;
+    if (auto found = memberTexts.find(key); found != memberTexts.end()) {
+        previous = std::move(found->second);
+        memberTexts.erase(found);
+    }
+    // Escaping works character by character, so the escaped text is the
+    // escaped pieces one after another, as long as no piece splits a character.
+    MemberText member;
+    member.pieces.reserve(pieces.size());
+    member.escaped.reserve(pieces.size());
+    bool whole = true;
+    for (std::size_t index = 0; index < pieces.size() && whole; ++index) {
+        if (index < previous.pieces.size() && previous.pieces[index] == pieces[index]) {
+            member.pieces.push_back(std::move(previous.pieces[index]));
+            member.escaped.push_back(std::move(previous.escaped[index]));
+        } else if (auto escaped = EscapedInside(pieces[index])) {
+            member.pieces.emplace_back(pieces[index]);
+            member.escaped.push_back(std::move(*escaped));
+        } else {
+            whole = false;
+        }
+    }
+    if (whole) {
+        member.json = std::move(previous.json);
+        member.json.clear();
+        member.json += Platform::JsonCompactText(Json(key));
+        member.json += ":\"";
+        for (const std::string& escaped : member.escaped) {
+            member.json += escaped;
+        }
+        member.json += '"';
+        memberTexts[key] = std::move(member);
+    }
+    if (flush) {
+        FlushDB();
+    }
+    return true;
+}
+
+const std::string& DatabaseService::SavedText()
+{
+    // The same bytes as the whole map's compact text: a compact object is
+    // its members' texts between braces, joined by commas.
+    std::string& text = savedText;
+    text.assign("{");
+    for (auto& [key, value] : persistentData.get_ref<const Json::object_t&>()) {
+        MemberText& member = memberTexts[key];
+        if (member.json.empty()) {
+            member.json = Platform::JsonCompactText(Json(key)) + ":" + Platform::JsonCompactText(value);
+        }
+        if (text.size() > 1) {
+            text += ',';
+        }
+        text += member.json;
+    }
+    text += '}';
+    return text;
 }
 
 void DatabaseService::LoadPersistentData()
@@ -194,6 +285,7 @@ bool DatabaseService::TryLoad()
             }
         }
         persistentData = std::move(loaded);
+        memberTexts.clear();
     } catch (const PreferencesError& error) {
         if (loadFailure != error.GetReason()) {
             Platform::Log::Error(fmt::format("The saved data could not be read; nothing is saved until it is: {0}", error.what()));

@@ -7,7 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace Shared::Persistence {
 
@@ -76,6 +79,13 @@ public:
         return Set(key, std::string(value), persist, overwrite, flush);
     }
 
+    // Writes the text made of `pieces`, one after another, into the saved map,
+    // as Set(key, text, true, true, flush) would. Each piece's escaped form is
+    // kept until that piece changes, so saving a long text of which one piece
+    // changed escapes that piece alone. A piece should hold whole UTF-8
+    // characters; the whole text is escaped when one does not.
+    bool SetPieces(const std::string& key, const std::vector<std::string_view>& pieces, bool flush = false);
+
     bool ContainsKey(const std::string& key) const { return persistentData.contains(key) || stageData.contains(key); }
 
     // Straight from the preferences: with parseJson the string preference read
@@ -120,6 +130,8 @@ private:
     bool TryLoad();
     void StartRetries();
     void FlushDB();
+    // The saved map as one compact JSON text, from each member's kept text.
+    const std::string& SavedText();
     // Keeps `text` under its own numbered key; the key, or empty when the store is only read.
     std::string KeepUnreadable(const std::string& text);
     Platform::Preferences& Preferences() const;
@@ -134,6 +146,16 @@ private:
     bool saveFailed = false;
     bool saveFailureNoticePending = false;
     Platform::Json persistentData = Platform::Json::object();
+    // Each saved member's compact `"key":value` text, made when first needed
+    // after the member changed; and for a member set in pieces, the pieces
+    // and their escaped forms.
+    struct MemberText {
+        std::string json;
+        std::vector<std::string> pieces;
+        std::vector<std::string> escaped;
+    };
+    std::unordered_map<std::string, MemberText> memberTexts;
+    std::string savedText;  // kept so that its buffer serves the next flush
     Platform::Json stageData = Platform::Json::object();
 };
 

@@ -12,6 +12,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
+
 using Shared::DependencyInjection::InstanceLocator;
 using Shared::Pooling::SceneObjectHelpers;
 
@@ -106,6 +109,30 @@ std::string LevelSelectPanelViewPresenter::GetLevelSelectTabComponentId()
     return "LevelSelectTab" + std::to_string(levelSelectTabComponentIndex % 5 + 1) + "Component";
 }
 
+// Sets up a batch of the chapter's cards each frame until all are there.
+class LevelSelectPanelViewPresenter::CardSetupTask final : public Platform::FrameTask {
+public:
+    explicit CardSetupTask(LevelSelectPanelViewPresenter& presenter) : presenter(presenter) {}
+    bool MoveNext() override
+    {
+        if (!started) {
+            started = true;  // the first cards came with the tab
+            return true;
+        }
+        if (presenter.SetUpCards(LATER_CARDS_PER_FRAME)) {
+            return true;
+        }
+        presenter.cardSetup.reset();
+        return false;
+    }
+    const Platform::WaitInstruction* Current() const override { return &wait; }
+
+private:
+    LevelSelectPanelViewPresenter& presenter;  // the task is stopped with its owner
+    Platform::WaitInstruction wait = Platform::WaitInstruction::NextFrame();
+    bool started = false;
+};
+
 void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
 {
     Clean();
@@ -120,8 +147,21 @@ void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
         return;
     }
     ShowTotalStars();
+    if (SetUpCards(FIRST_CARDS)) {
+        cardSetup = StartTask(std::make_unique<CardSetupTask>(*this));
+    }
+}
+
+bool LevelSelectPanelViewPresenter::SetUpCards(std::size_t count)
+{
+    if (!currentChapter) {
+        return false;
+    }
+    const auto& levels = currentChapter->Levels();
     Platform::SceneObject* container = levelsGridComponentsContainer.Get();
-    for (const std::shared_ptr<Level>& level : currentChapter->Levels()) {
+    const std::size_t end = std::min(levels.size(), cardsSetUp + count);
+    for (; cardsSetUp < end; ++cardsSetUp) {
+        const std::shared_ptr<Level>& level = levels[cardsSetUp];
         Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_LEVEL_GRID_COMPONENT, container);
         auto* card = copy->GetComponent<LevelGridComponentViewPresenter>();
         if (!card) {
@@ -130,6 +170,7 @@ void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
         card->Setup(level, [this](const std::shared_ptr<Level>& chosen) { OnLevelSelect(chosen); });
         levelGridComponentViewPresenters[level.get()] = card;
     }
+    return cardsSetUp < levels.size();
 }
 
 void LevelSelectPanelViewPresenter::ShowTotalStars()
@@ -150,6 +191,11 @@ void LevelSelectPanelViewPresenter::ShowTotalStars()
 
 void LevelSelectPanelViewPresenter::Clean()
 {
+    if (cardSetup) {
+        StopTask(*cardSetup);
+        cardSetup.reset();
+    }
+    cardsSetUp = 0;
     for (auto& [level, card] : levelGridComponentViewPresenters) {
         if (card) {
             card->Owner().SetActive(false);

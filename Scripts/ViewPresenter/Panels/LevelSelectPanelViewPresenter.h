@@ -2,6 +2,7 @@
 
 #include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FrameTask.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
@@ -18,9 +19,11 @@
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/LevelSelectTabComponentViewPresenter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +32,15 @@ class AssetsLoaderService;
 // The chapters of the bound collection as a row of tabs and, for the chosen
 // chapter, a scrolling grid of level cards with the reader's stars. A card
 // opens the level panel; when a level ends, its card and the chapter's total
-// are refreshed in place.
+// are refreshed in place. A chapter's first cards are set up with the tab;
+// the rest follow, a batch each frame, so a long chapter opens at once.
 class LevelSelectPanelViewPresenter : public Platform::Behaviour {
 public:
+    // Cards set up in the frame a chapter is chosen: more than a screen holds.
+    static constexpr std::size_t FIRST_CARDS = 60;
+    // Cards set up in each later frame until the chapter has all of them.
+    static constexpr std::size_t LATER_CARDS_PER_FRAME = 120;
+
     static void Describe(Platform::FieldList<LevelSelectPanelViewPresenter>& fields);
 
     void Setup();
@@ -43,7 +52,7 @@ public:
     {
         return levelSelectTabComponentViewPresenters;
     }
-    // The card showing `level`, or null.
+    // The card showing `level`, or null (also while it is still to be set up).
     LevelGridComponentViewPresenter* CardOf(const Level& level) const;
     // Shows chapter `chapter` and opens its level `level` as its card would;
     // false (nothing opened) when the set-up collection has no such level.
@@ -59,6 +68,9 @@ private:
     void OnLevelSelect(const std::shared_ptr<Level>& level);
     void OnLevelComplete(const std::shared_ptr<Level>& level);
     void Clean();
+    // Sets up the next `count` cards of the chapter; true while some remain.
+    bool SetUpCards(std::size_t count);
+    class CardSetupTask;
     std::string GetLevelSelectTabComponentId();
     void ShowTotalStars();
     void ShowNoChapters(bool shown);
@@ -82,6 +94,8 @@ private:
     Platform::Json chaptersJson = Platform::Json::object();
     std::shared_ptr<Chapter> currentChapter;
     std::map<const Level*, Platform::Ref<LevelGridComponentViewPresenter>> levelGridComponentViewPresenters;
+    std::size_t cardsSetUp = 0;  // of the current chapter's levels, from the first
+    std::optional<Platform::FrameTaskId> cardSetup;
     std::int32_t levelSelectTabComponentIndex = -1;
     std::vector<Platform::Ref<LevelSelectTabComponentViewPresenter>> levelSelectTabComponentViewPresenters;
 };

@@ -9,6 +9,10 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using Shared::DependencyInjection::InstanceLocator;
 using Shared::Persistence::DatabaseService;
 
@@ -261,4 +265,60 @@ TEST_F(UserProfilesTest, ARemovedReaderTakesItsHistoryUnlessAnotherCarriesItsNum
     PlayHistory history = PlayHistory::Open();
     EXPECT_TRUE(history.Rows(2).empty());
     EXPECT_EQ(history.Rows(3).size(), 1u);
+}
+
+// A save turns into text only the readers that changed, yet the stored bytes
+// are always those of the whole list made anew, however a reader was changed.
+TEST_F(UserProfilesTest, SavedBytesAreTheWholeListsTextAfterEveryKindOfChange)
+{
+    auto users = UserProfiles::LoadOrCreate();
+    User& first = *users->front();
+    UserProfiles::Rename(first, "Ana \"A\" \\ Zoë");
+    UserProfiles::RecordLevelResult(first, GameMode::Bible, 1, 2, 3, nullptr);
+    // The saved format itself, pinned byte for byte.
+    EXPECT_EQ(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY),
+              R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana \\\"A\\\" \\\\ Zoë\",\"ImagePath\":\"\",\"AvatarIndex\":0,)"
+              R"(\"Progress\":{\"Bible\":{\"1\":{\"2\":3}}}}]"})");
+
+    auto second = UserProfiles::Create();
+    auto third = UserProfiles::Create();
+    auto expectWholeList = [&](const char* after) {
+        Platform::Json map = Platform::Json::object();
+        map[Constants::DATABASE_USERS_KEY] = UserProfiles::ToText(*users);
+        EXPECT_EQ(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY), Platform::JsonCompactText(map))
+            << after;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a better result", [&] { UserProfiles::RecordLevelResult(*second, GameMode::Animals, 2, 7, 2, nullptr); }},
+        {"a change made in place, then a save", [&] {
+             third->AvatarIndex = 5;
+             UserProfiles::Save();
+         }},
+        // Reading a level's stars adds an entry in place; a later save of
+        // another reader still writes it.
+        {"an entry added in place, then another reader's result", [&] {
+             third->Progress[GameMode::Bible][4][1];
+             UserProfiles::RecordLevelResult(first, GameMode::Bible, 1, 3, 1, nullptr);
+         }},
+        {"a name with bytes that are not UTF-8", [&] { UserProfiles::Rename(*second, "Bad \xff name"); }},
+        {"a removed reader", [&] { UserProfiles::Remove(users->front()); }},
+        {"the same profile twice in the list", [&] {
+             users->push_back(users->front());
+             UserProfiles::Save();
+         }},
+        {"a new list made of new records", [&] {
+             auto fresh = std::make_shared<Users>();
+             for (auto& user : *users) {
+                 fresh->push_back(std::make_shared<User>(*user));
+             }
+             fresh->back()->Name = "Copy";
+             InstanceLocator::Bind<Users>(fresh, true);
+             users = fresh;
+             UserProfiles::Save();
+         }},
+    };
+    for (auto& [after, change] : changes) {
+        change();
+        expectWholeList(after);
+    }
 }

@@ -396,3 +396,52 @@ TEST_F(DatabaseServiceTest, ALockHeldByAnotherProcessAtStartLosesNothing)
     engine().SendAppQuit();
     EXPECT_EQ(Saved(), R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana\"}]","SFXS_VOLUME":0.5,"BGMS_VOLUME":0.25})");
 }
+
+// A text set in pieces is saved as exactly the bytes the whole map's compact
+// text would be, whichever pieces change between saves and whatever they hold.
+TEST_F(DatabaseServiceTest, TextSetInPiecesIsSavedAsTheWholeMapsText)
+{
+    DatabaseService& database = Start();
+    database.Set("first", 1.5f, true);
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> pieces;
+    };
+    const std::vector<Case> cases = {
+        {"plain pieces", {"[", "{\"Id\":1}", ",", "{\"Id\":2}", "]"}},
+        {"one piece changed", {"[", "{\"Id\":1}", ",", "{\"Id\":3,\"Name\":\"Zoë \\\\ \\\"x\\\"\"}", "]"}},
+        {"control characters and tabs", {"a\tb\n", "\x01\x1f", "\x7f"}},
+        {"a character split across two pieces", {"caf\xc3", "\xa9!"}},
+        {"bytes that are not UTF-8 in a piece", {"ok", "bad \xff byte"}},
+        {"no pieces", {}},
+        {"one piece fewer", {"[", "{\"Id\":1}", "]"}},
+    };
+    Platform::Json expected = Platform::Json::object();
+    expected["first"] = 1.5;
+    for (const Case& item : cases) {
+        std::string joined;
+        for (std::string_view piece : item.pieces) {
+            joined += piece;
+        }
+        ASSERT_TRUE(database.SetPieces("USERS", item.pieces, true)) << item.what;
+        EXPECT_EQ(database.Get<std::string>("USERS"), joined) << item.what;
+        expected["USERS"] = joined;
+        EXPECT_EQ(Saved(), Platform::JsonCompactText(expected)) << item.what;
+
+        // A plain set of another member afterwards keeps the pieces' text.
+        database.Set("later", std::string(item.what), true, true, true);
+        expected["later"] = item.what;
+        EXPECT_EQ(Saved(), Platform::JsonCompactText(expected)) << item.what;
+    }
+    // A plain set of the same member replaces the pieces' text.
+    database.Set("USERS", std::string("whole"), true, true, true);
+    EXPECT_EQ(Saved(), R"({"first":1.5,"USERS":"whole","later":"one piece fewer"})");
+
+    // Before the map is loaded nothing is taken.
+    Restart();
+    Preferences::SetFailureInjection([](Preferences::Operation, const std::string&) { return SQLITE_CORRUPT; });
+    DatabaseService& unloaded = Start();
+    Preferences::SetFailureInjection(nullptr);
+    EXPECT_FALSE(unloaded.SetPieces("USERS", {"x"}, true));
+    EXPECT_FALSE(unloaded.ContainsKey("USERS"));
+}

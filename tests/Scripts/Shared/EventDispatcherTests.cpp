@@ -5,6 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
 using namespace Shared::Events;
 using Shared::Persistence::OnDatabaseLoadedEvent;
 using ::testing::ElementsAre;
@@ -125,5 +130,73 @@ TEST_F(EventDispatcherTest, AFailingListenerEndsTheDispatchAndReachesTheSender)
     Levels::Subscribe(&a, &Probe::Fails);
     Levels::Subscribe(&b, &Probe::OnLevel);
     EXPECT_THROW(Levels::Dispatch(OnLevelPassedDispatcheable(1)), std::runtime_error);
+    EXPECT_TRUE(calls.empty());
+}
+
+namespace {
+// A receiver held by handle, as every scene component is.
+struct HandledProbe : Platform::Handled {
+    explicit HandledProbe(std::string name) : name(std::move(name)) {}
+    std::string name;
+    void OnLevel(const OnLevelPassedDispatcheable& event) { calls.push_back(name + " " + std::to_string(event.Value)); }
+};
+}  // namespace
+
+// A receiver destroyed without unsubscribing is skipped, and one made later
+// at the very same address is a listener of its own.
+TEST_F(EventDispatcherTest, AReceiverAtTheAddressOfADestroyedOneIsStillAdded)
+{
+    alignas(HandledProbe) unsigned char storage[sizeof(HandledProbe)];
+    auto* gone = new (storage) HandledProbe("gone");
+    Levels::Subscribe(gone, &HandledProbe::OnLevel);
+    Levels::Subscribe(&a, &Probe::OnLevel);
+    gone->~HandledProbe();
+    Levels::Dispatch(OnLevelPassedDispatcheable(1));
+    EXPECT_THAT(calls, ElementsAre("a 1"));
+
+    auto* next = new (storage) HandledProbe("next");
+    ASSERT_EQ(static_cast<void*>(next), static_cast<void*>(gone));
+    Levels::Subscribe(next, &HandledProbe::OnLevel);
+    calls.clear();
+    Levels::Dispatch(OnLevelPassedDispatcheable(2));
+    EXPECT_THAT(calls, ElementsAre("a 2", "next 2"));
+
+    Levels::Unsubscribe(next, &HandledProbe::OnLevel);
+    next->~HandledProbe();
+    calls.clear();
+    Levels::Dispatch(OnLevelPassedDispatcheable(3));
+    EXPECT_THAT(calls, ElementsAre("a 3"));
+}
+
+// Many listeners come and go in any order; those left keep their order.
+TEST_F(EventDispatcherTest, ManyListenersKeepTheirOrderThroughRemovals)
+{
+    std::vector<std::unique_ptr<HandledProbe>> probes;
+    for (int index = 0; index < 40; ++index) {
+        probes.push_back(std::make_unique<HandledProbe>(std::to_string(index)));
+        Levels::Subscribe(probes.back().get(), &HandledProbe::OnLevel);
+    }
+    std::vector<std::string> expected;
+    for (int index = 0; index < 40; ++index) {
+        if (index % 3 == 0) {
+            Levels::Unsubscribe(probes[index].get(), &HandledProbe::OnLevel);
+        } else if (index % 3 == 1) {
+            probes[index].reset();
+        } else {
+            expected.push_back(std::to_string(index) + " 1");
+        }
+    }
+    // Subscribed again after its removal: now the last.
+    Levels::Subscribe(probes[0].get(), &HandledProbe::OnLevel);
+    expected.push_back("0 1");
+    Levels::Dispatch(OnLevelPassedDispatcheable(1));
+    EXPECT_EQ(calls, expected);
+    for (auto& probe : probes) {
+        if (probe) {
+            Levels::Unsubscribe(probe.get(), &HandledProbe::OnLevel);
+        }
+    }
+    calls.clear();
+    Levels::Dispatch(OnLevelPassedDispatcheable(2));
     EXPECT_TRUE(calls.empty());
 }

@@ -7,7 +7,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
 
 using Platform::SceneObject;
 using Shared::DependencyInjection::InstanceLocator;
@@ -251,4 +256,68 @@ TEST_F(LevelSelectTest, AFinishedLevelRefreshesItsCardAndTheTotalInPlaceAndOpens
     EXPECT_FALSE(Find("LevelPanel")->ActiveSelf());
     EXPECT_TRUE(Find("LevelSelectPanel")->ActiveSelf());
     EXPECT_EQ(TotalLabel().substr(0, 2), "2/");
+}
+
+// A long chapter shows its first cards with the tab and the rest over the
+// next frames, in level order; a chapter chosen meanwhile shows only its own.
+TEST_F(LevelSelectTest, ALongChapterSetsUpItsCardsOverTheNextFramesInOrder)
+{
+    const auto roots = Platform::Resources::Roots();
+    auto shipped = Platform::JsonParse(*Platform::Resources::LoadText(ResourcePaths::ChaptersFile(GameMode::Bible, "English")));
+    Platform::Json longer = Platform::Json::object();
+    const std::size_t lengths[] = {200, 300};
+    for (std::size_t chapter = 1; chapter <= 2; ++chapter) {
+        const std::string key = "chapter" + std::to_string(chapter);
+        Platform::Json levels = Platform::Json::array();
+        while (levels.size() < lengths[chapter - 1]) {
+            levels.push_back((*shipped)[key][levels.size() % (*shipped)[key].size()]);
+        }
+        longer[key] = levels;
+    }
+    Testing::TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Bible" / "Chapters");
+    std::ofstream(folder.Path() / "Bible" / "Chapters" / "English.json") << Platform::JsonCompactText(longer);
+    auto withLonger = roots;
+    withLonger.insert(withLonger.begin(), folder.Path());
+    Platform::Resources::SetRoots(withLonger);
+
+    // The numbers of the cards shown, in the grid's order.
+    auto shownNumbers = [this] {
+        std::vector<int> numbers;
+        for (auto& child : Find("LevelSelectPanel/Panel/Grid/Content")->Children()) {
+            if (child->ActiveSelf()) {
+                numbers.push_back(std::stoi(child->Find("NumberBadge/LevelNumber")->GetComponent<Platform::TextLabel>()->Text()));
+            }
+        }
+        return numbers;
+    };
+    auto inOrder = [](std::size_t count) {
+        std::vector<int> numbers(count);
+        std::iota(numbers.begin(), numbers.end(), 1);
+        return numbers;
+    };
+    OpenLevelSelect();
+    EXPECT_EQ(shownNumbers(), inOrder(200));
+
+    TapAtOnce(levelSelect().Tabs()[1]->Owner());
+    std::vector<std::size_t> counts;
+    for (int frame = 0; frame < 6; ++frame) {
+        Step();
+        counts.push_back(shownNumbers().size());
+    }
+    EXPECT_EQ(levelSelect().CurrentChapter()->Number(), 2);
+    EXPECT_LT(counts.front(), 300u);
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(shownNumbers(), inOrder(300));
+    EXPECT_NE(Card(300), nullptr);
+
+    // Chapter 1 chosen and left again before all its cards are there.
+    TapAtOnce(levelSelect().Tabs()[0]->Owner());
+    Step();
+    ASSERT_EQ(levelSelect().CurrentChapter()->Number(), 1);
+    EXPECT_LT(shownNumbers().size(), 200u);
+    TapAtOnce(levelSelect().Tabs()[1]->Owner());
+    Step(30);
+    EXPECT_EQ(shownNumbers(), inOrder(300));
+    Platform::Resources::SetRoots(roots);
 }
