@@ -123,7 +123,15 @@ void ReadFields(void* object, const std::vector<FieldInfo>& fields, const Json& 
         if (!field) {
             context.Fail("unknown field \"" + key + "\"");
         }
+        const bool nullAllowed = context.NullReferenceAllowed();
+        context.SetNullReferenceAllowed(!field->required);
         field->read(object, value, context);
+        context.SetNullReferenceAllowed(nullAllowed);
+    }
+    for (const FieldInfo& field : fields) {
+        if (field.required && !description.contains(field.name)) {
+            context.Fail("the reference \"" + field.name + "\" is missing");
+        }
     }
 }
 

@@ -48,6 +48,10 @@ public:
     // ("/...") cannot be resolved yet and are left empty.
     bool CheckingAlone() const { return checkingAlone; }
     void SetCheckingAlone(bool value) { checkingAlone = value; }
+    // Whether the field being read may hold a null reference: only one
+    // registered as optional may.
+    bool NullReferenceAllowed() const { return nullReferenceAllowed; }
+    void SetNullReferenceAllowed(bool value) { nullReferenceAllowed = value; }
 
     // Reads an included template's description in its own file's terms.
     class IncludeScope {
@@ -122,6 +126,7 @@ private:
     SceneObject* root = nullptr;
     SceneObject* fileRoot = nullptr;
     bool checkingAlone = false;
+    bool nullReferenceAllowed = true;
     bool wholeTreeReferences = false;
     bool unresolvedReferences = false;
     std::size_t objectCount = 0;
@@ -152,7 +157,27 @@ struct FieldCodec;
 struct FieldInfo {
     std::string name;
     std::function<void(void* owner, const Json& value, LoadContext& context)> read;
+    // A reference (or a list or record holding references) that its owner
+    // cannot work without: a description that leaves it out, or sets a
+    // reference in it to null, fails to load.
+    bool required = false;
 };
+
+// Marks a reference field that a description may leave out or set to null:
+// `fields.Field("hint", &Panel::hint, Platform::Optional)`.
+struct OptionalField {};
+inline constexpr OptionalField Optional{};
+
+// A reference, or a list of them: the fields that can be marked optional.
+template <class V>
+struct IsReferenceField : std::false_type {};
+template <class T>
+struct IsReferenceField<Ref<T>> : std::true_type {};
+template <class T>
+struct IsReferenceField<std::vector<T>> : IsReferenceField<T> {};
+
+template <class V>
+struct ReferenceHolding;
 
 // A public operation that animation events and scripted calls can name;
 // it takes no argument or one text.
@@ -171,15 +196,17 @@ struct PropertyInfo {
 template <class Owner>
 class FieldList {
 public:
+    // A field that holds references is required.
     template <class V, class Class>
     FieldList& Field(std::string name, V Class::*member)
     {
-        static_assert(std::is_base_of_v<Class, Owner>);
-        fields.push_back({std::move(name), [member](void* owner, const Json& value, LoadContext& context) {
-                              Owner* self = static_cast<Owner*>(owner);
-                              FieldCodec<V>::Read(static_cast<Class*>(self)->*member, value, context);
-                          }});
-        return *this;
+        return Add(std::move(name), member, ReferenceHolding<V>::Required());
+    }
+    template <class V, class Class>
+    FieldList& Field(std::string name, V Class::*member, OptionalField)
+    {
+        static_assert(IsReferenceField<V>::value, "only a reference field is marked optional");
+        return Add(std::move(name), member, false);
     }
     template <class Class>
     FieldList& Operation(std::string name, void (Class::*method)())
@@ -212,9 +239,11 @@ public:
         FieldList<Base> base;
         Base::Describe(base);
         for (auto& field : base.fields) {
-            fields.push_back({field.name, [read = field.read](void* owner, const Json& value, LoadContext& context) {
+            fields.push_back({field.name,
+                              [read = field.read](void* owner, const Json& value, LoadContext& context) {
                                   read(static_cast<Base*>(static_cast<Owner*>(owner)), value, context);
-                              }});
+                              },
+                              field.required});
         }
         for (auto& operation : base.operations) {
             operations.push_back({operation.name, [call = operation.call](void* owner, const std::string& argument) {
@@ -236,6 +265,20 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<PropertyInfo> properties;
+
+private:
+    template <class V, class Class>
+    FieldList& Add(std::string name, V Class::*member, bool required)
+    {
+        static_assert(std::is_base_of_v<Class, Owner>);
+        fields.push_back({std::move(name),
+                          [member](void* owner, const Json& value, LoadContext& context) {
+                              Owner* self = static_cast<Owner*>(owner);
+                              FieldCodec<V>::Read(static_cast<Class*>(self)->*member, value, context);
+                          },
+                          required});
+        return *this;
+    }
 };
 
 template <class T, class = void>
@@ -258,6 +301,29 @@ std::vector<FieldInfo> DescribeFields()
 {
     return std::move(DescribeAll<T>().fields);
 }
+
+// Whether a field of type V holds a required reference: a reference, a list
+// of them, or a plain record (or a list of records) with a required field.
+template <class V>
+struct ReferenceHolding {
+    static bool Required()
+    {
+        if constexpr (IsReferenceField<V>::value) {
+            return true;
+        } else if constexpr (IsDescribed<V>::value && !std::is_base_of_v<Behaviour, V>) {
+            for (const FieldInfo& field : DescribeFields<V>()) {
+                if (field.required) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+template <class T>
+struct ReferenceHolding<std::vector<T>> {
+    static bool Required() { return ReferenceHolding<T>::Required(); }
+};
 
 // Sets the members of `object` named in `description` (a JSON object);
 // fails on a member that is not a field. `skip` names members read elsewhere.
@@ -448,6 +514,9 @@ struct FieldCodec<Ref<T>> {
     {
         out = nullptr;
         if (value.is_null()) {
+            if (!context.NullReferenceAllowed()) {
+                context.Fail("a required reference is null");
+            }
             return;
         }
         if (!value.is_string()) {

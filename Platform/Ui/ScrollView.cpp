@@ -46,8 +46,8 @@ const double kSpeedWindow = 0.1;
 
 void ScrollView::Describe(FieldList<ScrollView>& fields)
 {
-    fields.Field("content", &ScrollView::content)
-        .Field("viewport", &ScrollView::viewport)
+    fields.Field("content", &ScrollView::content, Optional)
+        .Field("viewport", &ScrollView::viewport, Optional)
         .Field("horizontal", &ScrollView::horizontal)
         .Field("vertical", &ScrollView::vertical)
         .Field("movementType", &ScrollView::movementType)

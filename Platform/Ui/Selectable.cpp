@@ -10,7 +10,7 @@ namespace Platform {
 void Selectable::Describe(FieldList<Selectable>& fields)
 {
     fields.Field("interactable", &Selectable::interactable)
-        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("targetGraphic", &Selectable::targetGraphic, Optional)
         .Field("normalColor", &Selectable::normalColor)
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor);

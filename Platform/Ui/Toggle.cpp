@@ -9,9 +9,9 @@ void Toggle::Describe(FieldList<Toggle>& fields)
 {
     fields.Inherit<Selectable>()
         .Field("isOn", &Toggle::isOn)
-        .Field("group", &Toggle::group)
-        .Field("onGraphic", &Toggle::onGraphic)
-        .Field("offGraphic", &Toggle::offGraphic);
+        .Field("group", &Toggle::group, Optional)
+        .Field("onGraphic", &Toggle::onGraphic, Optional)
+        .Field("offGraphic", &Toggle::offGraphic, Optional);
 }
 
 void Toggle::OnEnabled()

@@ -10,14 +10,12 @@ void AdjustPanel::Evaluate()
     if (!AspectRatio::Changed(ratio, prevAspectRatio)) {
         return;
     }
-    if (auto* panel = panel1.Get()) {
-        if (ratio < 1.0) {
-            panel->SetOffsetMin({0.0f, -27.0f});
-            panel->SetOffsetMax({0.0f, -80.0f});
-        } else {
-            panel->SetOffsetMin({0.0f, 50.0f});
-            panel->SetOffsetMax({0.0f, -70.0f});
-        }
+    if (ratio < 1.0) {
+        panel1->SetOffsetMin({0.0f, -27.0f});
+        panel1->SetOffsetMax({0.0f, -80.0f});
+    } else {
+        panel1->SetOffsetMin({0.0f, 50.0f});
+        panel1->SetOffsetMax({0.0f, -70.0f});
     }
     prevAspectRatio = ratio;
 }

@@ -10,18 +10,14 @@ void AvatarCardComponentViewPresenter::Describe(Platform::FieldList<AvatarCardCo
 
 void AvatarCardComponentViewPresenter::OnCreated()
 {
-    if (selectButton) {
-        selectButton->onClick.AddListener([this] { OnSelectButton(); });
-    }
+    selectButton->onClick.AddListener([this] { OnSelectButton(); });
 }
 
 void AvatarCardComponentViewPresenter::Setup(int index, SelectAction select)
 {
     avatarIndex = index;
     onSelect = std::move(select);
-    if (avatarImage) {
-        ProfilePicture::ShowAvatar(*avatarImage, avatarIndex);
-    }
+    ProfilePicture::ShowAvatar(*avatarImage, avatarIndex);
 }
 
 void AvatarCardComponentViewPresenter::OnSelectButton()

@@ -14,22 +14,16 @@ void GameModeSelectItemViewPresenter::Describe(Platform::FieldList<GameModeSelec
 
 void GameModeSelectItemViewPresenter::OnCreated()
 {
-    if (selectButton) {
-        selectButton->onClick.AddListener([this] { OnSelectButton(); });
-    }
+    selectButton->onClick.AddListener([this] { OnSelectButton(); });
 }
 
 void GameModeSelectItemViewPresenter::OnSelectButton()
 {
     Shared::DependencyInjection::InstanceLocator::Bind<GameMode>(gameMode, true);
-    if (gameModeSelectScreen) {
-        gameModeSelectScreen->SetActive(false);
-    }
-    if (levelSelectScreen) {
-        levelSelectScreen->SetActive(true);
-        if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
-            levelSelect->Setup();
-        }
+    gameModeSelectScreen->SetActive(false);
+    levelSelectScreen->SetActive(true);
+    if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
+        levelSelect->Setup();
     }
 }
 

@@ -9,9 +9,7 @@ void InputGuard::Describe(Platform::FieldList<InputGuard>& fields)
 
 void InputGuard::SetCovered(bool covered)
 {
-    if (Platform::SceneObject* object = cover.Get()) {
-        object->SetActive(covered);
-    }
+    cover->SetActive(covered);
 }
 
 void InputGuard::Hold() { BlockFor(holdSeconds, {}); }

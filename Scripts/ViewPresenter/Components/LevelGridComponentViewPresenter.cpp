@@ -29,9 +29,7 @@ GameMode LevelGridComponentViewPresenter::gameMode() { return InstanceLocator::G
 
 void LevelGridComponentViewPresenter::OnCreated()
 {
-    if (Platform::Button* button = levelSelectButton.Get()) {
-        button->onClick.AddListener([this] { OnLevelSelect(); });
-    }
+    levelSelectButton->onClick.AddListener([this] { OnLevelSelect(); });
 }
 
 void LevelGridComponentViewPresenter::OnDisabled()
@@ -43,21 +41,15 @@ void LevelGridComponentViewPresenter::Setup(std::shared_ptr<Level> newLevel, Sel
 {
     level = std::move(newLevel);
     onSelect = std::move(newOnSelect);
-    if (Platform::GroupOpacity* group = canvasGroup.Get()) {
-        group->SetAlpha(1.0f);
+    canvasGroup->SetAlpha(1.0f);
+    std::optional<Platform::PictureResource> picture;
+    auto loader = assetsLoaderService();
+    if (loader && level->ImagePath()) {
+        picture = loader->LoadFromResources<Platform::PictureResource>(
+            ResourcePaths::ChapterPicture(gameMode(), level->Chapter(), *level->ImagePath()));
     }
-    if (Platform::ImageWidget* image = levelImage.Get()) {
-        std::optional<Platform::PictureResource> picture;
-        auto loader = assetsLoaderService();
-        if (loader && level->ImagePath()) {
-            picture = loader->LoadFromResources<Platform::PictureResource>(
-                ResourcePaths::ChapterPicture(gameMode(), level->Chapter(), *level->ImagePath()));
-        }
-        image->SetPicture(picture ? picture->path : std::string());
-    }
-    if (Platform::TextLabel* number = levelNumber.Get()) {
-        number->SetText(std::to_string(level->Number()));
-    }
+    levelImage->SetPicture(picture ? picture->path : std::string());
+    levelNumber->SetText(std::to_string(level->Number()));
     RefreshProgress();
     EventDispatcher<OnLevelPassedDispatcheable>::Subscribe(this, &LevelGridComponentViewPresenter::OnLevelPassed);
 }
@@ -70,14 +62,10 @@ void LevelGridComponentViewPresenter::RefreshProgress()
     const int possible = level->GetAmountStars();
     const int earned = level->Progress();
     for (std::size_t i = 0; i < emptyStars.size(); ++i) {
-        if (Platform::SceneObject* slot = emptyStars[i].Get()) {
-            slot->SetActive(static_cast<int>(i) < possible);
-        }
+        emptyStars[i]->SetActive(static_cast<int>(i) < possible);
     }
     for (std::size_t i = 0; i < fullStars.size(); ++i) {
-        if (Platform::SceneObject* star = fullStars[i].Get()) {
-            star->SetActive(static_cast<int>(i) < earned);
-        }
+        fullStars[i]->SetActive(static_cast<int>(i) < earned);
     }
 }
 
@@ -94,9 +82,7 @@ void LevelGridComponentViewPresenter::OnLevelPassed(const OnLevelPassedDispatche
     if (!level || !button || level->Number() != event.Value + 1 || button->InteractableSelf()) {
         return;
     }
-    if (Platform::GroupOpacity* group = canvasGroup.Get()) {
-        group->SetAlpha(1.0f);
-    }
+    canvasGroup->SetAlpha(1.0f);
     button->SetInteractable(true);
 }
 

@@ -16,10 +16,8 @@ void LevelSelectTabComponentViewPresenter::Describe(Platform::FieldList<LevelSel
 
 void LevelSelectTabComponentViewPresenter::OnCreated()
 {
-    if (Platform::Toggle* toggle = selectToggle.Get()) {
-        toggle->onValueChanged.AddListener([this](bool selected) { OnSelect(selected); });
-        ShowSelected(toggle->IsOn());
-    }
+    selectToggle->onValueChanged.AddListener([this](bool selected) { OnSelect(selected); });
+    ShowSelected(selectToggle->IsOn());
 }
 
 void LevelSelectTabComponentViewPresenter::Setup(std::int32_t number, SelectAction action)
@@ -34,15 +32,9 @@ void LevelSelectTabComponentViewPresenter::Setup(std::int32_t number, SelectActi
     } else {
         label = Platform::Localization::Format(std::string(LocalizationTerms::CHAPTER_TAB), chapterNumber);
     }
-    if (Platform::TextLabel* text = chapterNumberText.Get()) {
-        text->SetText(label);
-    }
-    if (Platform::TextLabel* text = chapterNumberSelectedText.Get()) {
-        text->SetText(label);
-    }
-    if (Platform::Toggle* toggle = selectToggle.Get()) {
-        ShowSelected(toggle->IsOn());
-    }
+    chapterNumberText->SetText(label);
+    chapterNumberSelectedText->SetText(label);
+    ShowSelected(selectToggle->IsOn());
 }
 
 void LevelSelectTabComponentViewPresenter::Select()
@@ -67,12 +59,8 @@ void LevelSelectTabComponentViewPresenter::OnSelect(bool selected)
 
 void LevelSelectTabComponentViewPresenter::ShowSelected(bool selected)
 {
-    if (Platform::TextLabel* text = chapterNumberText.Get()) {
-        text->SetShown(!selected);
-    }
-    if (Platform::TextLabel* text = chapterNumberSelectedText.Get()) {
-        text->SetShown(selected);
-    }
+    chapterNumberText->SetShown(!selected);
+    chapterNumberSelectedText->SetShown(selected);
 }
 
 STORY_COMPONENT(LevelSelectTabComponentViewPresenter, "LevelSelectTabComponentViewPresenter")

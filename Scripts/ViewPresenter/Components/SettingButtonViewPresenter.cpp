@@ -10,14 +10,12 @@ void SettingButtonViewPresenter::Describe(Platform::FieldList<SettingButtonViewP
 void SettingButtonViewPresenter::OnCreated()
 {
     Platform::Ref<SettingButtonViewPresenter> self(this);
-    if (button) {
-        button->onClick.AddListener([self] {
-            if (self) {
-                self->StepSetting();
-                self->Refresh();
-            }
-        });
-    }
+    button->onClick.AddListener([self] {
+        if (self) {
+            self->StepSetting();
+            self->Refresh();
+        }
+    });
     languageListener = Platform::Localization::AddLanguageChangedListener([self] {
         if (self && self->IsActiveAndEnabled()) {
             self->Refresh();

@@ -7,9 +7,7 @@ void StarComponentViewPresenter::Describe(Platform::FieldList<StarComponentViewP
 
 void StarComponentViewPresenter::Setup(bool isFull)
 {
-    if (Platform::SceneObject* star = fullStar.Get()) {
-        star->SetActive(isFull);
-    }
+    fullStar->SetActive(isFull);
 }
 
 bool StarComponentViewPresenter::IsFull() const

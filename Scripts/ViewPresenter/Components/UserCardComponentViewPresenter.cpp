@@ -12,9 +12,7 @@ void UserCardComponentViewPresenter::Describe(Platform::FieldList<UserCardCompon
 
 void UserCardComponentViewPresenter::OnCreated()
 {
-    if (selectButton) {
-        selectButton->onClick.AddListener([this] { OnSelectButton(); });
-    }
+    selectButton->onClick.AddListener([this] { OnSelectButton(); });
 }
 
 void UserCardComponentViewPresenter::Setup(std::shared_ptr<User> chosen, SelectAction select)
@@ -24,12 +22,8 @@ void UserCardComponentViewPresenter::Setup(std::shared_ptr<User> chosen, SelectA
     if (!user) {
         return;
     }
-    if (nameText) {
-        nameText->SetText(user->Name);
-    }
-    if (userImage) {
-        ProfilePicture::Show(*userImage, *user, defaultUserImage);
-    }
+    nameText->SetText(user->Name);
+    ProfilePicture::Show(*userImage, *user, defaultUserImage);
 }
 
 void UserCardComponentViewPresenter::OnSelectButton()

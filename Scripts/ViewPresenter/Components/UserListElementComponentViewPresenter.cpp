@@ -11,12 +11,8 @@ void UserListElementComponentViewPresenter::Describe(Platform::FieldList<UserLis
 
 void UserListElementComponentViewPresenter::OnCreated()
 {
-    if (selectButton) {
-        selectButton->onClick.AddListener([this] { OnSelectButton(); });
-    }
-    if (removeButton) {
-        removeButton->onClick.AddListener([this] { OnRemoveButton(); });
-    }
+    selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    removeButton->onClick.AddListener([this] { OnRemoveButton(); });
 }
 
 void UserListElementComponentViewPresenter::Setup(std::shared_ptr<User> shown, RowAction select, RowAction remove)
@@ -38,16 +34,12 @@ void UserListElementComponentViewPresenter::RefreshName()
 void UserListElementComponentViewPresenter::ToggleSelection(bool selected)
 {
     ShowRemoveButton(selected);
-    if (nameText) {
-        nameText->SetStyle(selected ? Platform::FontStyle::Bold : Platform::FontStyle::Normal);
-    }
+    nameText->SetStyle(selected ? Platform::FontStyle::Bold : Platform::FontStyle::Normal);
 }
 
 void UserListElementComponentViewPresenter::ShowRemoveButton(bool shown)
 {
-    if (removeButton) {
-        removeButton->Owner().SetActive(shown);
-    }
+    removeButton->Owner().SetActive(shown);
 }
 
 void UserListElementComponentViewPresenter::OnSelectButton()

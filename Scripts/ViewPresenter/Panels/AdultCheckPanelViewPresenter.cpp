@@ -41,15 +41,9 @@ void AdultCheckPanelViewPresenter::Describe(Platform::FieldList<AdultCheckPanelV
 void AdultCheckPanelViewPresenter::OnCreated()
 {
     InstanceLocator::Bind<AdultCheckPanelViewPresenter>(this);
-    if (grayOverlayButton) {
-        grayOverlayButton->onClick.AddListener([this] { OnCancelButton(); });
-    }
-    if (cancelButton) {
-        cancelButton->onClick.AddListener([this] { OnCancelButton(); });
-    }
-    if (respondButton) {
-        respondButton->onClick.AddListener([this] { OnRespondButton(); });
-    }
+    grayOverlayButton->onClick.AddListener([this] { OnCancelButton(); });
+    cancelButton->onClick.AddListener([this] { OnCancelButton(); });
+    respondButton->onClick.AddListener([this] { OnRespondButton(); });
 }
 
 void AdultCheckPanelViewPresenter::ShowAdultCheck(Action success, Action failure)
@@ -58,19 +52,11 @@ void AdultCheckPanelViewPresenter::ShowAdultCheck(Action success, Action failure
     onFailure = std::move(failure);
     firstNumber = Platform::Random::Range(MIN_NUMBER, MAX_NUMBER_EXCLUDED);
     secondNumber = Platform::Random::Range(MIN_NUMBER, MAX_NUMBER_EXCLUDED);
-    if (closeBackground) {
-        closeBackground->SetActive(true);
-    }
-    if (panelRoot) {
-        panelRoot->SetActive(true);
-    }
-    if (grayOverlayButton) {
-        grayOverlayButton->Owner().SetActive(true);
-    }
-    if (descriptionText) {
-        descriptionText->SetText(Platform::Localization::Format(std::string(LocalizationTerms::ADULT_CHECK_DESCRIPTION),
-                                                                firstNumber, secondNumber));
-    }
+    closeBackground->SetActive(true);
+    panelRoot->SetActive(true);
+    grayOverlayButton->Owner().SetActive(true);
+    descriptionText->SetText(Platform::Localization::Format(std::string(LocalizationTerms::ADULT_CHECK_DESCRIPTION),
+                                                            firstNumber, secondNumber));
 }
 
 std::optional<std::int32_t> AdultCheckPanelViewPresenter::ParseAnswer(const std::string& text)
@@ -140,20 +126,12 @@ void AdultCheckPanelViewPresenter::OnCancelButton()
 
 void AdultCheckPanelViewPresenter::Close()
 {
-    if (closeBackground) {
-        closeBackground->SetActive(false);
-    }
-    if (panelRoot) {
-        panelRoot->SetActive(false);
-    }
-    if (grayOverlayButton) {
-        grayOverlayButton->Owner().SetActive(false);
-    }
+    closeBackground->SetActive(false);
+    panelRoot->SetActive(false);
+    grayOverlayButton->Owner().SetActive(false);
     onSuccess = nullptr;
     onFailure = nullptr;
-    if (responseInputField) {
-        responseInputField->SetText("");
-    }
+    responseInputField->SetText("");
 }
 
 STORY_COMPONENT(AdultCheckPanelViewPresenter, "AdultCheckPanelViewPresenter")

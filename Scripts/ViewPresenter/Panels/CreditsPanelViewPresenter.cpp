@@ -26,23 +26,15 @@ void CreditsPanelViewPresenter::Describe(Platform::FieldList<CreditsPanelViewPre
 
 void CreditsPanelViewPresenter::OnCreated()
 {
-    if (grayOverlayButton) {
-        grayOverlayButton->onClick.AddListener([this] { OnClose(); });
-    }
-    if (closeButton) {
-        closeButton->onClick.AddListener([this] { OnClose(); });
-    }
+    grayOverlayButton->onClick.AddListener([this] { OnClose(); });
+    closeButton->onClick.AddListener([this] { OnClose(); });
 }
 
 void CreditsPanelViewPresenter::OnEnabled()
 {
-    if (creditsText) {
-        creditsText->SetText(CreditsText());
-    }
-    if (scrollView) {
-        scrollView->SetVerticalNormalizedPosition(1.0f);
-        scrollView->StopMovement();
-    }
+    creditsText->SetText(CreditsText());
+    scrollView->SetVerticalNormalizedPosition(1.0f);
+    scrollView->StopMovement();
 }
 
 void CreditsPanelViewPresenter::OnClose() { Owner().SetActive(false); }

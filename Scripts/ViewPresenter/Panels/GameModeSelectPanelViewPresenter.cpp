@@ -15,32 +15,24 @@ void GameModeSelectPanelViewPresenter::Describe(Platform::FieldList<GameModeSele
 
 void GameModeSelectPanelViewPresenter::OnCreated()
 {
-    if (grayOverlayButton) {
-        grayOverlayButton->onClick.AddListener([this] { OnBackButton(); });
-    }
-    if (backButton) {
-        backButton->onClick.AddListener([this] { OnBackButton(); });
-    }
+    grayOverlayButton->onClick.AddListener([this] { OnBackButton(); });
+    backButton->onClick.AddListener([this] { OnBackButton(); });
 }
 
 void GameModeSelectPanelViewPresenter::Show()
 {
     // The screen starts hidden, and an animation only plays on a shown object.
     Owner().SetActive(true);
-    if (animationController) {
-        animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-        animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    }
+    animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+    animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
     inputGuard->Hold();
 }
 
 void GameModeSelectPanelViewPresenter::OnBackButton()
 {
     inputGuard->Block();
-    if (animationController) {
-        animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-        animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-    }
+    animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
 }
 
 void GameModeSelectPanelViewPresenter::Disable() { Owner().SetActive(false); }

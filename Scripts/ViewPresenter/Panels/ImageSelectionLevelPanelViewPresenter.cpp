@@ -39,11 +39,9 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
     }
     onLevelFinished = std::move(finished);
     amountStars = level->GetAmountStars();
-    if (Platform::TextLabel* text = storyText.Get()) {
-        text->SetText(level->Story());
-        if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
-            reader->ReadIfAutomatic(*text);
-        }
+    storyText->SetText(level->Story());
+    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+        reader->ReadIfAutomatic(*storyText.Get());
     }
     // The buttons stay where they are; only which one gets which picture changes.
     ListExtensions::Shuffle(imageSelectionOptions);

@@ -17,9 +17,7 @@ void LanguageSelectPanelViewPresenter::Describe(Platform::FieldList<LanguageSele
 
 void LanguageSelectPanelViewPresenter::OnCreated()
 {
-    if (grayOverlayButton) {
-        grayOverlayButton->onClick.AddListener([this] { OnClose(); });
-    }
+    grayOverlayButton->onClick.AddListener([this] { OnClose(); });
     const std::pair<Platform::Ref<Platform::Button>*, const std::string*> buttons[] = {
         {&espanolButton, &Constants::LANGUAGE_ESPANOL}, {&englishButton, &Constants::LANGUAGE_ENGLISH},
         {&germanButton, &Constants::LANGUAGE_GERMAN},   {&italianButton, &Constants::LANGUAGE_ITALIAN},

@@ -28,15 +28,9 @@ GameMode LevelFinishPanelViewPresenter::gameMode() { return Shared::DependencyIn
 
 void LevelFinishPanelViewPresenter::OnCreated()
 {
-    if (Platform::Button* button = restartButton.Get()) {
-        button->onClick.AddListener([this] { OnRestartButton(); });
-    }
-    if (Platform::Button* button = levelSelectButton.Get()) {
-        button->onClick.AddListener([this] { OnLevelSelectButton(); });
-    }
-    if (Platform::Button* button = nextButton.Get()) {
-        button->onClick.AddListener([this] { OnNextButton(); });
-    }
+    restartButton->onClick.AddListener([this] { OnRestartButton(); });
+    levelSelectButton->onClick.AddListener([this] { OnLevelSelectButton(); });
+    nextButton->onClick.AddListener([this] { OnNextButton(); });
 }
 
 Platform::ImageWidget* LevelFinishPanelViewPresenter::ShowKidImage(GameMode mode)
@@ -62,39 +56,27 @@ void LevelFinishPanelViewPresenter::Setup(int maxAmountStars, int obtainedStars,
     onNext = std::move(next);
     // The tap that ended the level (or its double) must not land on the card's buttons.
     inputGuard->Hold();
-    if (Platform::SceneObject* root = panel.Get()) {
-        root->SetActive(true);
-    }
-    if (Platform::AnimationController* animator = panelAnimator.Get()) {
-        animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    }
+    panel->SetActive(true);
+    panelAnimator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
     const GameMode mode = gameMode();
     Platform::ImageWidget* kid = ShowKidImage(mode);
 
-    if (Platform::Button* button = nextButton.Get()) {
-        button->SetInteractable(canGoToNextLevel);
-        if (Platform::Graphic* image = button->TargetGraphic()) {
-            image->SetColor(canGoToNextLevel ? Platform::Color{1.0f, 1.0f, 1.0f, 1.0f} : NON_INTERACTABLE_COLOR);
-        }
+    nextButton->SetInteractable(canGoToNextLevel);
+    if (Platform::Graphic* image = nextButton->TargetGraphic()) {
+        image->SetColor(canGoToNextLevel ? Platform::Color{1.0f, 1.0f, 1.0f, 1.0f} : NON_INTERACTABLE_COLOR);
     }
 
     for (auto& slot : starSlots) {
-        if (slot) {
-            slot->SetActive(false);
-        }
+        slot->SetActive(false);
     }
     const int slotCount = static_cast<int>(starSlots.size());
     auto showStar = [this, slotCount](int slot, bool full) {
         if (slot < 0 || slot >= slotCount) {
             return;
         }
-        if (Platform::SceneObject* place = starSlots[static_cast<std::size_t>(slot)].Get()) {
-            place->SetActive(true);
-        }
+        starSlots[static_cast<std::size_t>(slot)]->SetActive(true);
         if (static_cast<std::size_t>(slot) < starComponentViewPresenters.size()) {
-            if (StarComponentViewPresenter* star = starComponentViewPresenters[static_cast<std::size_t>(slot)].Get()) {
-                star->Setup(full);
-            }
+            starComponentViewPresenters[static_cast<std::size_t>(slot)]->Setup(full);
         }
     };
     if (maxAmountStars % 2 != 0) {
@@ -136,19 +118,15 @@ void LevelFinishPanelViewPresenter::Setup(int maxAmountStars, int obtainedStars,
 
 void LevelFinishPanelViewPresenter::Disable()
 {
-    if (Platform::SceneObject* root = panel.Get()) {
-        root->SetActive(false);
-    }
+    panel->SetActive(false);
     Owner().SetActive(false);
 }
 
 void LevelFinishPanelViewPresenter::OnClose()
 {
     inputGuard->Block();
-    if (Platform::AnimationController* animator = panelAnimator.Get()) {
-        animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-        animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-    }
+    panelAnimator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    panelAnimator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
 }
 
 void LevelFinishPanelViewPresenter::OnRestartButton()

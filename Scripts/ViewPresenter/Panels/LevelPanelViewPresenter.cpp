@@ -21,7 +21,7 @@ using Shared::DependencyInjection::InstanceLocator;
 void LevelPanelViewPresenter::Describe(Platform::FieldList<LevelPanelViewPresenter>& fields)
 {
     fields.Field("panel", &LevelPanelViewPresenter::panel)
-        .Field("panelAnimator", &LevelPanelViewPresenter::panelAnimator)
+        .Field("panelAnimator", &LevelPanelViewPresenter::panelAnimator, Platform::Optional)
         .Field("backButton", &LevelPanelViewPresenter::backButton)
         .Field("inputGuard", &LevelPanelViewPresenter::inputGuard)
         .Field("starComponentViewPresenters", &LevelPanelViewPresenter::starComponentViewPresenters)
@@ -42,9 +42,7 @@ std::shared_ptr<User> LevelPanelViewPresenter::user() { return InstanceLocator::
 
 void LevelPanelViewPresenter::OnCreated()
 {
-    if (Platform::Button* button = backButton.Get()) {
-        button->onClick.AddListener([this] { OnBackButton(); });
-    }
+    backButton->onClick.AddListener([this] { OnBackButton(); });
 }
 
 std::string LevelPanelViewPresenter::ChapterAssetsPrefixPath() const
@@ -59,9 +57,7 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
     level = std::move(newLevel);
     onLevelComplete = std::move(newOnLevelComplete);
     if (triggerAnimation) {
-        if (Platform::SceneObject* root = panel.Get()) {
-            root->SetActive(true);
-        }
+        panel->SetActive(true);
         if (Platform::AnimationController* animator = panelAnimator.Get()) {
             animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
         }
@@ -76,31 +72,24 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
     const bool questions = level->Type() == LevelType::Questions;
     const int stars = std::min<int>(level->GetAmountStars(), static_cast<int>(starComponentViewPresenters.size()));
     for (int i = 0; i < stars; ++i) {
-        if (StarComponentViewPresenter* star = starComponentViewPresenters[static_cast<std::size_t>(i)].Get()) {
-            star->Owner().SetActive(questions);
-            star->Setup(false);
-        }
+        StarComponentViewPresenter& star = *starComponentViewPresenters[static_cast<std::size_t>(i)];
+        star.Owner().SetActive(questions);
+        star.Setup(false);
     }
     const std::string path = ChapterAssetsPrefixPath();
     auto finished = [this](int amountStars) { OnLevelFinished(amountStars); };
     switch (level->Type()) {
     case LevelType::Questions:
-        if (QuestionsLevelPanelViewPresenter* hosted = questionsLevelPanelViewPresenter.Get()) {
-            hosted->Owner().SetActive(true);
-            hosted->Setup(level, finished, [this](int amountStars) { OnQuestionAnswer(amountStars); }, path);
-        }
+        questionsLevelPanelViewPresenter->Owner().SetActive(true);
+        questionsLevelPanelViewPresenter->Setup(level, finished, [this](int amountStars) { OnQuestionAnswer(amountStars); }, path);
         break;
     case LevelType::TextSelection:
-        if (TextSelectionLevelPanelViewPresenter* hosted = textSelectionLevelPanelViewPresenter.Get()) {
-            hosted->Owner().SetActive(true);
-            hosted->Setup(level, finished, path);
-        }
+        textSelectionLevelPanelViewPresenter->Owner().SetActive(true);
+        textSelectionLevelPanelViewPresenter->Setup(level, finished, path);
         break;
     case LevelType::ImageSelection:
-        if (ImageSelectionLevelPanelViewPresenter* hosted = imageSelectionLevelPanelViewPresenter.Get()) {
-            hosted->Owner().SetActive(true);
-            hosted->Setup(level, finished, path);
-        }
+        imageSelectionLevelPanelViewPresenter->Owner().SetActive(true);
+        imageSelectionLevelPanelViewPresenter->Setup(level, finished, path);
         break;
     default:
         Platform::Log::Error(fmt::format("Level number {0} type not supported. Type: {1}", level->Number(),
@@ -115,32 +104,20 @@ void LevelPanelViewPresenter::Clean()
         reader->Stop();
     }
     for (auto& star : starComponentViewPresenters) {
-        if (star) {
-            star->Setup(false);
-            star->Owner().SetActive(false);
-        }
+        star->Setup(false);
+        star->Owner().SetActive(false);
     }
-    if (auto* hosted = imageSelectionLevelPanelViewPresenter.Get()) {
-        hosted->Owner().SetActive(false);
-    }
-    if (auto* hosted = textSelectionLevelPanelViewPresenter.Get()) {
-        hosted->Owner().SetActive(false);
-    }
-    if (auto* hosted = questionsLevelPanelViewPresenter.Get()) {
-        hosted->Owner().SetActive(false);
-    }
-    if (auto* finish = levelFinishPanelViewPresenter.Get()) {
-        finish->Owner().SetActive(false);
-    }
+    imageSelectionLevelPanelViewPresenter->Owner().SetActive(false);
+    textSelectionLevelPanelViewPresenter->Owner().SetActive(false);
+    questionsLevelPanelViewPresenter->Owner().SetActive(false);
+    levelFinishPanelViewPresenter->Owner().SetActive(false);
 }
 
 void LevelPanelViewPresenter::OnQuestionAnswer(int amountStars)
 {
     const int count = std::min<int>(amountStars, static_cast<int>(starComponentViewPresenters.size()));
     for (int i = 0; i < count; ++i) {
-        if (StarComponentViewPresenter* star = starComponentViewPresenters[static_cast<std::size_t>(i)].Get()) {
-            star->Setup(true);
-        }
+        starComponentViewPresenters[static_cast<std::size_t>(i)]->Setup(true);
     }
 }
 
@@ -176,9 +153,6 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
     }
 
     LevelFinishPanelViewPresenter* finish = levelFinishPanelViewPresenter.Get();
-    if (!finish) {
-        return;
-    }
     finish->Owner().SetActive(true);
     const bool canGoToNextLevel = chapter->GetNextLevel(*level) != nullptr && std::max(amountStars, previousStars) > 0;
     finish->Setup(level->GetAmountStars(), amountStars, canGoToNextLevel, [this] { OnRestartLevel(); },
@@ -227,9 +201,7 @@ void LevelPanelViewPresenter::Close()
 void LevelPanelViewPresenter::Disable()
 {
     Clean();
-    if (Platform::SceneObject* root = panel.Get()) {
-        root->SetActive(false);
-    }
+    panel->SetActive(false);
     Owner().SetActive(false);
 }
 

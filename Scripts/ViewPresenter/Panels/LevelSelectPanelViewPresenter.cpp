@@ -45,9 +45,7 @@ void LevelSelectPanelViewPresenter::OnCreated()
 {
     levelGridComponentViewPresenters.clear();
     levelSelectTabComponentViewPresenters.clear();
-    if (Platform::Button* button = backButton.Get()) {
-        button->onClick.AddListener([this] { OnBackButton(); });
-    }
+    backButton->onClick.AddListener([this] { OnBackButton(); });
 }
 
 void LevelSelectPanelViewPresenter::Setup()
@@ -56,12 +54,8 @@ void LevelSelectPanelViewPresenter::Setup()
     // the previous collection's tabs and cards go back to their pools first.
     ReleaseTabsAndCards();
     levelSelectTabComponentIndex = -1;
-    if (Platform::SceneObject* root = panel.Get()) {
-        root->SetActive(true);
-    }
-    if (Platform::AnimationController* animator = panelAnimator.Get()) {
-        animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    }
+    panel->SetActive(true);
+    panelAnimator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
     inputGuard->Hold();
     gameModePicture->Show(gameMode());
 
@@ -98,9 +92,7 @@ void LevelSelectPanelViewPresenter::Setup()
 
 void LevelSelectPanelViewPresenter::ShowNoChapters(bool shown)
 {
-    if (Platform::SceneObject* message = noChapters.Get()) {
-        message->SetActive(shown);
-    }
+    noChapters->SetActive(shown);
 }
 
 std::string LevelSelectPanelViewPresenter::GetLevelSelectTabComponentId()
@@ -202,10 +194,8 @@ void LevelSelectPanelViewPresenter::Clean()
         }
     }
     levelGridComponentViewPresenters.clear();
-    if (Platform::ScrollView* scroll = levelsGridScrollView.Get()) {
-        scroll->SetVerticalNormalizedPosition(1.0f);
-        scroll->SetVelocity({0.0f, 0.0f});
-    }
+    levelsGridScrollView->SetVerticalNormalizedPosition(1.0f);
+    levelsGridScrollView->SetVelocity({0.0f, 0.0f});
 }
 
 LevelGridComponentViewPresenter* LevelSelectPanelViewPresenter::CardOf(const Level& level) const
@@ -261,20 +251,14 @@ void LevelSelectPanelViewPresenter::OnBackButton()
 {
     // A card touched while the screen closes must not open a level over the menu.
     inputGuard->Block();
-    if (Platform::AnimationController* animator = panelAnimator.Get()) {
-        animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-        animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-    } else {
-        Disable();
-    }
+    panelAnimator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    panelAnimator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
 }
 
 void LevelSelectPanelViewPresenter::Disable()
 {
     ReleaseTabsAndCards();
-    if (Platform::SceneObject* root = panel.Get()) {
-        root->SetActive(false);
-    }
+    panel->SetActive(false);
     Owner().SetActive(false);
 }
 

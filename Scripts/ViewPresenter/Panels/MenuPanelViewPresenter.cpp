@@ -52,13 +52,9 @@ void MenuPanelViewPresenter::OnCreated()
     SetShown(bibleIllustration, true);
     SetShown(generalTexts, false);
     SetShown(bibleTexts, true);
-    if (optionsButton) {
-        optionsButton->onClick.AddListener([this] { OnOptionsButton(); });
-    }
-    if (addUsersIndication) {
-        if (auto* hintButton = addUsersIndication->GetComponentInChildren<Platform::Button>(true)) {
-            hintButton->onClick.AddListener([this] { OnAddUsersIndication(); });
-        }
+    optionsButton->onClick.AddListener([this] { OnOptionsButton(); });
+    if (auto* hintButton = addUsersIndication->GetComponentInChildren<Platform::Button>(true)) {
+        hintButton->onClick.AddListener([this] { OnAddUsersIndication(); });
     }
 }
 
@@ -169,11 +165,9 @@ void MenuPanelViewPresenter::OnUserSelect(const std::shared_ptr<User>& user)
 {
     UserProfiles::Choose(user);
     InstanceLocator::Bind<GameMode>(GameMode::Bible, true);
-    if (levelSelectScreen) {
-        levelSelectScreen->SetActive(true);
-        if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
-            levelSelect->Setup();
-        }
+    levelSelectScreen->SetActive(true);
+    if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
+        levelSelect->Setup();
     }
 }
 

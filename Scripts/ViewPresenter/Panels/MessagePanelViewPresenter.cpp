@@ -59,15 +59,9 @@ void MessagePanelViewPresenter::Describe(Platform::FieldList<MessagePanelViewPre
 void MessagePanelViewPresenter::OnCreated()
 {
     Shared::DependencyInjection::InstanceLocator::Bind<MessagePanelViewPresenter>(this);
-    if (okButton) {
-        okButton->onClick.AddListener([this] { OnOkButton(); });
-    }
-    if (acceptButton) {
-        acceptButton->onClick.AddListener([this] { OnAcceptButton(); });
-    }
-    if (cancelButton) {
-        cancelButton->onClick.AddListener([this] { OnCancelButton(); });
-    }
+    okButton->onClick.AddListener([this] { OnOkButton(); });
+    acceptButton->onClick.AddListener([this] { OnAcceptButton(); });
+    cancelButton->onClick.AddListener([this] { OnCancelButton(); });
 }
 
 void MessagePanelViewPresenter::ShowMessage(const std::string& title, const std::string& description, Action onButton)

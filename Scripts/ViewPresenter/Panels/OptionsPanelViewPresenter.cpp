@@ -84,9 +84,7 @@ void OptionsPanelViewPresenter::OnCreated()
     OnClick(backButton, this, &OptionsPanelViewPresenter::OnBackButton);
     OnClick(addUserButton, this, &OptionsPanelViewPresenter::OnAddUserButton);
     OnClick(userImageButton, this, &OptionsPanelViewPresenter::OnUserImageButton);
-    if (userNameInputField) {
-        userNameInputField->onEndEdit.AddListener([this](const std::string& text) { OnUserNameEdit(text); });
-    }
+    userNameInputField->onEndEdit.AddListener([this](const std::string& text) { OnUserNameEdit(text); });
     OnClick(languageButton, this, &OptionsPanelViewPresenter::OnLanguageButton);
     OnClick(rateButton, this, &OptionsPanelViewPresenter::OnRateButton);
     OnClick(crossPromotionButton, this, &OptionsPanelViewPresenter::OnCrossPromotionButton);
@@ -107,9 +105,7 @@ void OptionsPanelViewPresenter::OnEnabled()
             }
         }
     }
-    if (emptyUserListElement) {
-        emptyUserListElement->SetAsLastSibling();
-    }
+    emptyUserListElement->SetAsLastSibling();
 }
 
 void OptionsPanelViewPresenter::OnDisabled()
@@ -151,13 +147,9 @@ void OptionsPanelViewPresenter::OnUserSelect(Row& row)
     }
     if (selectedUser) {
         ShowUserImage(*selectedUser);
-        if (userNameInputField) {
-            userNameInputField->SetText(selectedUser->Name);
-        }
+        userNameInputField->SetText(selectedUser->Name);
     }
-    if (userReaderNoText) {
-        userReaderNoText->SetText(Shared::Extensions::IntExtensions::ToFixedLengthString(IndexOf(selectedUser) + 1, 3, '0'));
-    }
+    userReaderNoText->SetText(Shared::Extensions::IntExtensions::ToFixedLengthString(IndexOf(selectedUser) + 1, 3, '0'));
     row.ToggleSelection(true);
     selectedUserListElementComponentViewPresenter = &row;
 }
@@ -178,9 +170,7 @@ void OptionsPanelViewPresenter::OnAddUserButton()
     }
     SetHintShown(false);
     Row* row = AddRow(user);
-    if (emptyUserListElement) {
-        emptyUserListElement->SetAsLastSibling();
-    }
+    emptyUserListElement->SetAsLastSibling();
     if (row) {
         OnUserSelect(*row);
     }
@@ -256,7 +246,7 @@ void OptionsPanelViewPresenter::OnUserNameEdit(const std::string& userName)
 
 void OptionsPanelViewPresenter::OnUserImageButton()
 {
-    if (!HasSelectedUser() || !userImagePanelViewPresenter) {
+    if (!HasSelectedUser()) {
         return;
     }
     userImagePanelViewPresenter->Owner().SetActive(true);
@@ -281,34 +271,26 @@ void OptionsPanelViewPresenter::OnUserImageChange(const std::shared_ptr<User>& u
 
 void OptionsPanelViewPresenter::OnBackButton()
 {
-    if (menuScreen) {
-        menuScreen->SetActive(true);
-    }
+    menuScreen->SetActive(true);
     Owner().SetActive(false);
 }
 
 void OptionsPanelViewPresenter::OnLanguageButton()
 {
-    if (languagePanel) {
-        languagePanel->SetActive(true);
-    }
+    languagePanel->SetActive(true);
 }
 
 void OptionsPanelViewPresenter::OnRateButton()
 {
-    if (rateAppPanelViewPresenter) {
-        rateAppPanelViewPresenter->Owner().SetActive(true);
-        rateAppPanelViewPresenter->Setup();
-    }
+    rateAppPanelViewPresenter->Owner().SetActive(true);
+    rateAppPanelViewPresenter->Setup();
 }
 
 void OptionsPanelViewPresenter::OnCrossPromotionButton() { Platform::Application::OpenUrl(AppSettings::Text("APPS_PAGE_URL")); }
 
 void OptionsPanelViewPresenter::OnCreditsButton()
 {
-    if (creditsPanel) {
-        creditsPanel->SetActive(true);
-    }
+    creditsPanel->SetActive(true);
 }
 
 // The progress of the reader whose card is shown.
@@ -323,9 +305,7 @@ bool OptionsPanelViewPresenter::HasSelectedUser() const { return IndexOf(selecte
 
 void OptionsPanelViewPresenter::SetHintShown(bool shown)
 {
-    if (addUsersIndication) {
-        addUsersIndication->SetActive(shown);
-    }
+    addUsersIndication->SetActive(shown);
 }
 
 STORY_COMPONENT(OptionsPanelViewPresenter, "OptionsPanelViewPresenter")

@@ -50,65 +50,45 @@ void QuestionsLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLe
     onQuestionAnswer = std::move(answered);
     amountStars = level->GetAmountStars();
     questionIndex = 0;
-    if (Platform::ImageWidget* image = storyImage.Get()) {
-        std::optional<Platform::PictureResource> picture;
-        auto loader = assetsLoaderService();
-        if (loader && level->ImagePath()) {
-            picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + *level->ImagePath());
-        }
-        image->SetPicture(picture ? picture->path : std::string());
+    std::optional<Platform::PictureResource> picture;
+    auto loader = assetsLoaderService();
+    if (loader && level->ImagePath()) {
+        picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + *level->ImagePath());
     }
-    if (Platform::TextLabel* title = titleText.Get()) {
-        title->SetText(level->Title());
+    storyImage->SetPicture(picture ? picture->path : std::string());
+    titleText->SetText(level->Title());
+    storyText->SetText(level->Story());
+    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+        reader->ReadIfAutomatic(*storyText.Get());
     }
-    if (Platform::TextLabel* story = storyText.Get()) {
-        story->SetText(level->Story());
-        if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
-            reader->ReadIfAutomatic(*story);
-        }
-    }
-    if (Platform::SceneObject* panel = questionsPanel.Get()) {
-        panel->SetActive(false);
-    }
+    questionsPanel->SetActive(false);
     SetRightPanelBottomInset(0.0f);
-    if (Platform::ScrollView* scroll = storyScroll.Get()) {
-        scroll->SetVerticalNormalizedPosition(1.0f);
-    }
-    if (Platform::Button* done = readingStateDoneButton.Get()) {
-        done->SetInteractable(true);
-        done->onClick.RemoveAllListeners();
-        done->onClick.AddListener([this] { OnDoneButton(); });
-    }
+    storyScroll->SetVerticalNormalizedPosition(1.0f);
+    readingStateDoneButton->SetInteractable(true);
+    readingStateDoneButton->onClick.RemoveAllListeners();
+    readingStateDoneButton->onClick.AddListener([this] { OnDoneButton(); });
 }
 
 void QuestionsLevelPanelViewPresenter::SetRightPanelBottomInset(float inset)
 {
-    if (Platform::LayoutRect* panel = rightPanel.Get()) {
-        Platform::Vec2 offset = panel->OffsetMin();
-        panel->SetOffsetMin({offset.x, inset});
-    }
+    Platform::Vec2 offset = rightPanel->OffsetMin();
+    rightPanel->SetOffsetMin({offset.x, inset});
 }
 
 void QuestionsLevelPanelViewPresenter::OnDoneButton()
 {
     SetRightPanelBottomInset(answeringBottomInset);
-    if (Platform::Button* done = readingStateDoneButton.Get()) {
-        done->SetInteractable(false);
-    }
-    if (Platform::SceneObject* panel = questionsPanel.Get()) {
-        panel->SetActive(true);
-    }
+    readingStateDoneButton->SetInteractable(false);
+    questionsPanel->SetActive(true);
     SetupNextQuestion();
 }
 
 void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
 {
     const LevelQuestion& question = level->Questions().at(static_cast<std::size_t>(questionIndex));
-    if (Platform::TextLabel* text = questionStateQuestionText.Get()) {
-        text->SetText(question.Question());
-        if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
-            reader->ReadIfAutomatic(*text);
-        }
+    questionStateQuestionText->SetText(question.Question());
+    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+        reader->ReadIfAutomatic(*questionStateQuestionText.Get());
     }
     // The buttons stay where they are; only which one gets which answer changes.
     ListExtensions::Shuffle(questionStateTextSelectionOptions);

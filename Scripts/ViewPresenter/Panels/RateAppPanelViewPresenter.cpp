@@ -101,18 +101,10 @@ void RateAppPanelViewPresenter::Describe(Platform::FieldList<RateAppPanelViewPre
 
 void RateAppPanelViewPresenter::OnCreated()
 {
-    if (grayOverlayButton) {
-        grayOverlayButton->onClick.AddListener([this] { OnClose(); });
-    }
-    if (appStoreButton) {
-        appStoreButton->onClick.AddListener([this] { OnAppStoreButton(); });
-    }
-    if (noThanksButton) {
-        noThanksButton->onClick.AddListener([this] { OnClose(); });
-    }
-    if (emailButton) {
-        emailButton->onClick.AddListener([this] { OnEmailButton(); });
-    }
+    grayOverlayButton->onClick.AddListener([this] { OnClose(); });
+    appStoreButton->onClick.AddListener([this] { OnAppStoreButton(); });
+    noThanksButton->onClick.AddListener([this] { OnClose(); });
+    emailButton->onClick.AddListener([this] { OnEmailButton(); });
 }
 
 void RateAppPanelViewPresenter::OnFirstFrame() { reviewManager = ReviewManager::Create(); }

@@ -38,14 +38,12 @@ void TextSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& n
     }
     onLevelFinished = std::move(finished);
     amountStars = level->GetAmountStars();
-    if (Platform::ImageWidget* image = storyImage.Get()) {
-        std::optional<Platform::PictureResource> picture;
-        auto loader = assetsLoaderService();
-        if (loader && level->ImagePath()) {
-            picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + *level->ImagePath());
-        }
-        image->SetPicture(picture ? picture->path : std::string());
+    std::optional<Platform::PictureResource> picture;
+    auto loader = assetsLoaderService();
+    if (loader && level->ImagePath()) {
+        picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + *level->ImagePath());
     }
+    storyImage->SetPicture(picture ? picture->path : std::string());
     // The buttons stay where they are; only which one gets which answer changes.
     ListExtensions::Shuffle(textSelectionOptions);
     const std::vector<std::string>& responses = level->Responses();

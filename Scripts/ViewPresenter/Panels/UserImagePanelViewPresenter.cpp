@@ -90,14 +90,12 @@ void UserImagePanelViewPresenter::Show(std::shared_ptr<User> shown, ChangeAction
     if (user && user->AvatarIndex >= 0) {
         avatarIndex = user->AvatarIndex;
     }
-    if (user && userImage) {
+    if (user) {
         ProfilePicture::Show(*userImage, *user, defaultUserImage);
     }
     SetShown(panelBox, true);
-    if (animationController) {
-        animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-        animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    }
+    animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
+    animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
 }
 
 void UserImagePanelViewPresenter::OnChange()
@@ -114,19 +112,15 @@ void UserImagePanelViewPresenter::OnChange()
             avatarCardComponentViewPresenters.emplace_back(card);
         }
     }
-    if (avatarsContainer) {
-        Platform::Vec3 position = avatarsContainer->Local().position;
-        position.x = 0.0f;
-        avatarsContainer->SetLocalPosition(position);
-    }
+    Platform::Vec3 position = avatarsContainer->Local().position;
+    position.x = 0.0f;
+    avatarsContainer->SetLocalPosition(position);
 }
 
 void UserImagePanelViewPresenter::OnAvatarSelect(int avatar)
 {
     avatarIndex = avatar;
-    if (userImage) {
-        ProfilePicture::ShowAvatar(*userImage, avatarIndex);
-    }
+    ProfilePicture::ShowAvatar(*userImage, avatarIndex);
     OnChangeAvatarClose();
 }
 
@@ -170,9 +164,7 @@ void UserImagePanelViewPresenter::OnSave()
         } else if (imagePath) {
             // A photo chosen here; without one the saved photo stays as it was.
             user->ImagePath = *imagePath;
-            if (userImage) {
-                user->Picture = userImage->Picture();
-            }
+            user->Picture = userImage->Picture();
         }
     }
     if (ChangeAction callback = onUserImageChange) {
@@ -183,10 +175,8 @@ void UserImagePanelViewPresenter::OnSave()
 
 void UserImagePanelViewPresenter::OnClose()
 {
-    if (animationController) {
-        animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-        animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-    }
+    animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
+    animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
 }
 
 void UserImagePanelViewPresenter::Disable()

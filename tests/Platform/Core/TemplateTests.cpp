@@ -52,10 +52,30 @@ public:
             .Field("offset", &Widget::offset)
             .Field("tint", &Widget::tint)
             .Field("numbers", &Widget::numbers)
-            .Field("target", &Widget::target)
-            .Field("partner", &Widget::partner)
+            .Field("target", &Widget::target, Optional)
+            .Field("partner", &Widget::partner, Optional)
             .Field("shapes", &Widget::shapes)
             .Field("spawn", &Widget::spawn);
+    }
+};
+
+// A holder of references it cannot work without, directly and inside a list of records.
+struct Slot {
+    Ref<SceneObject> place;
+    static void Describe(FieldList<Slot>& fields) { fields.Field("place", &Slot::place); }
+};
+class Holder : public Behaviour {
+public:
+    Ref<SceneObject> anchor;
+    std::vector<Slot> slots;
+    std::vector<Ref<SceneObject>> marks;
+    Ref<SceneObject> hint;
+    static void Describe(FieldList<Holder>& fields)
+    {
+        fields.Field("anchor", &Holder::anchor)
+            .Field("slots", &Holder::slots)
+            .Field("marks", &Holder::marks)
+            .Field("hint", &Holder::hint, Optional);
     }
 };
 
@@ -79,6 +99,7 @@ struct Platform::EnumNames<Mood> {
 };
 
 STORY_COMPONENT(Widget, "TestWidget")
+STORY_COMPONENT(Holder, "TestHolder")
 STORY_RECORD(Shape, "TestShape")
 STORY_RECORD(Circle, "TestCircle")
 
@@ -140,6 +161,31 @@ TEST_F(TemplateTest, LoadErrorsNameTheFileAndThePlace)
     };
     for (const Case& item : cases) {
         EXPECT_THAT(LoadFailure(item.json), HasSubstr(item.message)) << item.json;
+    }
+}
+
+TEST_F(TemplateTest, AReferenceIsRequiredUnlessItsFieldIsMarkedOptional)
+{
+    const std::string children = R"("children": [ { "name": "A" } ])";
+    const std::string full = R"("anchor": "A", "slots": [ { "place": "A" } ], "marks": [ "A" ])";
+    struct Case {
+        std::string fields;
+        const char* message;  // nullptr: it loads
+    };
+    const Case cases[] = {
+        {full, nullptr},
+        {full + R"(, "hint": "A")", nullptr},
+        {full + R"(, "hint": null)", nullptr},
+        {R"("slots": [ { "place": "A" } ], "marks": [ "A" ])", "Cards/Broken at /components/0: the reference \"anchor\" is missing"},
+        {R"("anchor": "A", "marks": [ "A" ])", "at /components/0: the reference \"slots\" is missing"},
+        {R"("anchor": "A", "slots": [ { } ], "marks": [ "A" ])", "at /components/0/slots/0: the reference \"place\" is missing"},
+        {R"("anchor": "A", "slots": [ ])", "at /components/0: the reference \"marks\" is missing"},
+        {R"("anchor": null, "slots": [ ], "marks": [ ])", "at /components/0/anchor: a required reference is null"},
+        {R"("anchor": "A", "slots": [ ], "marks": [ "A", null ])", "at /components/0/marks/1: a required reference is null"},
+    };
+    for (const Case& item : cases) {
+        std::string json = "{ " + children + R"(, "components": [ { "type": "TestHolder", )" + item.fields + " } ] }";
+        EXPECT_THAT(LoadFailure(json), HasSubstr(item.message ? item.message : "no error")) << item.fields;
     }
 }
 
