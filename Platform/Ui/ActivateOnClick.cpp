@@ -11,7 +11,7 @@ void ActivateOnClick::OnEnabled()
     if (!button) {
         return;
     }
-    listener = button->onClick.AddListener([this] {
+    listener = button->onClick.Bind(this, [this] {
         SceneObject* shown = target.Get();
         if (!shown) {
             return;

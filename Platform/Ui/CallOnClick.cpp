@@ -9,12 +9,7 @@ namespace Platform {
 void CallOnClick::OnEnabled()
 {
     if (auto* button = Owner().GetComponent<Button>()) {
-        Ref<CallOnClick> self(this);
-        listener = button->onClick.AddListener([self] {
-            if (self) {
-                self->Call();
-            }
-        });
+        listener = button->onClick.Bind(this, &CallOnClick::Call);
     }
 }
 

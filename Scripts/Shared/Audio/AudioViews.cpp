@@ -93,10 +93,9 @@ void TriggerAudioOnClickView::Describe(Platform::FieldList<TriggerAudioOnClickVi
 void TriggerAudioOnClickView::OnCreated()
 {
     if (auto* button = Owner().GetComponent<Platform::Button>()) {
-        Platform::Ref<TriggerAudioOnClickView> self(this);
-        button->onClick.AddListener([self] {
-            if (auto service = audioService(); service && self) {
-                service->TriggerSFX(self->audioId, 1);
+        button->onClick.Bind(this, [this] {
+            if (auto service = audioService()) {
+                service->TriggerSFX(audioId, 1);
             }
         });
     }
@@ -110,10 +109,9 @@ void TriggerAudioOnToggleView::Describe(Platform::FieldList<TriggerAudioOnToggle
 void TriggerAudioOnToggleView::OnCreated()
 {
     if (auto* toggle = Owner().GetComponent<Platform::Toggle>()) {
-        Platform::Ref<TriggerAudioOnToggleView> self(this);
-        toggle->onValueChanged.AddListener([self](bool on) {
-            if (auto service = audioService(); service && self && on) {
-                service->TriggerSFX(self->audioId, 1);
+        toggle->onValueChanged.Bind(this, [this](bool on) {
+            if (auto service = audioService(); service && on) {
+                service->TriggerSFX(audioId, 1);
             }
         });
     }

@@ -10,7 +10,7 @@ void AvatarCardComponentViewPresenter::Describe(Platform::FieldList<AvatarCardCo
 
 void AvatarCardComponentViewPresenter::OnCreated()
 {
-    selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    selectButton->onClick.Bind(this, &AvatarCardComponentViewPresenter::OnSelectButton);
 }
 
 void AvatarCardComponentViewPresenter::Setup(int index, SelectAction select)

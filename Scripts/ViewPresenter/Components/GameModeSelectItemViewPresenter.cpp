@@ -14,7 +14,7 @@ void GameModeSelectItemViewPresenter::Describe(Platform::FieldList<GameModeSelec
 
 void GameModeSelectItemViewPresenter::OnCreated()
 {
-    selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    selectButton->onClick.Bind(this, &GameModeSelectItemViewPresenter::OnSelectButton);
 }
 
 void GameModeSelectItemViewPresenter::OnSelectButton()

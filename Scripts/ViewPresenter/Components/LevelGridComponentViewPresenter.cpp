@@ -29,7 +29,7 @@ GameMode LevelGridComponentViewPresenter::gameMode() { return InstanceLocator::G
 
 void LevelGridComponentViewPresenter::OnCreated()
 {
-    levelSelectButton->onClick.AddListener([this] { OnLevelSelect(); });
+    levelSelectButton->onClick.Bind(this, &LevelGridComponentViewPresenter::OnLevelSelect);
 }
 
 void LevelGridComponentViewPresenter::OnDisabled()

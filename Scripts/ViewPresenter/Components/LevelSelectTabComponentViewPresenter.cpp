@@ -16,7 +16,7 @@ void LevelSelectTabComponentViewPresenter::Describe(Platform::FieldList<LevelSel
 
 void LevelSelectTabComponentViewPresenter::OnCreated()
 {
-    selectToggle->onValueChanged.AddListener([this](bool selected) { OnSelect(selected); });
+    selectToggle->onValueChanged.Bind(this, &LevelSelectTabComponentViewPresenter::OnSelect);
     ShowSelected(selectToggle->IsOn());
 }
 

@@ -10,11 +10,9 @@ void SettingButtonViewPresenter::Describe(Platform::FieldList<SettingButtonViewP
 void SettingButtonViewPresenter::OnCreated()
 {
     Platform::Ref<SettingButtonViewPresenter> self(this);
-    button->onClick.AddListener([self] {
-        if (self) {
-            self->StepSetting();
-            self->Refresh();
-        }
+    button->onClick.Bind(this, [this] {
+        StepSetting();
+        Refresh();
     });
     languageListener = Platform::Localization::AddLanguageChangedListener([self] {
         if (self && self->IsActiveAndEnabled()) {

@@ -18,12 +18,7 @@ void SpeakerButtonViewPresenter::Describe(Platform::FieldList<SpeakerButtonViewP
 
 void SpeakerButtonViewPresenter::OnCreated()
 {
-    Platform::Ref<SpeakerButtonViewPresenter> self(this);
-    button->onClick.AddListener([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    button->onClick.Bind(this, &SpeakerButtonViewPresenter::OnClick);
 }
 
 void SpeakerButtonViewPresenter::Refresh()

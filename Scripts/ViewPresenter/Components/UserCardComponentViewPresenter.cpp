@@ -12,7 +12,7 @@ void UserCardComponentViewPresenter::Describe(Platform::FieldList<UserCardCompon
 
 void UserCardComponentViewPresenter::OnCreated()
 {
-    selectButton->onClick.AddListener([this] { OnSelectButton(); });
+    selectButton->onClick.Bind(this, &UserCardComponentViewPresenter::OnSelectButton);
 }
 
 void UserCardComponentViewPresenter::Setup(std::shared_ptr<User> chosen, SelectAction select)

@@ -11,8 +11,8 @@ void UserListElementComponentViewPresenter::Describe(Platform::FieldList<UserLis
 
 void UserListElementComponentViewPresenter::OnCreated()
 {
-    selectButton->onClick.AddListener([this] { OnSelectButton(); });
-    removeButton->onClick.AddListener([this] { OnRemoveButton(); });
+    selectButton->onClick.Bind(this, &UserListElementComponentViewPresenter::OnSelectButton);
+    removeButton->onClick.Bind(this, &UserListElementComponentViewPresenter::OnRemoveButton);
 }
 
 void UserListElementComponentViewPresenter::Setup(std::shared_ptr<User> shown, RowAction select, RowAction remove)

@@ -41,9 +41,9 @@ void AdultCheckPanelViewPresenter::Describe(Platform::FieldList<AdultCheckPanelV
 void AdultCheckPanelViewPresenter::OnCreated()
 {
     InstanceLocator::Bind<AdultCheckPanelViewPresenter>(this);
-    grayOverlayButton->onClick.AddListener([this] { OnCancelButton(); });
-    cancelButton->onClick.AddListener([this] { OnCancelButton(); });
-    respondButton->onClick.AddListener([this] { OnRespondButton(); });
+    grayOverlayButton->onClick.Bind(this, &AdultCheckPanelViewPresenter::OnCancelButton);
+    cancelButton->onClick.Bind(this, &AdultCheckPanelViewPresenter::OnCancelButton);
+    respondButton->onClick.Bind(this, &AdultCheckPanelViewPresenter::OnRespondButton);
 }
 
 void AdultCheckPanelViewPresenter::ShowAdultCheck(Action success, Action failure)

@@ -26,8 +26,8 @@ void CreditsPanelViewPresenter::Describe(Platform::FieldList<CreditsPanelViewPre
 
 void CreditsPanelViewPresenter::OnCreated()
 {
-    grayOverlayButton->onClick.AddListener([this] { OnClose(); });
-    closeButton->onClick.AddListener([this] { OnClose(); });
+    grayOverlayButton->onClick.Bind(this, &CreditsPanelViewPresenter::OnClose);
+    closeButton->onClick.Bind(this, &CreditsPanelViewPresenter::OnClose);
 }
 
 void CreditsPanelViewPresenter::OnEnabled()

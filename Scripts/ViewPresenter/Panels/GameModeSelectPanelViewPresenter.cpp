@@ -15,8 +15,8 @@ void GameModeSelectPanelViewPresenter::Describe(Platform::FieldList<GameModeSele
 
 void GameModeSelectPanelViewPresenter::OnCreated()
 {
-    grayOverlayButton->onClick.AddListener([this] { OnBackButton(); });
-    backButton->onClick.AddListener([this] { OnBackButton(); });
+    grayOverlayButton->onClick.Bind(this, &GameModeSelectPanelViewPresenter::OnBackButton);
+    backButton->onClick.Bind(this, &GameModeSelectPanelViewPresenter::OnBackButton);
 }
 
 void GameModeSelectPanelViewPresenter::Show()

@@ -63,9 +63,9 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
             button->SetInteractable(true);
             OptionFeedback::Show(option.Animator(), OptionFeedback::RESET_TRIGGER);
             if (i == 0) {
-                button->onClick.AddListener([this, option] { OnCorrectOption(option); });
+                button->onClick.Bind(this, [this, option] { OnCorrectOption(option); });
             } else {
-                button->onClick.AddListener([this, option] { OnIncorrectOption(option); });
+                button->onClick.Bind(this, [this, option] { OnIncorrectOption(option); });
             }
         }
         if (Platform::ImageWidget* image = option.Image()) {

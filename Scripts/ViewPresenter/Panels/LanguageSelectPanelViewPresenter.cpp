@@ -17,7 +17,7 @@ void LanguageSelectPanelViewPresenter::Describe(Platform::FieldList<LanguageSele
 
 void LanguageSelectPanelViewPresenter::OnCreated()
 {
-    grayOverlayButton->onClick.AddListener([this] { OnClose(); });
+    grayOverlayButton->onClick.Bind(this, &LanguageSelectPanelViewPresenter::OnClose);
     const std::pair<Platform::Ref<Platform::Button>*, const std::string*> buttons[] = {
         {&espanolButton, &Constants::LANGUAGE_ESPANOL}, {&englishButton, &Constants::LANGUAGE_ENGLISH},
         {&germanButton, &Constants::LANGUAGE_GERMAN},   {&italianButton, &Constants::LANGUAGE_ITALIAN},
@@ -26,7 +26,7 @@ void LanguageSelectPanelViewPresenter::OnCreated()
     for (auto& [button, language] : buttons) {
         if (*button) {
             // A copy: clang 14 cannot capture a structured binding itself.
-            (*button)->onClick.AddListener([this, chosen = language] { OnLanguage(*chosen); });
+            (*button)->onClick.Bind(this, [this, chosen = language] { OnLanguage(*chosen); });
         }
     }
 }

@@ -28,9 +28,9 @@ GameMode LevelFinishPanelViewPresenter::gameMode() { return Shared::DependencyIn
 
 void LevelFinishPanelViewPresenter::OnCreated()
 {
-    restartButton->onClick.AddListener([this] { OnRestartButton(); });
-    levelSelectButton->onClick.AddListener([this] { OnLevelSelectButton(); });
-    nextButton->onClick.AddListener([this] { OnNextButton(); });
+    restartButton->onClick.Bind(this, &LevelFinishPanelViewPresenter::OnRestartButton);
+    levelSelectButton->onClick.Bind(this, &LevelFinishPanelViewPresenter::OnLevelSelectButton);
+    nextButton->onClick.Bind(this, &LevelFinishPanelViewPresenter::OnNextButton);
 }
 
 Platform::ImageWidget* LevelFinishPanelViewPresenter::ShowKidImage(GameMode mode)

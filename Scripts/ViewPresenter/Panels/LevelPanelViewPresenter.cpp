@@ -42,7 +42,7 @@ std::shared_ptr<User> LevelPanelViewPresenter::user() { return InstanceLocator::
 
 void LevelPanelViewPresenter::OnCreated()
 {
-    backButton->onClick.AddListener([this] { OnBackButton(); });
+    backButton->onClick.Bind(this, &LevelPanelViewPresenter::OnBackButton);
 }
 
 std::string LevelPanelViewPresenter::ChapterAssetsPrefixPath() const

@@ -45,7 +45,7 @@ void LevelSelectPanelViewPresenter::OnCreated()
 {
     levelGridComponentViewPresenters.clear();
     levelSelectTabComponentViewPresenters.clear();
-    backButton->onClick.AddListener([this] { OnBackButton(); });
+    backButton->onClick.Bind(this, &LevelSelectPanelViewPresenter::OnBackButton);
 }
 
 void LevelSelectPanelViewPresenter::Setup()

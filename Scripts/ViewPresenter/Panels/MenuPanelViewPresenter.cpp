@@ -52,9 +52,9 @@ void MenuPanelViewPresenter::OnCreated()
     SetShown(bibleIllustration, true);
     SetShown(generalTexts, false);
     SetShown(bibleTexts, true);
-    optionsButton->onClick.AddListener([this] { OnOptionsButton(); });
+    optionsButton->onClick.Bind(this, &MenuPanelViewPresenter::OnOptionsButton);
     if (auto* hintButton = addUsersIndication->GetComponentInChildren<Platform::Button>(true)) {
-        hintButton->onClick.AddListener([this] { OnAddUsersIndication(); });
+        hintButton->onClick.Bind(this, &MenuPanelViewPresenter::OnAddUsersIndication);
     }
 }
 

@@ -59,9 +59,9 @@ void MessagePanelViewPresenter::Describe(Platform::FieldList<MessagePanelViewPre
 void MessagePanelViewPresenter::OnCreated()
 {
     Shared::DependencyInjection::InstanceLocator::Bind<MessagePanelViewPresenter>(this);
-    okButton->onClick.AddListener([this] { OnOkButton(); });
-    acceptButton->onClick.AddListener([this] { OnAcceptButton(); });
-    cancelButton->onClick.AddListener([this] { OnCancelButton(); });
+    okButton->onClick.Bind(this, &MessagePanelViewPresenter::OnOkButton);
+    acceptButton->onClick.Bind(this, &MessagePanelViewPresenter::OnAcceptButton);
+    cancelButton->onClick.Bind(this, &MessagePanelViewPresenter::OnCancelButton);
 }
 
 void MessagePanelViewPresenter::ShowMessage(const std::string& title, const std::string& description, Action onButton)

@@ -49,7 +49,7 @@ template <class T>
 void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler)())
 {
     if (button) {
-        button->onClick.AddListener([receiver, handler] { (receiver->*handler)(); });
+        button->onClick.Bind(receiver, handler);
     }
 }
 }  // namespace
@@ -84,7 +84,7 @@ void OptionsPanelViewPresenter::OnCreated()
     OnClick(backButton, this, &OptionsPanelViewPresenter::OnBackButton);
     OnClick(addUserButton, this, &OptionsPanelViewPresenter::OnAddUserButton);
     OnClick(userImageButton, this, &OptionsPanelViewPresenter::OnUserImageButton);
-    userNameInputField->onEndEdit.AddListener([this](const std::string& text) { OnUserNameEdit(text); });
+    userNameInputField->onEndEdit.Bind(this, &OptionsPanelViewPresenter::OnUserNameEdit);
     OnClick(languageButton, this, &OptionsPanelViewPresenter::OnLanguageButton);
     OnClick(rateButton, this, &OptionsPanelViewPresenter::OnRateButton);
     OnClick(crossPromotionButton, this, &OptionsPanelViewPresenter::OnCrossPromotionButton);

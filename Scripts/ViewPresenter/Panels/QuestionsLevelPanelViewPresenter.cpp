@@ -66,7 +66,7 @@ void QuestionsLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLe
     storyScroll->SetVerticalNormalizedPosition(1.0f);
     readingStateDoneButton->SetInteractable(true);
     readingStateDoneButton->onClick.RemoveAllListeners();
-    readingStateDoneButton->onClick.AddListener([this] { OnDoneButton(); });
+    readingStateDoneButton->onClick.Bind(this, &QuestionsLevelPanelViewPresenter::OnDoneButton);
 }
 
 void QuestionsLevelPanelViewPresenter::SetRightPanelBottomInset(float inset)
@@ -108,9 +108,9 @@ void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
             button->onClick.RemoveAllListeners();
             OptionFeedback::Show(option.Animator(), OptionFeedback::RESET_TRIGGER);
             if (i == 0) {
-                button->onClick.AddListener([this, option] { OnCorrectOption(option); });
+                button->onClick.Bind(this, [this, option] { OnCorrectOption(option); });
             } else {
-                button->onClick.AddListener([this, option] { OnIncorrectOption(option); });
+                button->onClick.Bind(this, [this, option] { OnIncorrectOption(option); });
             }
         }
         if (Platform::TextLabel* text = option.Text()) {

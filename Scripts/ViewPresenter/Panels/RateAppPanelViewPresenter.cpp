@@ -101,10 +101,10 @@ void RateAppPanelViewPresenter::Describe(Platform::FieldList<RateAppPanelViewPre
 
 void RateAppPanelViewPresenter::OnCreated()
 {
-    grayOverlayButton->onClick.AddListener([this] { OnClose(); });
-    appStoreButton->onClick.AddListener([this] { OnAppStoreButton(); });
-    noThanksButton->onClick.AddListener([this] { OnClose(); });
-    emailButton->onClick.AddListener([this] { OnEmailButton(); });
+    grayOverlayButton->onClick.Bind(this, &RateAppPanelViewPresenter::OnClose);
+    appStoreButton->onClick.Bind(this, &RateAppPanelViewPresenter::OnAppStoreButton);
+    noThanksButton->onClick.Bind(this, &RateAppPanelViewPresenter::OnClose);
+    emailButton->onClick.Bind(this, &RateAppPanelViewPresenter::OnEmailButton);
 }
 
 void RateAppPanelViewPresenter::OnFirstFrame() { reviewManager = ReviewManager::Create(); }

@@ -43,7 +43,7 @@ template <class T>
 void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler)())
 {
     if (button) {
-        button->onClick.AddListener([receiver, handler] { (receiver->*handler)(); });
+        button->onClick.Bind(receiver, handler);
     }
 }
 }  // namespace
