@@ -5,7 +5,7 @@
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
-#include "Scripts/Shared/Extensions/ListExtensions.h"
+#include "Scripts/ViewPresenter/Components/OptionButtons.h"
 #include "Scripts/ViewPresenter/Components/OptionFeedback.h"
 
 #include <typeinfo>
@@ -90,33 +90,17 @@ void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
     if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
         reader->ReadIfAutomatic(*questionStateQuestionText.Get());
     }
-    // The buttons stay where they are; only which one gets which answer changes.
-    ListExtensions::Shuffle(questionStateTextSelectionOptions);
     const std::vector<std::string>& responses = question.Responses();
-    const std::size_t count = responses.size();
-    for (std::size_t i = 0; i < questionStateTextSelectionOptions.size(); ++i) {
-        const TextSelectionOption& option = questionStateTextSelectionOptions[i];
-        // A button this level does not use is hidden, so it can neither show nor answer
-        // what an earlier question gave it.
-        if (Platform::Button* button = option.Button()) {
-            button->Owner().SetActive(i < count);
-        }
-        if (i >= count) {
-            continue;
-        }
-        if (Platform::Button* button = option.Button()) {
-            button->onClick.RemoveAllListeners();
-            OptionFeedback::Show(option.Animator(), OptionFeedback::RESET_TRIGGER);
-            if (i == 0) {
-                button->onClick.Bind(this, [this, option] { OnCorrectOption(option); });
+    OptionButtons::Deal(
+        questionStateTextSelectionOptions, responses.size(), this,
+        [this](const TextSelectionOption& option, bool right) {
+            if (right) {
+                OnCorrectOption(option);
             } else {
-                button->onClick.Bind(this, [this, option] { OnIncorrectOption(option); });
+                OnIncorrectOption(option);
             }
-        }
-        if (Platform::TextLabel* text = option.Text()) {
-            text->SetText(responses[i]);
-        }
-    }
+        },
+        [&](const TextSelectionOption& option, std::size_t i) { option.Text()->SetText(responses[i]); });
     // A new question is seen before it can be answered.
     inputGuard->Hold();
 }

@@ -1,0 +1,55 @@
+#include "Scripts/ViewPresenter/Panels/SelectionLevelPanel.h"
+
+#include "Platform/Animation/AnimationController.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/Button.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Shared/Audio/AudioService.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Components/OptionFeedback.h"
+
+void SelectionLevelPanel::Describe(Platform::FieldList<SelectionLevelPanel>& fields)
+{
+    fields.Field("inputGuard", &SelectionLevelPanel::inputGuard).Field("feedbackSeconds", &SelectionLevelPanel::feedbackSeconds);
+}
+
+Platform::Ref<Shared::Audio::AudioService> SelectionLevelPanel::audioService()
+{
+    return Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
+}
+
+void SelectionLevelPanel::Begin(std::int32_t stars, std::function<void(int)> finished)
+{
+    amountStars = stars;
+    onLevelFinished = std::move(finished);
+}
+
+void SelectionLevelPanel::OnIncorrectOption(Platform::Button& button, Platform::AnimationController* animator)
+{
+    amountStars -= 1;
+    button.SetInteractable(false);
+    OptionFeedback::Show(animator, OptionFeedback::WRONG_TRIGGER);
+    if (amountStars != 0) {
+        if (auto audio = audioService()) {
+            audio->TriggerSFX(Constants::AUDIO_INCORRECT_SFX_ID, 1);
+        }
+    } else {
+        FinishAfterFeedback(0);
+    }
+}
+
+void SelectionLevelPanel::OnCorrectOption(Platform::AnimationController* animator)
+{
+    OptionFeedback::Show(animator, OptionFeedback::RIGHT_TRIGGER);
+    FinishAfterFeedback(amountStars);
+}
+
+// The shake or the bounce plays out, untouchable, before the host hears the result.
+void SelectionLevelPanel::FinishAfterFeedback(int stars)
+{
+    inputGuard->BlockFor(feedbackSeconds, [this, stars] {
+        if (IsActiveAndEnabled() && onLevelFinished) {
+            onLevelFinished(stars);
+        }
+    });
+}
