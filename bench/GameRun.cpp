@@ -1,6 +1,7 @@
 #include "bench/GameRun.h"
 
 #include "Platform/Core/Application.h"
+#include "Platform/Core/LoadContext.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Json/Json.h"

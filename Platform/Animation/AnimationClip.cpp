@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Json/Json.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldList.h"
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NameId.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,7 @@
 #include "Platform/Audio/AudioPlayer.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Resources/Resources.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 
 #include <string>
 

@@ -44,15 +44,7 @@ void CountObjects(std::size_t made, LoadContext& context)
 // name and active flag of this description and its extra children.
 std::unique_ptr<SceneObject> BuildIncluded(const std::string& id, LoadContext& context)
 {
-    std::shared_ptr<const ObjectTemplate> included;
-    try {
-        included = ObjectTemplate::Resolve(id);
-    } catch (const LoadError& error) {
-        context.Fail("the template \"" + id + "\" cannot be read: " + error.what());
-    }
-    if (!included) {
-        context.Fail("no template with the id \"" + id + "\"");
-    }
+    std::shared_ptr<const ObjectTemplate> included = ObjectTemplate::Resolve(id, context);
     if (std::unique_ptr<SceneObject> tree = TakeCheckedForInclusion(*included)) {
         LoadContext::IncludeScope scope(context, included->Source());
         CountObjects(TreeSize(*tree), context);
@@ -193,6 +185,20 @@ ObjectTemplate::Resolver ObjectTemplate::SetResolver(Resolver resolver)
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::Resolve(const std::string& id)
 {
     return TheResolver() ? TheResolver()(id) : nullptr;
+}
+
+std::shared_ptr<const ObjectTemplate> ObjectTemplate::Resolve(const std::string& id, LoadContext& context)
+{
+    std::shared_ptr<const ObjectTemplate> found;
+    try {
+        found = Resolve(id);
+    } catch (const LoadError& error) {
+        context.Fail("the template \"" + id + "\" cannot be read: " + error.what());
+    }
+    if (!found) {
+        context.Fail("no template with the id \"" + id + "\"");
+    }
+    return found;
 }
 
 SceneObject* Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent, bool keepWorldPlacement)

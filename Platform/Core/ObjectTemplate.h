@@ -9,6 +9,8 @@
 
 namespace Platform {
 
+class LoadContext;
+
 // An immutable description of a tree of objects: names, active flags,
 // placement, components with their field values, children. Every Build makes
 // a fresh detached tree whose references point into that tree.
@@ -44,6 +46,9 @@ public:
     using Resolver = std::function<std::shared_ptr<const ObjectTemplate>(const std::string& id)>;
     static Resolver SetResolver(Resolver resolver);
     static std::shared_ptr<const ObjectTemplate> Resolve(const std::string& id);
+    // Resolve for a file being read: an id that cannot be found or read
+    // fails that file's load, naming the id.
+    static std::shared_ptr<const ObjectTemplate> Resolve(const std::string& id, LoadContext& context);
 
 private:
     ObjectTemplate(Json description, std::string source) : description(std::move(description)), source(std::move(source)) {}

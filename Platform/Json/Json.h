@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Json/JsonFwd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -8,10 +10,6 @@
 #include <string_view>
 
 namespace Platform {
-
-// Saved formats keep their members in first-insertion order, so the whole
-// code base reads and writes JSON through the ordered document type.
-using Json = nlohmann::ordered_json;
 
 // What a parse accepts. Copying, printing and destroying a document recurse
 // once per level of nesting, so a deeply nested text would overflow the

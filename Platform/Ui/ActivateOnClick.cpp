@@ -1,9 +1,16 @@
 #include "Platform/Ui/ActivateOnClick.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 
 namespace Platform {
+
+void ActivateOnClick::Describe(FieldList<ActivateOnClick>& fields)
+{
+    fields.Field("target", &ActivateOnClick::target)
+        .Field("action", &ActivateOnClick::action);
+}
 
 void ActivateOnClick::OnEnabled()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
-#include "Platform/Core/TypeRegistry.h"
 
 namespace Platform {
 
@@ -20,10 +20,7 @@ struct EnumNames<ActivateAction> {
 // clicked: panels opened and closed by a button, with no code.
 class ActivateOnClick : public Behaviour {
 public:
-    static void Describe(FieldList<ActivateOnClick>& fields)
-    {
-        fields.Field("target", &ActivateOnClick::target).Field("action", &ActivateOnClick::action);
-    }
+    static void Describe(FieldList<ActivateOnClick>& fields);
 
 protected:
     void OnEnabled() override;

@@ -1,3 +1,7 @@
 #include "Platform/Ui/Button.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
+void Platform::Button::Describe(FieldList<Button>& fields) { fields.Inherit<Selectable>(); }
+
 STORY_COMPONENT(Platform::Button, "Button")

@@ -8,7 +8,7 @@ namespace Platform {
 // Raises onClick when clicked while interactable.
 class Button : public Selectable {
 public:
-    static void Describe(FieldList<Button>& fields) { fields.Inherit<Selectable>(); }
+    static void Describe(FieldList<Button>& fields);
 
     UiEvent<> onClick;
 

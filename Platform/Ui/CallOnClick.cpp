@@ -2,9 +2,17 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 
 namespace Platform {
+
+void CallOnClick::Describe(FieldList<CallOnClick>& fields)
+{
+    fields.Field("target", &CallOnClick::target)
+        .Field("operation", &CallOnClick::operation)
+        .Field("argument", &CallOnClick::argument);
+}
 
 void CallOnClick::OnEnabled()
 {

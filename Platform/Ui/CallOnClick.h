@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 
 #include <string>
 
@@ -14,10 +14,7 @@ class SceneObject;
 // clicked: a screen opened by a button with no code of its own.
 class CallOnClick : public Behaviour {
 public:
-    static void Describe(FieldList<CallOnClick>& fields)
-    {
-        fields.Field("target", &CallOnClick::target).Field("operation", &CallOnClick::operation).Field("argument", &CallOnClick::argument);
-    }
+    static void Describe(FieldList<CallOnClick>& fields);
 
 protected:
     void OnEnabled() override;

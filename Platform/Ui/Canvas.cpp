@@ -1,5 +1,6 @@
 #include "Platform/Ui/Canvas.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/LayoutRect.h"
 
 namespace Platform {

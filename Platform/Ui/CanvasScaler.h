@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform {
 

@@ -1,3 +1,5 @@
 #include "Platform/Ui/ClipRect.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 STORY_COMPONENT(Platform::ClipRect, "ClipRect")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 
 namespace Platform {
 
@@ -10,10 +10,7 @@ namespace Platform {
 // it. This is how scroll content grows with its cards or its story text.
 class FitToContent : public Behaviour {
 public:
-    static void Describe(FieldList<FitToContent>& fields)
-    {
-        fields.Field("fitWidth", &FitToContent::fitWidth).Field("fitHeight", &FitToContent::fitHeight);
-    }
+    static void Describe(FieldList<FitToContent>& fields);
     bool FitsAxis(int axis) const { return axis == 0 ? fitWidth : fitHeight; }
 
 private:

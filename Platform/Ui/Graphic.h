@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform {
 

@@ -1,5 +1,6 @@
 #include "Platform/Ui/GridLayout.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/LayoutRect.h"
 
 #include <algorithm>

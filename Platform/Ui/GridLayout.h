@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Ui/LayoutAlignment.h"
 #include "Platform/Ui/LayoutGroup.h"
 

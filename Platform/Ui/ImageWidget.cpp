@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Ui/DrawContext.h"
 #include "Platform/Ui/UiBackend.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Core/Math.h"
 #include "Platform/Ui/Graphic.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "Platform/Ui/LinearLayout.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/LayoutRect.h"
 
 #include <algorithm>

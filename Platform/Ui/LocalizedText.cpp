@@ -1,10 +1,13 @@
 #include "Platform/Ui/LocalizedText.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Ui/TextLabel.h"
 
 namespace Platform {
+
+void LocalizedText::Describe(FieldList<LocalizedText>& fields) { fields.Field("term", &LocalizedText::term); }
 
 void LocalizedText::SetTerm(std::string key)
 {

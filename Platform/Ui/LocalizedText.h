@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace Platform {
 // new language whenever the language changes while the object is live.
 class LocalizedText : public Behaviour {
 public:
-    static void Describe(FieldList<LocalizedText>& fields) { fields.Field("term", &LocalizedText::term); }
+    static void Describe(FieldList<LocalizedText>& fields);
 
     const std::string& Term() const { return term; }
     void SetTerm(std::string key);

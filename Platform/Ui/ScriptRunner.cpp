@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Graphic.h"
 #include "Platform/Ui/GroupOpacity.h"
 #include "Platform/Ui/ImageWidget.h"

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/Screen.h"
 

@@ -1,6 +1,7 @@
 #include "Platform/Ui/TextInputField.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/DrawContext.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/Screen.h"

@@ -1,5 +1,6 @@
 #include "Platform/Ui/TextLabel.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/DrawContext.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/TextLayout.h"

@@ -1,5 +1,6 @@
 #include "Platform/Ui/Toggle.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Graphic.h"
 #include "Platform/Ui/ToggleGroup.h"
 

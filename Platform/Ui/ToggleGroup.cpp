@@ -1,10 +1,16 @@
 #include "Platform/Ui/ToggleGroup.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Toggle.h"
 
 #include <algorithm>
 
 namespace Platform {
+
+void ToggleGroup::Describe(FieldList<ToggleGroup>& fields)
+{
+    fields.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 std::vector<Toggle*> ToggleGroup::Toggles() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
-#include "Platform/Core/TypeRegistry.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ class Toggle;
 // others off. Unless allowSwitchOff, the one that is on stays on when clicked.
 class ToggleGroup : public Behaviour {
 public:
-    static void Describe(FieldList<ToggleGroup>& fields) { fields.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+    static void Describe(FieldList<ToggleGroup>& fields);
 
     bool AllowSwitchOff() const { return allowSwitchOff; }
     void SetAllowSwitchOff(bool value) { allowSwitchOff = value; }

@@ -1,5 +1,6 @@
 #include "Scripts/Commons/AdjustPanel.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/AspectRatio.h"
 
 void AdjustPanel::Describe(Platform::FieldList<AdjustPanel>& fields) { fields.Field("panel1", &AdjustPanel::panel1); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Ui/LayoutRect.h"
 
 // Moves a panel's top and bottom edges between a portrait and a landscape setting.

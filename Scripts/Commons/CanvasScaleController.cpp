@@ -1,6 +1,7 @@
 #include "Scripts/Commons/CanvasScaleController.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/CanvasScaler.h"
 #include "Scripts/Commons/AspectRatio.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 
 // Sets the width-or-height match factor of the canvas scaler on its object
 // by the band of the screen's rounded aspect ratio.

@@ -1,6 +1,7 @@
 #include "Scripts/Commons/InertialScrollView.h"
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/PointerEvent.h"
 

@@ -1,6 +1,7 @@
 #include "Scripts/Commons/ShowInPlatform.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 
 void ShowInPlatform::Describe(Platform::FieldList<ShowInPlatform>& fields)
 {

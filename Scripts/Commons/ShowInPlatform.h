@@ -2,7 +2,7 @@
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 
 // Shows its object only on chosen platforms; desktops other than macOS
 // (Linux among them) follow `windows`.

@@ -3,6 +3,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 
 void ShowInPosition::Describe(Platform::FieldList<ShowInPosition>& fields)
 {

@@ -1,5 +1,7 @@
 #include "Scripts/Shared/Audio/AudioObjectConfig.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 namespace Shared::Audio {
 
 void AudioObjectConfig::Describe(Platform::FieldList<AudioObjectConfig>& fields)

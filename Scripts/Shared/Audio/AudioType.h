@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 
 #include <array>
 #include <string_view>

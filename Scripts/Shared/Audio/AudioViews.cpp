@@ -1,6 +1,7 @@
 #include "Scripts/Shared/Audio/AudioViews.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/Toggle.h"
 #include "Scripts/Shared/Audio/AudioService.h"

@@ -1,5 +1,7 @@
 #include "Scripts/Shared/Pooling/PoolFactoryConfig.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 namespace Shared::Pooling {
 
 std::shared_ptr<const Platform::ObjectTemplate> PoolFactoryConfig::GetPoolObjectTemplate(const std::string& id) const

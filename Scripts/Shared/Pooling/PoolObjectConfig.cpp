@@ -1,5 +1,7 @@
 #include "Scripts/Shared/Pooling/PoolObjectConfig.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 namespace Shared::Pooling {
 
 void PoolObjectConfig::Describe(Platform::FieldList<PoolObjectConfig>& fields)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Core/FieldList.h"
 #include "Platform/Core/ObjectTemplate.h"
-#include "Platform/Core/TypeRegistry.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/AvatarCardComponentViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/ViewPresenter/Components/ProfilePicture.h"
 
 void AvatarCardComponentViewPresenter::Describe(Platform::FieldList<AvatarCardComponentViewPresenter>& fields)

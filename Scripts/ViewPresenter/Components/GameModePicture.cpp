@@ -1,5 +1,7 @@
 #include "Scripts/ViewPresenter/Components/GameModePicture.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 void GameModePicture::Describe(Platform::FieldList<GameModePicture>& fields)
 {
     fields.Field("image", &GameModePicture::image).Field("pictures", &GameModePicture::pictures);

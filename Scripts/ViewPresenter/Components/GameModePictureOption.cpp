@@ -1,5 +1,7 @@
 #include "Scripts/ViewPresenter/Components/GameModePictureOption.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 void GameModePictureOption::Describe(Platform::FieldList<GameModePictureOption>& fields)
 {
     fields.Field("gameMode", &GameModePictureOption::gameMode).Field("picture", &GameModePictureOption::picture);

@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Components/GameModeSelectItemViewPresenter.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 

@@ -1,5 +1,7 @@
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 void ImageSelectionOption::Describe(Platform::FieldList<ImageSelectionOption>& fields)
 {
     fields.Field("optionButton", &ImageSelectionOption::optionButton)

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/Extensions/ActionExtensions.h"
 
 void InputGuard::Describe(Platform::FieldList<InputGuard>& fields)

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/ReadAloudButtonViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Scripts/ViewPresenter/Components/SettingButtonViewPresenter.h"
 
 // A parents' button for reading aloud: each touch steps the setting

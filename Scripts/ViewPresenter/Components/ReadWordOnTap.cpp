@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Components/ReadWordOnTap.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"

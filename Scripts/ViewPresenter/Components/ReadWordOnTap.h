@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Ui/PointerHandler.h"
 
 // On a level's text: a tap on a word says that word alone and lights it.

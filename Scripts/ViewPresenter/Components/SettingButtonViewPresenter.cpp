@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/SettingButtonViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 
 void SettingButtonViewPresenter::Describe(Platform::FieldList<SettingButtonViewPresenter>& fields)

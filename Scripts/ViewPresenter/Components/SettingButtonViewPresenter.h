@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/TextLabel.h"
 

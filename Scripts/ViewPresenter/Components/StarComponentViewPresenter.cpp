@@ -1,5 +1,7 @@
 #include "Scripts/ViewPresenter/Components/StarComponentViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 void StarComponentViewPresenter::Describe(Platform::FieldList<StarComponentViewPresenter>& fields)
 {
     fields.Field("fullStar", &StarComponentViewPresenter::fullStar);

@@ -1,5 +1,7 @@
 #include "Scripts/ViewPresenter/Components/TextSelectionOption.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 void TextSelectionOption::Describe(Platform::FieldList<TextSelectionOption>& fields)
 {
     fields.Field("optionButton", &TextSelectionOption::optionButton)

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/ViewPresenter/Components/ProfilePicture.h"
 
 void UserCardComponentViewPresenter::Describe(Platform::FieldList<UserCardComponentViewPresenter>& fields)

@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Components/UserListElementComponentViewPresenter.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 
 void UserListElementComponentViewPresenter::Describe(Platform::FieldList<UserListElementComponentViewPresenter>& fields)
 {

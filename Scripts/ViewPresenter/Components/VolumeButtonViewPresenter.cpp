@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/VolumeButtonViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Scripts/Shared/Audio/AudioType.h"
 #include "Scripts/ViewPresenter/Components/SettingButtonViewPresenter.h"
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Localizations/LocalizationTerms.h"

@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/CreditsPanelViewPresenter.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 

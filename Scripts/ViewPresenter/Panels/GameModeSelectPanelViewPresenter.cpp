@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/GameModeSelectPanelViewPresenter.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/Constants.h"
 
 void GameModeSelectPanelViewPresenter::Describe(Platform::FieldList<GameModeSelectPanelViewPresenter>& fields)

@@ -2,8 +2,8 @@
 
 #include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
-#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
-#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/LevelFinishPanelViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Graphic.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"

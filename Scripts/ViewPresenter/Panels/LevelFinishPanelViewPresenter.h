@@ -2,10 +2,10 @@
 
 #include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Core/SceneObject.h"
-#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Scripts/Model/GameMode.h"

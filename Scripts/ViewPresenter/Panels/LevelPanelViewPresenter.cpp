@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"

@@ -2,9 +2,9 @@
 
 #include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/SceneObject.h"
-#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/Chapter.h"

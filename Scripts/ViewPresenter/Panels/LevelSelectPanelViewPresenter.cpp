@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/ResourcePaths.h"

@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/MenuPanelViewPresenter.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/GameMode.h"

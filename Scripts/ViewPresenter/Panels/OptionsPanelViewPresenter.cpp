@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/ScrollView.h"

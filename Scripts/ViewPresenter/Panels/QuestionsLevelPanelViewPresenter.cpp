@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/Audio/AudioService.h"

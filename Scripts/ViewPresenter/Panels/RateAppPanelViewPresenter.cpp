@@ -4,6 +4,7 @@
 #include "Platform/Core/FrameTask.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/AppSettings.h"
 #include "Scripts/Localizations/LocalizationTerms.h"

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/SplitPanelViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/AspectRatio.h"
 
 void SplitPanelViewPresenter::Describe(Platform::FieldList<SplitPanelViewPresenter>& fields)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
-#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Ui/LayoutRect.h"
 
 // Places two panels side by side (columns) or one above the other (rows)

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/TextSelectionLevelPanelViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/ViewPresenter/Components/OptionButtons.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
-#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "Scripts/ViewPresenter/Components/TextSelectionOption.h"

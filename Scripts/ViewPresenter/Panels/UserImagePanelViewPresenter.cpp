@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/UserImagePanelViewPresenter.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Shared/Audio/AudioService.h"

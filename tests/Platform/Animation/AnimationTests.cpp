@@ -1,5 +1,6 @@
 #include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/NameId.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "tests/Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Audio/AudioPlayer.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Speech/EspeakSpeechBackend.h"
