@@ -79,12 +79,11 @@ void LevelGridComponentViewPresenter::OnLevelSelect()
 
 void LevelGridComponentViewPresenter::OnLevelPassed(const OnLevelPassedDispatcheable& event)
 {
-    Platform::Button* button = levelSelectButton.Get();
-    if (!level || !button || level->Number() != event.Value + 1 || button->InteractableSelf()) {
+    if (!level || level->Number() != event.Value + 1 || levelSelectButton->InteractableSelf()) {
         return;
     }
     canvasGroup->SetAlpha(1.0f);
-    button->SetInteractable(true);
+    levelSelectButton->SetInteractable(true);
 }
 
 STORY_COMPONENT(LevelGridComponentViewPresenter, "LevelGridComponentViewPresenter")

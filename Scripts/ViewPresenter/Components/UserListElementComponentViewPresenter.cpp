@@ -27,7 +27,7 @@ void UserListElementComponentViewPresenter::Setup(std::shared_ptr<User> shown, R
 
 void UserListElementComponentViewPresenter::RefreshName()
 {
-    if (nameText && user) {
+    if (user) {
         nameText->SetText(user->Name);
     }
 }

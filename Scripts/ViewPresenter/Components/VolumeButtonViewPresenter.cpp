@@ -57,10 +57,8 @@ void VolumeButtonViewPresenter::StepSetting()
 
 void VolumeButtonViewPresenter::Refresh()
 {
-    if (label) {
-        int percent = static_cast<int>(std::lround(CurrentLevel() * 100.0f));
-        label->SetText(Platform::Localization::Format(term, percent));
-    }
+    int percent = static_cast<int>(std::lround(CurrentLevel() * 100.0f));
+    label->SetText(Platform::Localization::Format(term, percent));
 }
 
 STORY_COMPONENT(VolumeButtonViewPresenter, "VolumeButtonViewPresenter")

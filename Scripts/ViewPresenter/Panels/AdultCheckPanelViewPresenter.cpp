@@ -101,7 +101,7 @@ std::optional<std::int32_t> AdultCheckPanelViewPresenter::ParseAnswer(const std:
 
 void AdultCheckPanelViewPresenter::OnRespondButton()
 {
-    auto answer = ParseAnswer(responseInputField ? responseInputField->Text() : std::string());
+    auto answer = ParseAnswer(responseInputField->Text());
     // The sum of two addends below 199 always fits.
     if (answer && *answer == firstNumber + secondNumber) {
         PlaySound(Constants::AUDIO_CORRECT_SFX_ID);

@@ -29,9 +29,6 @@ void SetShown(const Ref<T>& component, bool shown)
 // Binds the button's label to `term`, or to `usual` when no term is given.
 void SetButtonTerm(const Ref<Platform::Button>& button, const std::string& term, std::string_view usual)
 {
-    if (!button) {
-        return;
-    }
     if (auto* label = button->Owner().GetComponentInChildren<Platform::LocalizedText>(true)) {
         label->SetTerm(term.empty() ? std::string(usual) : term);
     }
@@ -39,9 +36,7 @@ void SetButtonTerm(const Ref<Platform::Button>& button, const std::string& term,
 
 void SetText(const Ref<Platform::TextLabel>& label, const std::string& text)
 {
-    if (label) {
-        label->SetText(text);
-    }
+    label->SetText(text);
 }
 }  // namespace
 

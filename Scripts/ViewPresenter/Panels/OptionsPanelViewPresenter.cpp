@@ -49,9 +49,7 @@ Platform::ImageWidget* ImageOf(const Ref<Platform::Button>& button)
 template <class T>
 void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler)())
 {
-    if (button) {
-        button->onClick.Bind(receiver, handler);
-    }
+    button->onClick.Bind(receiver, handler);
 }
 }  // namespace
 

@@ -43,9 +43,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown)
 template <class T>
 void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler)())
 {
-    if (button) {
-        button->onClick.Bind(receiver, handler);
-    }
+    button->onClick.Bind(receiver, handler);
 }
 }  // namespace
 
