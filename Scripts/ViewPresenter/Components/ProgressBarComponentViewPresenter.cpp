@@ -1,5 +1,7 @@
 #include "Scripts/ViewPresenter/Components/ProgressBarComponentViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
-#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/TextLabel.h"
 

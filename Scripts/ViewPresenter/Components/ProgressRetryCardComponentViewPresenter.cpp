@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Components/ProgressRetryCardComponentViewPresenter.h"
 
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 
@@ -16,7 +17,7 @@ void ProgressRetryCardComponentViewPresenter::Describe(Platform::FieldList<Progr
 
 void ProgressRetryCardComponentViewPresenter::OnCreated()
 {
-    openButton->onClick.AddListener([this] { OnOpenButton(); });
+    openButton->onClick.Bind(this, &ProgressRetryCardComponentViewPresenter::OnOpenButton);
 }
 
 void ProgressRetryCardComponentViewPresenter::Setup(const RetryLevel& shown, const std::string& picture, OpenAction open)

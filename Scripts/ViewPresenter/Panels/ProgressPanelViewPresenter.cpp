@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/Constants.h"
@@ -98,7 +99,7 @@ void ProgressPanelViewPresenter::Describe(Platform::FieldList<ProgressPanelViewP
 
 void ProgressPanelViewPresenter::OnCreated()
 {
-    closeButton->onClick.AddListener([this] { OnCloseButton(); });
+    closeButton->onClick.Bind(this, &ProgressPanelViewPresenter::OnCloseButton);
 }
 
 void ProgressPanelViewPresenter::OnDisabled() { Release(); }

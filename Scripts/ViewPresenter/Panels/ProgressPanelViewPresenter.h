@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/Core/Behaviour.h"
+#include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/SceneObject.h"
-#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"

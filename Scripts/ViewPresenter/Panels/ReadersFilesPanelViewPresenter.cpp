@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/ReadersTransfer.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
@@ -29,11 +30,11 @@ void ReadersFilesPanelViewPresenter::Describe(Platform::FieldList<ReadersFilesPa
 
 void ReadersFilesPanelViewPresenter::OnCreated()
 {
-    exportButton->onClick.AddListener([this] { OnExportButton(); });
-    importButton->onClick.AddListener([this] { OnImportButton(); });
-    cancelButton->onClick.AddListener([this] { CloseFiles(); });
+    exportButton->onClick.Bind(this, &ReadersFilesPanelViewPresenter::OnExportButton);
+    importButton->onClick.Bind(this, &ReadersFilesPanelViewPresenter::OnImportButton);
+    cancelButton->onClick.Bind(this, &ReadersFilesPanelViewPresenter::CloseFiles);
     for (std::size_t i = 0; i < fileButtons.size(); ++i) {
-        fileButtons[i]->onClick.AddListener([this, i] { OnFileButton(i); });
+        fileButtons[i]->onClick.Bind(this, [this, i] { OnFileButton(i); });
     }
 }
 
