@@ -18,9 +18,7 @@ void ProgressBarComponentViewPresenter::Setup(const std::string& caption, const 
     share = std::isfinite(ratio) ? std::clamp(ratio, 0.0f, 1.0f) : 0.0f;
     captionText->SetText(caption);
     valueText->SetText(value);
-    if (detailText) {
-        detailText->SetText(detail);
-    }
+    detailText->SetText(detail);
     // The fill spans the track from its left edge to the share of its width.
     fill->SetAnchors({0.0f, 0.0f}, {share, 1.0f});
     fill->Owner().SetActive(share > 0.0f);

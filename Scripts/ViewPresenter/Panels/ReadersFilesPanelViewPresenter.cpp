@@ -96,9 +96,7 @@ void ReadersFilesPanelViewPresenter::OnFileButton(std::size_t index)
 void ReadersFilesPanelViewPresenter::CloseFiles()
 {
     shownFiles.clear();
-    if (filesPanel) {
-        filesPanel->SetActive(false);
-    }
+    filesPanel->SetActive(false);
 }
 
 STORY_COMPONENT(ReadersFilesPanelViewPresenter, "ReadersFilesPanelViewPresenter")
