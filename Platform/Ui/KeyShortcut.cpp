@@ -1,0 +1,3 @@
+#include "Platform/Ui/KeyShortcut.h"
+
+STORY_COMPONENT(Platform::KeyShortcut, "KeyShortcut")
