@@ -253,6 +253,8 @@ bool FocusNavigator::PressShortcut(bool cancel)
 
 bool FocusNavigator::PressDefault() { return PressShortcut(false); }
 
+bool FocusNavigator::PressCancel() { return PressShortcut(true); }
+
 bool FocusNavigator::HandleKey(Key key)
 {
     Selectable* current = focused.Get();

@@ -35,8 +35,10 @@ public:
 
     // True when the key was used.
     bool HandleKey(Key key);
-    // After a text field took Enter: the default button, as a form sends.
+    // After a text field took Enter: the default button, as a form sends;
+    // after a dialog's answer field took Escape: the cancel button.
     bool PressDefault();
+    bool PressCancel();
     // Focuses `widget` without showing the ring (a dialog focusing its field).
     void FocusOn(Selectable* widget);
     // A pointer press: the ring hides, the pressed widget has the focus.

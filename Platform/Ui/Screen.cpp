@@ -9,6 +9,7 @@
 #include "Platform/Ui/ClipRect.h"
 #include "Platform/Ui/DragHandler.h"
 #include "Platform/Ui/DrawContext.h"
+#include "Platform/Ui/FocusWhenShown.h"
 #include "Platform/Ui/Graphic.h"
 #include "Platform/Ui/GroupOpacity.h"
 #include "Platform/Ui/LayoutPass.h"
@@ -420,8 +421,12 @@ void Screen::HandleKey(Key key)
             ClearFocus(false);
         } else {
             Guarded(editing->Owner(), "key", [&] { dynamic_cast<KeyboardTarget*>(editing)->OnKey(key); });
+            // A dialog's own answer field (focused as it shows) lets Escape on to the dialog's cancel.
+            bool dialogsField = editing->Owner().EnabledComponent<FocusWhenShown>() != nullptr;
             if (key == Key::Enter) {
                 Guarded(editing->Owner(), "key", [&] { navigator.PressDefault(); });
+            } else if (key == Key::Escape && dialogsField) {
+                Guarded(editing->Owner(), "key", [&] { navigator.PressCancel(); });
             }
             return;
         }

@@ -37,7 +37,9 @@ struct PointerEvent;
 // field being edited ends its editing.
 //
 // Keys: a text field being edited takes them first (Tab and Shift+Tab end
-// its editing and move on; after its Enter the default button is pressed);
+// its editing and move on; after its Enter the default button is pressed,
+// and after its Escape the cancel button when the field is a dialog's
+// answer, focused as it shows);
 // the others work the focus ring (FocusNavigator). The full-screen key
 // switches full screen. Keys for a widget that a touch could not reach now
 // (under a dialog or an input guard) are ignored, as such taps are.

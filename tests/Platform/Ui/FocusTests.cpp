@@ -2,6 +2,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/FocusNavigator.h"
+#include "Platform/Ui/FocusWhenShown.h"
 #include "Platform/Ui/Slider.h"
 #include "Platform/Ui/TextInputField.h"
 #include "Platform/Ui/Toggle.h"
@@ -223,10 +224,11 @@ TEST_F(FocusTest, ATextFieldTakesTheKeysFirstAndItsEnterPressesTheDefaultButton)
     EXPECT_EQ(answer->Text(), "42");
     EXPECT_TRUE(clicked.empty());
 
-    // Escape goes to the field (its editing ends), not to the cancel button.
+    // Escape goes to the field (its editing ends), then to the dialog's cancel.
     Keys({Key::Escape});
     EXPECT_FALSE(answer->IsFocused());
-    EXPECT_TRUE(clicked.empty());
+    EXPECT_THAT(clicked, ::testing::ElementsAre("No"));
+    clicked.clear();
 
     // Enter ends the editing, keeps the text and sends the form.
     Tap("Ui/Dialog/Answer");
@@ -242,8 +244,18 @@ TEST_F(FocusTest, ATextFieldTakesTheKeysFirstAndItsEnterPressesTheDefaultButton)
     Keys({Key::Tab});
     EXPECT_FALSE(answer->IsFocused());
     EXPECT_EQ(FocusedName(), "No");
-    Keys({Key::BackTab, Key::Enter});  // back on the field: Enter starts editing
+    Keys({Key::BackTab, Key::Enter});  // back on the field: Enter starts editing, and Enter ends it
     EXPECT_TRUE(answer->IsFocused());
+    Keys({Key::Enter});
+    EXPECT_FALSE(answer->IsFocused());
+    EXPECT_THAT(clicked, ::testing::ElementsAre("Ok", "Ok"));
+
+    // A field that is not a dialog's answer keeps Escape to itself.
+    Find("Ui/Dialog/Answer")->GetComponent<FocusWhenShown>()->SetEnabled(false);
+    Tap("Ui/Dialog/Answer");
+    Keys({Key::Escape});
+    EXPECT_FALSE(answer->IsFocused());
+    EXPECT_THAT(clicked, ::testing::ElementsAre("Ok", "Ok"));
 }
 
 TEST_F(FocusTest, TabBringsInWhatAScrollViewHides)

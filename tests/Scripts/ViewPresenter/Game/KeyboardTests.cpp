@@ -113,7 +113,7 @@ TEST_F(KeyboardTest, KeysOnEachScreenMoveTheRingAndTheScreens)
         {"focus:" + optionsButton + " SPACE", GATE + std::string("/Panel"), {OPTIONS}, "", true},
         {openOptions, OPTIONS, {MENU, GATE + std::string("/Panel")}, ""},
         {"focus:" + optionsButton + " ENTER type:1 ENTER", MENU, {OPTIONS, GATE + std::string("/Panel")}, ""},
-        {"focus:" + optionsButton + " ENTER ESCAPE ESCAPE", MENU, {GATE + std::string("/Panel")}, ""},
+        {"focus:" + optionsButton + " ENTER ESCAPE", MENU, {GATE + std::string("/Panel")}, ""},
         // The parents' area: Escape leaves it, but first ends a name's editing.
         {openOptions + " ESCAPE", MENU, {OPTIONS}, ""},
         {openOptions + " TAB", OPTIONS, {MENU}, std::string(OPTIONS) + "/TopBar/BackButton"},
