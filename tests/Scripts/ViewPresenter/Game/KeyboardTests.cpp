@@ -23,6 +23,7 @@ constexpr const char* MENU = "MainScene/Canvas/MenuPanel";
 constexpr const char* OPTIONS = "MainScene/Canvas/OptionsPanel";
 constexpr const char* LEVEL_SELECT = "MainScene/Canvas/LevelSelectPanel";
 constexpr const char* LEVEL = "MainScene/Canvas/LevelPanel";
+constexpr const char* IMAGE = "MainScene/Canvas/UserImagePanel";
 
 class KeyboardTest : public Testing::MainSceneTest {
 protected:
@@ -121,6 +122,17 @@ TEST_F(KeyboardTest, KeysOnEachScreenMoveTheRingAndTheScreens)
          std::string(OPTIONS) + "/Body/Card/Box/Details/NameField", true},
         {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/Details/NameField ENTER ESCAPE", OPTIONS, {},
          std::string(OPTIONS) + "/Body/Card/Box/Details/NameField"},
+        // The parents' dialogs close at Escape, one layer at a time.
+        {openOptions + " focus:" + OPTIONS + "/BottomBar/Buttons/LanguageButton ENTER ESCAPE", OPTIONS,
+         {"MainScene/Canvas/LanguageSelectPanel"}, std::string(OPTIONS) + "/BottomBar/Buttons/LanguageButton"},
+        {openOptions + " focus:" + OPTIONS + "/BottomBar/Buttons/CreditsButton ENTER ESCAPE", OPTIONS,
+         {std::string(OPTIONS) + "/CreditsPanel"}, std::string(OPTIONS) + "/BottomBar/Buttons/CreditsButton"},
+        {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/UserImageButton ENTER focus:" + IMAGE + "/Box/ChangeButton ENTER",
+         IMAGE + std::string("/ChangeAvatarPanel"), {}, ""},
+        {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/UserImageButton ENTER focus:" + IMAGE + "/Box/ChangeButton ENTER ESCAPE",
+         IMAGE, {IMAGE + std::string("/ChangeAvatarPanel")}, IMAGE + std::string("/Box/ChangeButton")},
+        {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/UserImageButton ENTER ESCAPE", OPTIONS, {IMAGE},
+         std::string(OPTIONS) + "/Body/Card/Box/UserImageButton"},
         // Removing a reader asks first; Escape is the dialog's cancel and nothing under it moves.
         {openOptions + " focus:" + OPTIONS + "/Body/Readers/AddUserButton ENTER focus:" + OPTIONS +
              "/Body/Readers/List/Rows/UserListElementComponent/RemoveButton ENTER",
