@@ -19,6 +19,7 @@
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/Selectable.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
@@ -153,6 +154,10 @@ private:
         if (!NameSelectedReader("سارة 🌟") || !Tap("options-names", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") ||
             !NameSelectedReader("דוד Leo 🐱") || !Tap("options-names", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") ||
             !NameSelectedReader("WWWWWWWWWWWW MMMMMMMMMMM") || !Shot("options-names")) {
+            return false;
+        }
+        // The keyboard's focus ring, on a volume slider; the next tap hides it.
+        if (!TabTo("options-keyboard", CANVAS, "OptionsPanel/VolumeBar/Buttons/MusicSlider") || !Shot("options-keyboard")) {
             return false;
         }
 
@@ -521,6 +526,19 @@ private:
             screen->PointerUp(0, rect->Center());
             Frames(frames);
         }
+    }
+    // Tab until the focus ring is on the object at `path`.
+    bool TabTo(const std::string& stop, const char* root, const std::string& path)
+    {
+        SceneObject* target = Find(root, path);
+        for (int i = 0; i < 60 && target; ++i) {
+            driver->Press(Platform::Key::Tab);
+            if (Platform::Selectable* focused = screen->Navigator().Focused(); focused && &focused->Owner() == target) {
+                Settle();
+                return true;
+            }
+        }
+        return Fail(stop, "Tab does not reach " + path);
     }
     // A tap on a dialog's backdrop near the top of the screen, away from the box in its middle.
     bool TapBackdrop(const std::string& stop, const std::string& path)

@@ -4,6 +4,12 @@ target_include_directories(story_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(story_options INTERFACE -Wall -Wextra -Wpedantic)
 if(STORY_WERROR)
     target_compile_options(story_options INTERFACE -Werror)
+    # GCC 12 at -O3 reports overlapping copies inside libstdc++'s string
+    # concatenation that cannot happen (a known false positive of that
+    # compiler); which code it flags shifts with inlining. It stays a warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(story_options INTERFACE -Wno-error=restrict)
+    endif()
 endif()
 if(STORY_SANITIZE)
     target_compile_options(story_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

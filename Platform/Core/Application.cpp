@@ -20,6 +20,8 @@ struct State {
     int screenWidth = 1280;
     int screenHeight = 800;
     Application::UrlOpener opener;
+    Application::FullScreenSwitch fullScreenSwitch;
+    bool fullScreen = false;
     std::filesystem::path dataDirectory;
     bool analytics = false;
     bool performanceReporting = false;
@@ -177,6 +179,24 @@ Application::UrlOpener Application::SetUrlOpener(UrlOpener opener)
 {
     UrlOpener previous = std::move(TheState().opener);
     TheState().opener = std::move(opener);
+    return previous;
+}
+
+bool Application::IsFullScreen() { return TheState().fullScreen; }
+
+void Application::SetFullScreen(bool on)
+{
+    State& state = TheState();
+    if (state.fullScreenSwitch && !state.fullScreenSwitch(on)) {
+        return;
+    }
+    state.fullScreen = on;
+}
+
+Application::FullScreenSwitch Application::SetFullScreenSwitch(FullScreenSwitch change)
+{
+    FullScreenSwitch previous = std::move(TheState().fullScreenSwitch);
+    TheState().fullScreenSwitch = std::move(change);
     return previous;
 }
 

@@ -34,6 +34,14 @@ public:
     using UrlOpener = std::function<bool(const std::string&)>;
     static UrlOpener SetUrlOpener(UrlOpener opener);
 
+    // Full screen: the window layer installs the switch that applies it
+    // (and returns false when the window cannot change); without a window
+    // the choice is only remembered.
+    static bool IsFullScreen();
+    static void SetFullScreen(bool on);
+    using FullScreenSwitch = std::function<bool(bool on)>;
+    static FullScreenSwitch SetFullScreenSwitch(FullScreenSwitch change);
+
     // Percent-encodes everything but unreserved characters (RFC 3986).
     static std::string EscapeUrl(const std::string& text);
 

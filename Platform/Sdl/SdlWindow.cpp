@@ -1,5 +1,6 @@
 #include "Platform/Sdl/SdlWindow.h"
 
+#include "Platform/Core/Application.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Ui/Screen.h"
 
@@ -256,9 +257,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 
-SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl(std::move(impl))
+{
+    // The parents' full-screen switch and the full-screen key reach the window through the application.
+    Application::SetFullScreenSwitch([this](bool on) { return SetFullScreen(on); });
+}
 
-SdlWindow::~SdlWindow() = default;
+SdlWindow::~SdlWindow() { Application::SetFullScreenSwitch({}); }
 
 int SdlWindow::Width() const
 {
@@ -280,10 +285,15 @@ bool SdlWindow::IsOffscreen() const { return impl->offscreen; }
 
 SdlDrawing& SdlWindow::Drawing() { return *impl->drawing; }
 
-void SdlWindow::ToggleFullscreen()
+void SdlWindow::ToggleFullscreen() { SetFullScreen(!impl->fullscreen); }
+
+bool SdlWindow::SetFullScreen(bool on)
 {
-    impl->fullscreen = !impl->fullscreen;
-    SDL_SetWindowFullscreen(impl->window, impl->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
+    impl->fullscreen = on;
+    return true;
 }
 
 void SdlWindow::OnEvent(std::function<void()> wake)
@@ -360,16 +370,16 @@ bool SdlWindow::Impl::Handle(const SDL_Event& event, Screen& screen)
     }
     case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;
-        if (key == SDLK_F11) {
-            fullscreen = !fullscreen;
-            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (key == SDLK_TAB && (event.key.keysym.mod & KMOD_SHIFT)) {
+            screen.KeyPressed(Key::BackTab);
             break;
         }
         static const std::pair<SDL_Keycode, Key> keys[] = {
-            {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
-            {SDLK_DELETE, Key::Delete}, {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
-            {SDLK_HOME, Key::Home},     {SDLK_END, Key::End},       {SDLK_ESCAPE, Key::Escape},
-            {SDLK_TAB, Key::Tab},
+            {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
+            {SDLK_DELETE, Key::Delete}, {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},
+            {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},      {SDLK_HOME, Key::Home},
+            {SDLK_END, Key::End},       {SDLK_ESCAPE, Key::Escape},  {SDLK_TAB, Key::Tab},
+            {SDLK_SPACE, Key::Space},   {SDLK_F11, Key::FullScreen}, {SDLK_AC_BACK, Key::Escape},
         };
         for (auto& [sdlKey, ourKey] : keys) {
             if (key == sdlKey) {

@@ -55,6 +55,8 @@ public:
     // the window (or pressed Ctrl+C).
     bool Pump(Screen& screen, double seconds);
     void ToggleFullscreen();
+    // False when the window could not change.
+    bool SetFullScreen(bool on);
     // Calls `wake` whenever an event is queued, even while nobody pumps
     // (the browser's paused frame loop resumes on it). Null removes it.
     void OnEvent(std::function<void()> wake);

@@ -181,7 +181,8 @@ std::optional<Key> InputDriver::KeyNamed(const std::string& name)
     static const std::pair<const char*, Key> names[] = {
         {"ENTER", Key::Enter}, {"RETURN", Key::Enter}, {"BACKSPACE", Key::Backspace}, {"DELETE", Key::Delete},
         {"LEFT", Key::Left},   {"RIGHT", Key::Right},  {"HOME", Key::Home},           {"END", Key::End},
-        {"ESCAPE", Key::Escape}, {"TAB", Key::Tab},
+        {"ESCAPE", Key::Escape}, {"TAB", Key::Tab},    {"SHIFT+TAB", Key::BackTab}, {"UP", Key::Up},
+        {"DOWN", Key::Down},   {"SPACE", Key::Space},  {"F11", Key::FullScreen},
     };
     for (auto& [keyName, key] : names) {
         if (upper == keyName) {

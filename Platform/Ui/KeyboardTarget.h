@@ -6,7 +6,8 @@
 
 namespace Platform {
 
-enum class Key { Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab };
+// `BackTab` is Tab with Shift held; `FullScreen` is the full-screen key (F11).
+enum class Key { Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab, BackTab, Up, Down, Space, FullScreen };
 
 // A component that takes the keyboard while it has the screen's focus.
 class KeyboardTarget {

@@ -9,6 +9,7 @@
 #include "Platform/Ui/ClipRect.h"
 #include "Platform/Ui/DragHandler.h"
 #include "Platform/Ui/DrawContext.h"
+#include "Platform/Ui/FocusWhenShown.h"
 #include "Platform/Ui/Graphic.h"
 #include "Platform/Ui/GroupOpacity.h"
 #include "Platform/Ui/LayoutPass.h"
@@ -16,6 +17,7 @@
 #include "Platform/Ui/OverlayDrawer.h"
 #include "Platform/Ui/PointerHandler.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/Selectable.h"
 
 #include <fmt/format.h>
 
@@ -318,13 +320,14 @@ void Screen::Handle(const Input& input)
     case Input::Kind::Down: {
         Graphic* hit = HitTest(input.position);
         Pointer pointer;
-        pointer.press = hit ? FindUp<PointerHandler>(&hit->Owner()) : nullptr;
+        pointer.press = PressTargetAt(input.position);
         pointer.drag = hit ? FindUp<DragHandler>(&hit->Owner()) : nullptr;
         pointer.pressPosition = input.position;
         pointer.last = input.position;
         if (Behaviour* editing = focus.Get(); editing && editing != pointer.press.Get()) {
             ClearFocus(false);
         }
+        navigator.PointerPressed(dynamic_cast<Selectable*>(pointer.press.Get()));
         pointers[input.pointerId] = pointer;
         PointerEvent event = MakeEvent(input.pointerId, input.position, input.time);
         event.pressPosition = input.position;
@@ -397,11 +400,41 @@ void Screen::Handle(const Input& input)
         call(target, "typing", [&] { dynamic_cast<KeyboardTarget*>(target)->OnTextInput(input.text); });
         break;
     }
-    case Input::Kind::Key: {
-        Behaviour* target = focus.Get();
-        call(target, "key", [&] { dynamic_cast<KeyboardTarget*>(target)->OnKey(input.key); });
+    case Input::Kind::Key:
+        HandleKey(input.key);
         break;
     }
+}
+
+void Screen::HandleKey(Key key)
+{
+    if (key == Key::FullScreen) {
+        Application::SetFullScreen(!Application::IsFullScreen());
+        return;
+    }
+    Behaviour* editing = focus.Get();
+    if (editing && editing->IsActiveAndEnabled()) {
+        if (auto* field = dynamic_cast<Selectable*>(editing); field && !navigator.IsReachable(*field)) {
+            return;
+        }
+        if (key == Key::Tab || key == Key::BackTab) {
+            ClearFocus(false);
+        } else {
+            Guarded(editing->Owner(), "key", [&] { dynamic_cast<KeyboardTarget*>(editing)->OnKey(key); });
+            // A dialog's own answer field (focused as it shows) lets Escape on to the dialog's cancel.
+            bool dialogsField = editing->Owner().EnabledComponent<FocusWhenShown>() != nullptr;
+            if (key == Key::Enter) {
+                Guarded(editing->Owner(), "key", [&] { navigator.PressDefault(); });
+            } else if (key == Key::Escape && dialogsField) {
+                Guarded(editing->Owner(), "key", [&] { navigator.PressCancel(); });
+            }
+            return;
+        }
+    }
+    try {
+        navigator.HandleKey(key);
+    } catch (const std::exception& error) {
+        Log::Error(fmt::format("{} (key)", error.what()));
     }
 }
 
@@ -520,6 +553,7 @@ void Screen::Render()
         DrawWalk walk{context};
         walk.Visit(object, canvas->Frame(), AlphaAbove(object), whole, true);
     }
+    navigator.DrawRing(list);
     if (!invalidated && list == lastDrawn) {
         return;
     }
@@ -548,6 +582,12 @@ Graphic* Screen::HitTest(Vec2 position) const
         }
     }
     return nullptr;
+}
+
+Behaviour* Screen::PressTargetAt(Vec2 position) const
+{
+    Graphic* hit = HitTest(position);
+    return hit ? FindUp<PointerHandler>(&hit->Owner()) : nullptr;
 }
 
 std::optional<Rect> Screen::WindowRectOf(const SceneObject& object) const

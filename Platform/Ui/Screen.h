@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Handle.h"
 #include "Platform/Ui/DrawList.h"
+#include "Platform/Ui/FocusNavigator.h"
 #include "Platform/Ui/Geometry.h"
 #include "Platform/Ui/KeyboardTarget.h"
 #include "Platform/Ui/ApproximateTextMetrics.h"
@@ -34,6 +35,14 @@ struct PointerEvent;
 // same graphic and will not click. A release on the pressed handler clicks.
 // The mouse is pointer -1, fingers are 0 and up. A press outside the text
 // field being edited ends its editing.
+//
+// Keys: a text field being edited takes them first (Tab and Shift+Tab end
+// its editing and move on; after its Enter the default button is pressed,
+// and after its Escape the cancel button when the field is a dialog's
+// answer, focused as it shows);
+// the others work the focus ring (FocusNavigator). The full-screen key
+// switches full screen. Keys for a widget that a touch could not reach now
+// (under a dialog or an input guard) are ignored, as such taps are.
 //
 // Coordinates: the window layer and drivers speak window pixels (y down);
 // layout works in screen pixels with y up.
@@ -72,6 +81,10 @@ public:
     float DragThreshold() const { return dragThreshold; }
     void SetDragThreshold(float pixels) { dragThreshold = pixels; }
 
+    // The focus ring that the keys move.
+    FocusNavigator& Navigator() { return navigator; }
+    const FocusNavigator& Navigator() const { return navigator; }
+
     // Keyboard focus: a component that is a KeyboardTarget, or null.
     Behaviour* Focus() const;
     // The previous target's editing ends (announced) before the new one starts.
@@ -95,6 +108,8 @@ public:
 
     // The topmost touchable graphic at a window position, or null.
     Graphic* HitTest(Vec2 position) const;
+    // What a press at a window position goes to (a button, a field), or null.
+    Behaviour* PressTargetAt(Vec2 position) const;
     // An object's rectangle in window pixels, from the last layout; nothing when
     // it is not on the screen (not laid out, or inside a subtree left out of sight).
     std::optional<Rect> WindowRectOf(const SceneObject& object) const;
@@ -122,6 +137,7 @@ private:
     };
 
     void Queue(Input input);
+    void HandleKey(Key key);
     void ProcessInput();
     void Handle(const Input& input);
     PointerEvent MakeEvent(int pointerId, Vec2 position, double time = 0.0) const;
@@ -138,6 +154,7 @@ private:
     std::map<int, Pointer> pointers;
     float dragThreshold = 10.0f;
     Ref<Behaviour> focus;
+    FocusNavigator navigator{*this};
     std::vector<Ref<SceneObject>> pendingRebuild;
     std::vector<Ref<Canvas>> layers;
     bool inLayout = false;

@@ -92,6 +92,13 @@ void Selectable::OnPointerUp(const PointerEvent&)
     }
 }
 
+void Selectable::Press()
+{
+    if (InteractableInHierarchy()) {
+        OnClick(PointerEvent{});
+    }
+}
+
 void Selectable::OnPointerClick(const PointerEvent& event)
 {
     if (InteractableInHierarchy()) {

@@ -3,6 +3,7 @@
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
+#include "Platform/Ui/KeyboardTarget.h"
 #include "Platform/Ui/PointerHandler.h"
 
 namespace Platform {
@@ -28,6 +29,12 @@ public:
     bool IsPressed() const { return pressed; }
     Color CurrentTint() const;
     Graphic* TargetGraphic() const;
+
+    // What a click does, from the keyboard (Enter or Space on the focus ring).
+    void Press();
+    // A key while the focus ring is on it; true when it used the key (a
+    // slider takes the arrows), false to let the ring move.
+    virtual bool OnFocusedKey(Key) { return false; }
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;

@@ -252,6 +252,11 @@ void TextInputField::OnKey(Key key)
         caret = text.size();
         break;
     case Key::Tab:
+    case Key::BackTab:
+    case Key::Up:
+    case Key::Down:
+    case Key::Space:  // a space comes as typed text
+    case Key::FullScreen:
         return;
     }
     ShowText();

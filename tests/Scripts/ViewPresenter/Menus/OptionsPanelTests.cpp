@@ -1,6 +1,7 @@
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/Slider.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -291,25 +292,41 @@ TEST_F(OptionsPanelTest, APhotoProfileKeepsItsPhotoUnlessItChoosesAnAvatar)
     EXPECT_EQ(CardPicture(), "Avatars/9");
 }
 
-TEST_F(OptionsPanelTest, TheVolumeButtonsStepTheLevelsWhichLastAcrossLaunches)
+TEST_F(OptionsPanelTest, TheVolumeSlidersFollowTouchesAndArrowKeysAndTheLevelsLastAcrossLaunches)
 {
-    const std::string music = "MainScene/Canvas/OptionsPanel/VolumeBar/Buttons/MusicButton";
-    const std::string sounds = "MainScene/Canvas/OptionsPanel/VolumeBar/Buttons/SoundsButton";
+    const std::string music = "MainScene/Canvas/OptionsPanel/VolumeBar/Buttons/MusicSlider";
+    const std::string sounds = "MainScene/Canvas/OptionsPanel/VolumeBar/Buttons/SoundsSlider";
+    auto audio = [] { return Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>(); };
     EXPECT_EQ(TextOf(music + "/Label"), "Music 100%");
-    Tap(music);
-    EXPECT_EQ(TextOf(music + "/Label"), "Music 50%");
-    Tap(sounds);
-    Tap(sounds);
-    EXPECT_EQ(TextOf(sounds + "/Label"), "Sounds 0%");
-    auto audio = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
-    EXPECT_FLOAT_EQ(audio->CurrentBGMSVolume(), 0.5f);
-    EXPECT_FLOAT_EQ(audio->CurrentSFXSVolume(), 0.0f);
 
-    engine().SendAppQuit();
-    Relaunch();
-    audio = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
-    EXPECT_FLOAT_EQ(audio->CurrentBGMSVolume(), 0.5f);
-    EXPECT_FLOAT_EQ(audio->CurrentSFXSVolume(), 0.0f);
+    // A touch on the track puts the level under the finger; a drag past its end stops at 0.
+    float track = Get<Platform::LayoutRect>(music + "/Track")->Size().x;
+    Settle();
+    ASSERT_FALSE(driver->Tap(music + "/Track", {-track / 4.0f, 0.0f}));
+    EXPECT_EQ(TextOf(music + "/Label"), "Music 25%");
+    EXPECT_FLOAT_EQ(audio()->CurrentBGMSVolume(), 0.25f);
+    ASSERT_FALSE(driver->Drag(music + "/Track/Handle", {-track, 0.0f}));
+    EXPECT_EQ(TextOf(music + "/Label"), "Music 0%");
+
+    // With the ring on it, each arrow moves it by 5 %, never past 100 %.
+    auto* soundsSlider = Get<Platform::Slider>(sounds);
+    for (int i = 0; i < 30 && screen->Navigator().Focused() != soundsSlider; ++i) {
+        driver->Press(Platform::Key::Tab);
+    }
+    ASSERT_EQ(screen->Navigator().Focused(), soundsSlider);
+    driver->Press(Platform::Key::Right);
+    EXPECT_EQ(TextOf(sounds + "/Label"), "Sounds 100%");
+    driver->Press(Platform::Key::Left);
+    driver->Press(Platform::Key::Left);
+    EXPECT_EQ(TextOf(sounds + "/Label"), "Sounds 90%");
+    EXPECT_EQ(screen->Navigator().Focused(), soundsSlider);
+
+    Relaunch();  // without a quit: each change is saved at once
+    EXPECT_FLOAT_EQ(audio()->CurrentBGMSVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio()->CurrentSFXSVolume(), 0.9f);
+    OpenOptions();
+    EXPECT_EQ(TextOf(music + "/Label"), "Music 0%");
+    EXPECT_FLOAT_EQ(Get<Platform::Slider>(sounds)->Value(), 0.9f);
 }
 
 TEST_F(OptionsPanelTest, TheReadAloudButtonsStepTheSettingWhichIsOnTheDeviceAtOnce)
