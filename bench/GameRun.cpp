@@ -8,6 +8,7 @@
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/SdlDrawing.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 
@@ -80,6 +81,7 @@ ContentFixture::ContentFixture(const std::string& collection, int times) : folde
 
 GameRun::GameRun(const std::filesystem::path& extraRoot, int readers) : data("story-stars-bench-data")
 {
+    GameStartup::Apply();
     std::vector<std::filesystem::path> roots;
     if (!extraRoot.empty()) {
         roots.push_back(extraRoot);

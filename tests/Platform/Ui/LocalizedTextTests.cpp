@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        Localization::SetLanguages({{"English", "en"}, {"Español", "es"}, {"German", "de"}}, "English");
         Localization::SetSystemLanguageSource([] { return std::string("en_GB.UTF-8"); });
         Localization::Reset();
     }

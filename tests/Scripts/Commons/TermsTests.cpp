@@ -1,5 +1,6 @@
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "tests/Support/TestSupport.h"
 
@@ -10,8 +11,9 @@ TEST(LocalizationTermsTest, EveryKeyIsTranslatedInEveryLanguage)
 {
     Testing::TemporaryFolder folder;
     Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(folder.Path() / "preferences.sqlite"));
-    Platform::Localization::Reset();
+    GameStartup::Apply();
     Testing::LogCapture log;
+    ASSERT_EQ(Platform::Localization::Languages().size(), 6u);
     for (const std::string& language : Platform::Localization::Languages()) {
         ASSERT_TRUE(Platform::Localization::SetCurrentLanguage(language));
         for (std::string_view key : LocalizationTerms::All) {
