@@ -90,7 +90,8 @@ public:
 
     static inline const std::int32_t AVATARS_COUNT = 16;
 
-    // The iOS review pages of the app and of its Bible edition (settings).
-    static const std::string URL_IOS_REVIEW_KIVO;
-    static const std::string URL_IOS_REVIEW_KIVO_BIBLE;
+    // The iOS review pages of the app and of its Bible edition: settings,
+    // read when the game starts (GameStartup::Apply), empty until then.
+    static inline std::string URL_IOS_REVIEW_KIVO;
+    static inline std::string URL_IOS_REVIEW_KIVO_BIBLE;
 };

@@ -1,6 +1,12 @@
 #include "Scripts/Commons/GameStartup.h"
 
 #include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/AppSettings.h"
 #include "Scripts/Commons/Constants.h"
 
-void GameStartup::Apply() { Platform::Localization::SetLanguages(Constants::LANGUAGES, Constants::LANGUAGE_ENGLISH); }
+void GameStartup::Apply()
+{
+    Platform::Localization::SetLanguages(Constants::LANGUAGES, Constants::LANGUAGE_ENGLISH);
+    Constants::URL_IOS_REVIEW_KIVO = AppSettings::Text("URL_IOS_REVIEW_KIVO");
+    Constants::URL_IOS_REVIEW_KIVO_BIBLE = AppSettings::Text("URL_IOS_REVIEW_KIVO_BIBLE");
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the game hands the platform before a scene loads: its interface
-// languages (English the fallback). The app, the tour, the benchmarks and
-// the test fixtures call it when they start.
+// What the game does before a scene loads: hands the platform its interface
+// languages (English the fallback) and reads its settings. The app, the
+// tour, the benchmarks and the test fixtures call it when they start.
 class GameStartup {
 public:
     GameStartup() = delete;
