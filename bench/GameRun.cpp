@@ -81,7 +81,7 @@ ContentFixture::ContentFixture(const std::string& collection, int times) : folde
 
 GameRun::GameRun(const std::filesystem::path& extraRoot, int readers) : data("story-stars-bench-data")
 {
-    GameStartup::Apply();
+    GameStartup::Reset();
     std::vector<std::filesystem::path> roots;
     if (!extraRoot.empty()) {
         roots.push_back(extraRoot);
@@ -149,9 +149,7 @@ GameRun::~GameRun()
     screen.reset();
     window.reset();
     engine.reset();
-    Platform::Preferences::SetDefault(nullptr);
-    Shared::DependencyInjection::InstanceLocator::UnbindAll();
-    Platform::Resources::SetRoots(ShippedRoots());
+    GameStartup::Reset();
 }
 
 void GameRun::Step()

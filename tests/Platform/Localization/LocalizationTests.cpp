@@ -1,5 +1,6 @@
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Process/ProcessState.h"
 #include "Platform/Resources/Resources.h"
 #include "tests/Platform/Localization/CatalogBytes.h"
 #include "tests/Support/TestSupport.h"
@@ -31,19 +32,13 @@ class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        roots = Resources::Roots();
+        Platform::ProcessState::Reset();
         Localization::SetLanguages(kLanguages, "English");
         ReopenPreferences();
         Localization::SetSystemLanguageSource([this] { return systemLocale; });
     }
 
-    void TearDown() override
-    {
-        Localization::Reset();
-        Localization::SetSystemLanguageSource(nullptr);
-        Preferences::SetDefault(nullptr);
-        Resources::SetRoots(roots);
-    }
+    void TearDown() override { Platform::ProcessState::Reset(); }
 
     // As a relaunch sees it: the preferences read back from the file, nothing remembered.
     void ReopenPreferences()
@@ -75,7 +70,6 @@ protected:
     Testing::TemporaryFolder data;
     Testing::LogCapture log;
     std::string systemLocale = "en_US.UTF-8";
-    std::vector<std::filesystem::path> roots;
 };
 
 TEST_F(LocalizationTest, LanguagesAreTheGamesListInItsOrder)

@@ -60,17 +60,15 @@ class ReadersTransferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameStartup::Apply();
+        GameStartup::Reset();
         UseDevice(deviceA);
-        Platform::Localization::Reset();
         Platform::Localization::SetCurrentLanguage("English");
         Platform::WallClock::SetCurrent(clock);
     }
     void TearDown() override
     {
         Platform::WallClock::SetCurrent(nullptr);
-        Platform::Localization::Reset();
-        Platform::Preferences::SetDefault(nullptr);
+        GameStartup::Reset();
     }
     void UseDevice(Testing::TemporaryFolder& device)
     {

@@ -9,9 +9,9 @@
 // Every key the code or the layouts use has a text in every language.
 TEST(LocalizationTermsTest, EveryKeyIsTranslatedInEveryLanguage)
 {
+    GameStartup::Reset();
     Testing::TemporaryFolder folder;
     Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(folder.Path() / "preferences.sqlite"));
-    GameStartup::Apply();
     Testing::LogCapture log;
     ASSERT_EQ(Platform::Localization::Languages().size(), 6u);
     for (const std::string& language : Platform::Localization::Languages()) {
@@ -23,6 +23,5 @@ TEST(LocalizationTermsTest, EveryKeyIsTranslatedInEveryLanguage)
         }
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    Platform::Localization::Reset();
-    Platform::Preferences::SetDefault(nullptr);
+    GameStartup::Reset();
 }

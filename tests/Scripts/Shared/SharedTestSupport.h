@@ -6,19 +6,19 @@
 
 namespace Testing {
 
-// A headless engine with an empty service registry, and the game's languages.
+// A headless engine on a fresh start of the game: an empty service
+// registry, the game's languages and settings.
 class ServicesTest : public HeadlessEngineTest {
 protected:
     void SetUp() override
     {
-        GameStartup::Apply();
-        Shared::DependencyInjection::InstanceLocator::UnbindAll();
+        GameStartup::Reset();
         HeadlessEngineTest::SetUp();
     }
     void TearDown() override
     {
         HeadlessEngineTest::TearDown();
-        Shared::DependencyInjection::InstanceLocator::UnbindAll();
+        GameStartup::Reset();
     }
     void Restart() override
     {
