@@ -8,12 +8,10 @@
 #include "Platform/Core/TemporaryFolder.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
-#include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Sdl/SdlWindow.h"
 #include "Platform/Ui/TextInputField.h"
-#include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/InputDriver.h"
 #include "Platform/Ui/LayoutRect.h"
@@ -21,11 +19,11 @@
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/Selectable.h"
 #include "Platform/Ui/TextLabel.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
-#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/ViewPresenter/Components/AvatarCardComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
@@ -77,9 +75,7 @@ public:
         screen.reset();
         window.reset();
         engine.reset();
-        Platform::Preferences::SetDefault(nullptr);
-        Shared::DependencyInjection::InstanceLocator::UnbindAll();
-        Platform::SpeechReader::Reset();
+        GameStartup::Reset();
         Platform::WallClock::SetCurrent(nullptr);
     }
     Walk(const Walk&) = delete;
@@ -106,11 +102,10 @@ private:
         } catch (const std::system_error& error) {
             return Fail("launch", error.what());
         }
+        GameStartup::Reset();
         Platform::Application::SetDataDirectory(data->Path());
-        Platform::Preferences::SetDefault(nullptr);
         // Every finished level of the walk is stamped with the same day, so the progress page reads the same every run.
         Platform::WallClock::SetCurrent(wallClock);
-        Shared::DependencyInjection::InstanceLocator::UnbindAll();
 
         engine = std::make_unique<Platform::Engine>(&clock);
         Platform::Resources::InstallTemplateResolver();

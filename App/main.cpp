@@ -19,6 +19,7 @@
 #include "Platform/Sdl/SdlWindow.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScriptRunner.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/ReadersTransfer.h"
 #ifdef __EMSCRIPTEN__
 #include "Platform/Web/WebPage.h"
@@ -280,6 +281,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, options.bad ? stderr : stdout);
         return options.bad ? 2 : 0;
     }
+    GameStartup::Apply();
     if (options.seed) {
         Platform::Random::Seed(*options.seed);
     }

@@ -5,6 +5,7 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 
@@ -38,8 +39,8 @@ std::string UsersText(std::size_t bytes)
 void DatabaseFlushOfUsers(benchmark::State& state)
 {
     auto folder = std::filesystem::temp_directory_path() / fmt::format("story-stars-bench-{}", getpid());
+    GameStartup::Reset();
     Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(folder / "preferences.sqlite"));
-    Shared::DependencyInjection::InstanceLocator::UnbindAll();
     {
         Platform::Engine engine;
         auto services = Platform::ObjectTemplate::FromText(R"({ "components": [ { "type": "DatabaseService" } ] })", "bench");
@@ -54,8 +55,7 @@ void DatabaseFlushOfUsers(benchmark::State& state)
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(users.size()));
     }
-    Shared::DependencyInjection::InstanceLocator::UnbindAll();
-    Platform::Preferences::SetDefault(nullptr);
+    GameStartup::Reset();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(DatabaseFlushOfUsers)->Arg(100 * 1024)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/SdlDrawing.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 
@@ -81,6 +82,7 @@ ContentFixture::ContentFixture(const std::string& collection, int times) : folde
 
 GameRun::GameRun(const std::filesystem::path& extraRoot, int readers) : data("story-stars-bench-data")
 {
+    GameStartup::Reset();
     std::vector<std::filesystem::path> roots;
     if (!extraRoot.empty()) {
         roots.push_back(extraRoot);
@@ -148,9 +150,7 @@ GameRun::~GameRun()
     screen.reset();
     window.reset();
     engine.reset();
-    Platform::Preferences::SetDefault(nullptr);
-    Shared::DependencyInjection::InstanceLocator::UnbindAll();
-    Platform::Resources::SetRoots(ShippedRoots());
+    GameStartup::Reset();
 }
 
 void GameRun::Step()

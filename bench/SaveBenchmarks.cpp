@@ -9,6 +9,7 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
@@ -28,8 +29,8 @@ void LevelResultSave(benchmark::State& state)
 {
     using Shared::DependencyInjection::InstanceLocator;
     auto folder = std::filesystem::temp_directory_path() / fmt::format("story-stars-bench-save-{}", getpid());
+    GameStartup::Reset();
     Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(folder / "preferences.sqlite"));
-    InstanceLocator::UnbindAll();
     {
         Platform::Engine engine;
         auto services = Platform::ObjectTemplate::FromText(R"({ "components": [ { "type": "DatabaseService" } ] })", "bench");
@@ -68,8 +69,7 @@ void LevelResultSave(benchmark::State& state)
         }
         state.counters["text_bytes"] = static_cast<double>(UserProfiles::ToText(*users).size());
     }
-    InstanceLocator::UnbindAll();
-    Platform::Preferences::SetDefault(nullptr);
+    GameStartup::Reset();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(LevelResultSave)->ArgsProduct({{1, 10, 100}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -1,6 +1,5 @@
 # Build options shared by every target of the project.
 add_library(story_options INTERFACE)
-target_include_directories(story_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(story_options INTERFACE -Wall -Wextra -Wpedantic)
 if(STORY_WERROR)
     target_compile_options(story_options INTERFACE -Werror)
@@ -25,27 +24,40 @@ if(STORY_BUILD_FUZZERS)
     target_link_options(story_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# story_library(NAME DEPS <story libraries> LIBS <external targets> [EXCEPT <files>])
+# story_library(NAME DEPS <story libraries> PRIVATE <story libraries>
+#               LIBS <external targets> [EXCEPT <files>])
 # Makes an object library from every .cpp under the calling folder (but
-# the EXCEPT ones).
+# the EXCEPT ones). DEPS are the libraries its headers include (public),
+# PRIVATE the ones only its .cpp files include; tools/check-floors.py holds
+# every include to these lists.
+# Each library sees only its own folder and those of what it stands on: its
+# folder is reached through a link of its own under the build tree
+# (include/NAME/Platform/Core -> Platform/Core), so that an include of a
+# folder the library does not declare fails to compile.
 # Object libraries keep the self-registering component types of a folder
 # in every executable that links the folder; story_link() links the whole
 # chain of a library's story dependencies.
 function(story_library name)
-    cmake_parse_arguments(A "" "" "DEPS;LIBS;EXCEPT" ${ARGN})
+    cmake_parse_arguments(A "" "" "DEPS;PRIVATE;LIBS;EXCEPT" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     foreach(left_out IN LISTS A_EXCEPT)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${left_out})
     endforeach()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(include_root ${PROJECT_BINARY_DIR}/include/${name})
+    get_filename_component(link_parent ${include_root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${link_parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
     if(sources)
         add_library(${name} OBJECT ${sources})
-        set(scope PUBLIC)
+        target_include_directories(${name} PUBLIC ${include_root})
+        target_link_libraries(${name} PUBLIC story_options ${A_DEPS} ${A_LIBS} PRIVATE ${A_PRIVATE})
     else()
         add_library(${name} INTERFACE)
-        set(scope INTERFACE)
+        target_include_directories(${name} INTERFACE ${include_root})
+        target_link_libraries(${name} INTERFACE story_options ${A_DEPS} ${A_LIBS} ${A_PRIVATE})
     endif()
-    target_link_libraries(${name} ${scope} story_options ${A_DEPS} ${A_LIBS})
-    set_property(GLOBAL PROPERTY STORY_DEPS_${name} ${A_DEPS})
+    set_property(GLOBAL PROPERTY STORY_DEPS_${name} ${A_DEPS} ${A_PRIVATE})
 endfunction()
 
 function(_story_closure out)
@@ -60,6 +72,13 @@ function(_story_closure out)
         endif()
     endwhile()
     set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# story_program(TARGET): a program of the repository (the app, a test, a
+# benchmark, a fuzzer) includes from the repository root: its own folder's
+# headers and the test support; the libraries it links add theirs.
+function(story_program target)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # story_link(TARGET <story libraries>): links the libraries and every
@@ -77,6 +96,7 @@ endfunction()
 function(story_test name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
+    story_program(${name})
     story_link(${name} ${ARGN} story_test_support)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}

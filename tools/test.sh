@@ -16,8 +16,12 @@ if [ "${CI:-}" = "true" ] || [ "$preset" = "clang" ]; then
     werror=ON
 fi
 ./tools/install-deps.sh
+# Each library includes only the folders it declares (a second of work).
+python3 tools/check-floors.py
 cmake --preset "$preset" -DSTORY_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
-# The picture builder's own checks (the pictures themselves are committed).
+# The picture builder's own checks (the pictures themselves are committed),
+# and the floor check's.
 python3 -m unittest discover -s tools/pictures -p 'test_*.py'
+python3 -m unittest discover -s tools -p 'test_check_floors.py'

@@ -282,6 +282,8 @@ std::filesystem::path Application::DataDirectory()
 
 void Application::SetDataDirectory(std::filesystem::path directory) { TheState().dataDirectory = std::move(directory); }
 
+void Application::Reset() { TheState() = State{}; }
+
 void Application::SetAnalyticsEnabled(bool enabled)
 {
     TheState().analytics = enabled;

@@ -64,6 +64,9 @@ public:
     using Lookup = std::function<std::optional<std::string>(const std::string&)>;
     static DataLocation FindDataDirectory(const Lookup& variable, const std::function<std::optional<std::string>()>& accountHome);
     static void SetDataDirectory(std::filesystem::path directory);
+    // Back to a fresh process's facts: the default data folder, screen size and
+    // address opener, every report switched off (ProcessState::Reset).
+    static void Reset();
 
     // Usage analytics and performance reporting: the game collects nothing,
     // so these only remember the switch.

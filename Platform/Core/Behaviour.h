@@ -39,6 +39,11 @@ public:
     // a registered type's factory); null for unregistered types.
     const TypeInfo* Type() const { return type; }
 
+    // Called by the loader once every field of a description has been read,
+    // before the component joins a scene: for values that depend on one
+    // another whatever their order in the file.
+    virtual void OnFieldsRead() {}
+
 protected:
     Behaviour() = default;
 

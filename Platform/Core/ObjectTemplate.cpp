@@ -106,6 +106,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
                 }
                 std::unique_ptr<Behaviour> made = type->Make();
                 type->ReadFields(*made, component, context);
+                made->OnFieldsRead();
                 object->AttachComponent(std::move(made), type);
             }
         } else if (key == "children") {

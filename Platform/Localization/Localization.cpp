@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 namespace Platform {
@@ -19,43 +20,47 @@ namespace {
 // The choice has a key of its own: the players' records are one saved
 // document, and switching the language must never rewrite it.
 constexpr const char* LanguagePreferenceKey = "LOCALIZATION_LANGUAGE";
-constexpr const char* EnglishCode = "en";
-constexpr const char* EnglishName = "English";
-
-struct LanguageName {
-    const char* name;
-    const char* code;
-};
-constexpr LanguageName KnownLanguages[] = {
-    {"Español", "es"}, {"English", "en"}, {"German", "de"}, {"Italian", "it"}, {"French", "fr"}, {"Portuguese", "pt"},
-};
-
-const char* CodeOfName(std::string_view name)
-{
-    for (auto& language : KnownLanguages) {
-        if (name == language.name) {
-            return language.code;
-        }
-    }
-    return nullptr;
-}
-
-const char* NameOfCode(std::string_view code)
-{
-    for (auto& language : KnownLanguages) {
-        if (code == language.code) {
-            return language.name;
-        }
-    }
-    return nullptr;
-}
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// "de_DE.UTF-8", "pt-BR", "fr" -> the game's name of that language, or null.
+struct State {
+    // Recursive: the system source and the log sink are outside code that may
+    // look a term up while the state is held.
+    std::recursive_mutex mutex;
+    std::vector<InterfaceLanguage> languages;
+    std::vector<std::string> names;
+    std::string fallback;  // a name
+    std::optional<std::string> current;
+    // By code; an empty value is a catalog that could not be read (logged once).
+    std::map<std::string, std::optional<MoCatalog>> catalogs;
+    std::set<std::string, std::less<>> missingKeys;
+    std::map<int, std::function<void()>> listeners;
+    int nextListener = 1;
+    std::function<std::string()> systemSource;
+};
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+// Called with the state held.
+const InterfaceLanguage* LanguageNamed(const State& state, std::string_view name)
+{
+    for (auto& language : state.languages) {
+        if (name == language.name) {
+            return &language;
+        }
+    }
+    return nullptr;
+}
+
+// "de_DE.UTF-8", "pt-BR", "fr" -> the game's language of that code, or null.
 // A longer code ("deu", "ast") is another language, not its first two letters.
-const char* LanguageOfLocale(std::string_view locale)
+// Called with the state held.
+const InterfaceLanguage* LanguageOfLocale(const State& state, std::string_view locale)
 {
     if (locale.size() < 2 || !IsAsciiLetter(locale[0]) || !IsAsciiLetter(locale[1])) {
         return nullptr;
@@ -64,7 +69,12 @@ const char* LanguageOfLocale(std::string_view locale)
         return nullptr;
     }
     char code[] = {AsciiLower(locale[0]), AsciiLower(locale[1]), '\0'};
-    return NameOfCode(code);
+    for (auto& language : state.languages) {
+        if (language.code == code) {
+            return &language;
+        }
+    }
+    return nullptr;
 }
 
 // The first entry of the first locale variable that is set, in the order
@@ -89,25 +99,6 @@ std::string LocaleFromEnvironment()
     return "";
 }
 
-struct State {
-    // Recursive: the system source and the log sink are outside code that may
-    // look a term up while the state is held.
-    std::recursive_mutex mutex;
-    std::optional<std::string> current;
-    // By code; an empty value is a catalog that could not be read (logged once).
-    std::map<std::string, std::optional<MoCatalog>> catalogs;
-    std::set<std::string, std::less<>> missingKeys;
-    std::map<int, std::function<void()>> listeners;
-    int nextListener = 1;
-    std::function<std::string()> systemSource;
-};
-
-State& TheState()
-{
-    static State state;
-    return state;
-}
-
 // Called with the state held.
 const std::string& ResolveCurrent(State& state)
 {
@@ -118,7 +109,7 @@ const std::string& ResolveCurrent(State& state)
         auto& preferences = Preferences::Default();
         if (preferences.HasKey(LanguagePreferenceKey)) {
             std::string saved = preferences.GetString(LanguagePreferenceKey);
-            if (CodeOfName(saved)) {
+            if (LanguageNamed(state, saved)) {
                 state.current = saved;
                 return *state.current;
             }
@@ -128,8 +119,8 @@ const std::string& ResolveCurrent(State& state)
         Log::Error(fmt::format("Localization: cannot read the saved language: {}", error.what()));
     }
     std::string locale = state.systemSource ? state.systemSource() : LocaleFromEnvironment();
-    const char* system = LanguageOfLocale(locale);
-    state.current = system ? system : EnglishName;
+    const InterfaceLanguage* system = LanguageOfLocale(state, locale);
+    state.current = system ? system->name : state.fallback;
     return *state.current;
 }
 
@@ -183,16 +174,39 @@ void NotifyListeners(State& state)
 }
 }  // namespace
 
+void Localization::SetLanguages(std::vector<InterfaceLanguage> languages, const std::string& fallback)
+{
+    std::set<std::string> names;
+    std::set<std::string> codes;
+    bool hasFallback = false;
+    for (auto& language : languages) {
+        if (language.name.empty() || language.code.size() != 2 || !names.insert(language.name).second ||
+            !codes.insert(language.code).second) {
+            throw std::invalid_argument("Localization: a language needs a name and a two-letter code of its own, not \"" +
+                                        language.name + "\" (" + language.code + ")");
+        }
+        hasFallback = hasFallback || language.name == fallback;
+    }
+    if (!hasFallback) {
+        throw std::invalid_argument("Localization: the fallback language \"" + fallback + "\" is not one of the languages");
+    }
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.names.clear();
+    for (auto& language : languages) {
+        state.names.push_back(language.name);
+    }
+    state.languages = std::move(languages);
+    state.fallback = fallback;
+    state.current.reset();
+    state.catalogs.clear();
+}
+
 const std::vector<std::string>& Localization::Languages()
 {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> result;
-        for (auto& language : KnownLanguages) {
-            result.emplace_back(language.name);
-        }
-        return result;
-    }();
-    return names;
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return state.names;
 }
 
 std::string Localization::CurrentLanguage()
@@ -204,13 +218,13 @@ std::string Localization::CurrentLanguage()
 
 bool Localization::SetCurrentLanguage(const std::string& language)
 {
-    if (!CodeOfName(language)) {
-        return false;
-    }
     auto& state = TheState();
     bool changed = false;
     {
         std::lock_guard lock(state.mutex);
+        if (!LanguageNamed(state, language)) {
+            return false;
+        }
         changed = ResolveCurrent(state) != language;
         state.current = language;
     }
@@ -229,15 +243,15 @@ std::string Localization::Term(const std::string& key)
 {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    std::string code = CodeOfName(ResolveCurrent(state));
-    if (auto catalog = CatalogOf(state, code)) {
-        if (auto text = catalog->Find(key)) {
-            return *text;
+    // No languages yet: every key reads as itself (and is logged once).
+    const InterfaceLanguage* current = LanguageNamed(state, ResolveCurrent(state));
+    const InterfaceLanguage* fallback = LanguageNamed(state, state.fallback);
+    for (const InterfaceLanguage* language : {current, fallback == current ? nullptr : fallback}) {
+        if (!language) {
+            continue;
         }
-    }
-    if (code != EnglishCode) {
-        if (auto english = CatalogOf(state, EnglishCode)) {
-            if (auto text = english->Find(key)) {
+        if (auto catalog = CatalogOf(state, language->code)) {
+            if (auto text = catalog->Find(key)) {
                 return *text;
             }
         }

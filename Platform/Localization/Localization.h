@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Localization/InterfaceLanguage.h"
+
 #include <fmt/format.h>
 
 #include <functional>
@@ -9,23 +11,29 @@
 
 namespace Platform {
 
-// The interface texts in the player's language. Each language is a compiled
-// catalog, "Localization/<code>.mo" under the resource roots, read on first
-// use of the language. The chosen language is kept in the device preferences;
-// until a player chooses, the system's preferred language is used when the
-// game has it, else English.
+// The interface texts in the player's language. The game hands its languages
+// over when it starts (SetLanguages). Each language is a compiled catalog,
+// "Localization/<code>.mo" under the resource roots, read on first use of
+// the language. The chosen language is kept in the device preferences; until
+// a player chooses, the system's preferred language is used when the game
+// has it, else the game's fallback language.
 class Localization {
 public:
-    // The six interface languages by the names the game uses, in this order:
-    // "Español", "English", "German", "Italian", "French", "Portuguese" (codes es en de it fr pt).
+    // The game's languages, in its order; `fallback` (one of their names) is
+    // the language of a first launch on a system language the game lacks, and
+    // the one whose texts stand in for a term another language lacks. Throws
+    // std::invalid_argument on an empty list, a repeated name or code, or a
+    // fallback that is not in the list. Until it is called there is no language.
+    static void SetLanguages(std::vector<InterfaceLanguage> languages, const std::string& fallback);
+    // The names of the game's languages, in its order.
     static const std::vector<std::string>& Languages();
     static std::string CurrentLanguage();
-    // Switches texts to `language` (one of the six names); keeps the choice across launches in the
+    // Switches texts to `language` (one of the game's names); keeps the choice across launches in the
     // preferences (Platform::Preferences::Default(), its own key "LOCALIZATION_LANGUAGE", never inside
     // "DATABASE_PLAYER_PREFS_KEY"); notifies listeners when the language changes. Returns false (and
     // changes nothing) for another name.
     static bool SetCurrentLanguage(const std::string& language);
-    // The text of a term key in the current language; the English text when the language lacks it; the key
+    // The text of a term key in the current language; the fallback's text when the language lacks it; the key
     // itself when no catalog has it (logged once per key at error level).
     static std::string Term(const std::string& key);
     // Term(key) formatted with fmt's {0} {1} placeholders; a text with a bad placeholder logs an error and
@@ -45,7 +53,7 @@ public:
     static int AddLanguageChangedListener(std::function<void()> listener);
     static void RemoveLanguageChangedListener(int id);
     // Drops loaded catalogs and the remembered language (tests, and after the resource roots change).
-    // Listeners and the system language source stay.
+    // Listeners, the game's languages and the system language source stay.
     static void Reset();
 
     // Where the system's preferred language comes from on first launch: a locale name such as

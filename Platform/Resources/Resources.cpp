@@ -122,6 +122,14 @@ void Resources::SetRoots(std::vector<std::filesystem::path> roots)
     state.found.clear();
 }
 
+void Resources::Reset()
+{
+    auto& state = TheState();
+    state.roots.clear();
+    state.rootsSet = false;
+    state.templates.clear();
+}
+
 std::optional<std::filesystem::path> Resources::FindFile(const std::string& relativeName)
 {
     if (!IsSafeRelative(relativeName)) {

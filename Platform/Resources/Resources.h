@@ -33,6 +33,8 @@ public:
     // RootsForProgram() for the running program.
     static const std::vector<std::filesystem::path>& Roots();
     static void SetRoots(std::vector<std::filesystem::path> roots);
+    // Back to the roots a fresh process finds, with no template cached (ProcessState::Reset).
+    static void Reset();
 
     // Where a program finds what the app ships without being told: an
     // installed or unpacked game reads `installed`, a folder relative to the

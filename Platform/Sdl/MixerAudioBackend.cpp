@@ -39,9 +39,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open()
 MixerAudioBackend::~MixerAudioBackend()
 {
     Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks) {
-        Mix_FreeChunk(chunk);
-    }
+    chunks.clear();  // while the mixer is still open
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -51,14 +49,13 @@ Mix_Chunk* MixerAudioBackend::Chunk(const std::filesystem::path& file)
 {
     auto found = chunks.find(file.string());
     if (found != chunks.end()) {
-        return found->second;
+        return found->second.get();
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    OwnedChunk chunk(Mix_LoadWAV(file.string().c_str()));
     if (!chunk) {
         Log::Error("Cannot read the sound " + file.string() + ": " + Mix_GetError());
     }
-    chunks[file.string()] = chunk;
-    return chunk;
+    return (chunks[file.string()] = std::move(chunk)).get();
 }
 
 AudioBackend::Voice MixerAudioBackend::Play(const std::filesystem::path& file, float volume, bool loop)

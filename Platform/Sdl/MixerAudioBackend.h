@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Platform/Audio/AudioBackend.h"
+#include "Platform/Sdl/SdlRelease.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace Platform {
 
@@ -29,7 +28,8 @@ private:
     Mix_Chunk* Chunk(const std::filesystem::path& file);
     int ChannelOf(Voice voice) const;
 
-    std::map<std::string, Mix_Chunk*> chunks;
+    // A file that could not be read keeps an empty chunk (tried once).
+    std::map<std::string, OwnedChunk> chunks;
     std::vector<Voice> channelVoice;  // which voice each channel is playing
     Voice next = 1;
 };

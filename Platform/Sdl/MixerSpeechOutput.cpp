@@ -26,20 +26,14 @@ std::unique_ptr<MixerSpeechOutput> MixerSpeechOutput::Open()
     output->deviceRate = frequency;
     output->deviceChannels = channels;
     output->silence.assign(static_cast<std::size_t>(4096 * channels), 0);
-    output->chunk = Mix_QuickLoad_RAW(output->silence.data(), static_cast<Uint32>(output->silence.size()));
+    output->chunk.reset(Mix_QuickLoad_RAW(output->silence.data(), static_cast<Uint32>(output->silence.size())));
     if (!output->chunk) {
         return nullptr;
     }
     return output;
 }
 
-MixerSpeechOutput::~MixerSpeechOutput()
-{
-    Release();
-    if (chunk) {
-        Mix_FreeChunk(chunk);
-    }
-}
+MixerSpeechOutput::~MixerSpeechOutput() { Release(); }
 
 void MixerSpeechOutput::Release()
 {
@@ -62,7 +56,7 @@ std::uint64_t MixerSpeechOutput::Begin(int sampleRate)
         position = 0.0;
         played = 0;
     }
-    channel = Mix_PlayChannel(-1, chunk, -1);
+    channel = Mix_PlayChannel(-1, chunk.get(), -1);
     if (channel >= 0) {
         Mix_Volume(channel, volume);
         Mix_RegisterEffect(channel, &MixerSpeechOutput::Mix, nullptr, this);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Platform/Sdl/SdlRelease.h"
 #include "Platform/Speech/SpeechOutput.h"
 
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace Platform {
 
@@ -35,7 +34,7 @@ private:
     int deviceRate = 44100;
     int deviceChannels = 2;
     std::vector<unsigned char> silence;
-    Mix_Chunk* chunk = nullptr;
+    OwnedChunk chunk;  // plays `silence`, which it does not own (declared after it, so it goes first)
     int channel = -1;
     int volume = 128;
 

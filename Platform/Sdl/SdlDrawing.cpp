@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Sdl/FontLibrary.h"
 #include "Platform/Sdl/PictureHeader.h"
+#include "Platform/Sdl/SdlRelease.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,9 +32,9 @@ constexpr long long kMaxRasterPixels = 16LL * 1024 * 1024;
 const Color kPlaceholder{0.82f, 0.84f, 0.88f, 1.0f};
 
 struct CachedTexture {
-    SDL_Texture* texture = nullptr;
+    OwnedTexture texture;
     // The picture's fully opaque middle, copied without blending.
-    SDL_Texture* core = nullptr;
+    OwnedTexture core;
     SDL_Rect coreRect{0, 0, 0, 0};
     std::size_t bytes = 0;
     unsigned long long lastUsed = 0;
@@ -149,18 +150,6 @@ struct SdlDrawing::Impl {
     std::function<void(bool, const Rect&)> textInputListener;
 
     explicit Impl(SDL_Renderer* renderer) : renderer(renderer) {}
-    ~Impl()
-    {
-        for (auto& [key, cached] : pictures) {
-            SDL_DestroyTexture(cached.texture);
-            if (cached.core) {
-                SDL_DestroyTexture(cached.core);
-            }
-        }
-        for (auto& [key, cached] : texts) {
-            SDL_DestroyTexture(cached.texture);
-        }
-    }
 
     // Read from the file's header, once per file: decoding a picture to
     // learn its size would rasterise it whole at its natural size.
@@ -210,10 +199,10 @@ struct SdlDrawing::Impl {
     CachedTexture Upload(SDL_Surface* surface)
     {
         CachedTexture cached;
-        cached.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        cached.texture.reset(SDL_CreateTextureFromSurface(renderer, surface));
         if (cached.texture) {
-            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(cached.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(cached.texture.get(), SDL_ScaleModeLinear);
             cached.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4u;
             bytes += cached.bytes;
         }
@@ -279,27 +268,27 @@ struct SdlDrawing::Impl {
             return nullptr;
         }
         SDL_Rect core = OpaqueCore(converted);
-        SDL_Texture* coreTexture = nullptr;
+        OwnedTexture coreTexture;
         if (core.w > 0) {
             SDL_Surface* middle = SDL_CreateRGBSurfaceWithFormat(0, core.w, core.h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (middle) {
                 SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(converted, &core, middle, nullptr);
-                coreTexture = SDL_CreateTextureFromSurface(renderer, middle);
+                coreTexture.reset(SDL_CreateTextureFromSurface(renderer, middle));
                 if (coreTexture) {
-                    SDL_SetTextureBlendMode(coreTexture, SDL_BLENDMODE_NONE);
+                    SDL_SetTextureBlendMode(coreTexture.get(), SDL_BLENDMODE_NONE);
                     bytes += static_cast<std::size_t>(core.w) * static_cast<std::size_t>(core.h) * 4u;
                 }
                 SDL_FreeSurface(middle);
             }
         }
         CachedTexture cached = Upload(converted);
-        cached.core = coreTexture;
         cached.coreRect = coreTexture ? core : SDL_Rect{0, 0, 0, 0};
         if (coreTexture) {
             cached.bytes += static_cast<std::size_t>(core.w) * static_cast<std::size_t>(core.h) * 4u;
         }
-        return &(pictures[key] = cached);
+        cached.core = std::move(coreTexture);
+        return &(pictures[key] = std::move(cached));
     }
 
     // Copies a picture: its opaque middle without blending, the rest blended.
@@ -307,11 +296,11 @@ struct SdlDrawing::Impl {
     {
         const SDL_Rect& core = picture.coreRect;
         if (!picture.core || tinted || to.w != rasterWidth || to.h != rasterHeight) {
-            SDL_RenderCopy(renderer, picture.texture, nullptr, &to);
+            SDL_RenderCopy(renderer, picture.texture.get(), nullptr, &to);
             return;
         }
         SDL_Rect middle{to.x + core.x, to.y + core.y, core.w, core.h};
-        SDL_RenderCopy(renderer, picture.core, nullptr, &middle);
+        SDL_RenderCopy(renderer, picture.core.get(), nullptr, &middle);
         SDL_Rect pieces[4] = {{0, 0, rasterWidth, core.y},
                               {0, core.y + core.h, rasterWidth, rasterHeight - core.y - core.h},
                               {0, core.y, core.x, core.h},
@@ -319,7 +308,7 @@ struct SdlDrawing::Impl {
         for (const SDL_Rect& piece : pieces) {
             if (piece.w > 0 && piece.h > 0) {
                 SDL_Rect place{to.x + piece.x, to.y + piece.y, piece.w, piece.h};
-                SDL_RenderCopy(renderer, picture.texture, &piece, &place);
+                SDL_RenderCopy(renderer, picture.texture.get(), &piece, &place);
             }
         }
     }
@@ -332,7 +321,7 @@ struct SdlDrawing::Impl {
         auto key = std::make_tuple("#disc " + std::to_string(rgb), size, size);
         if (auto found = pictures.find(key); found != pictures.end()) {
             found->second.lastUsed = serial;
-            return found->second.texture;
+            return found->second.texture.get();
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) {
@@ -350,8 +339,9 @@ struct SdlDrawing::Impl {
         }
         ++counters.picturesRasterised;
         CachedTexture cached = Upload(surface);
-        pictures[key] = cached;
-        return cached.texture;
+        SDL_Texture* texture = cached.texture.get();
+        pictures[key] = std::move(cached);
+        return texture;
     }
 
     // A rounded fill: the body as plain rectangles (no blending when opaque,
@@ -422,10 +412,9 @@ struct SdlDrawing::Impl {
         if (auto found = texts.find(owner); found != texts.end()) {
             if (found->second.blockId == block.id && found->second.rgb == rgb) {
                 found->second.lastUsed = serial;
-                return found->second.texture;
+                return found->second.texture.get();
             }
             bytes -= found->second.bytes;
-            SDL_DestroyTexture(found->second.texture);
             texts.erase(found);
         }
         TTF_Font* font = fonts.Get(block.style);
@@ -489,8 +478,9 @@ struct SdlDrawing::Impl {
         CachedTexture cached = Upload(target);
         cached.blockId = block.id;
         cached.rgb = rgb;
-        texts[owner] = cached;
-        return cached.texture;
+        SDL_Texture* texture = cached.texture.get();
+        texts[owner] = std::move(cached);
+        return texture;
     }
 
     void Execute(const DrawList& list, int width, int height)
@@ -537,7 +527,7 @@ struct SdlDrawing::Impl {
             case DrawCommand::Kind::Text: {
                 bool text = command.kind == DrawCommand::Kind::Text;
                 const CachedTexture* picture = text ? nullptr : Picture(command.picture, command.rasterWidth, command.rasterHeight);
-                SDL_Texture* texture = text ? Text(command.owner, *command.text, Rgb(color)) : picture ? picture->texture : nullptr;
+                SDL_Texture* texture = text ? Text(command.owner, *command.text, Rgb(color)) : picture ? picture->texture.get() : nullptr;
                 if (!texture && !text && command.rasterWidth > 0 && command.rasterHeight > 0) {
                     // A picture that cannot be drawn shows as a tile, not as nothing.
                     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -599,10 +589,6 @@ struct SdlDrawing::Impl {
             }
             auto drop = [this](auto& map, auto found) {
                 bytes -= found->second.bytes;
-                SDL_DestroyTexture(found->second.texture);
-                if (found->second.core) {
-                    SDL_DestroyTexture(found->second.core);
-                }
                 map.erase(found);
             };
             if (entry.text) {

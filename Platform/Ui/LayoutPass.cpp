@@ -76,7 +76,6 @@ Vec2 LayoutPass::Preferred(SceneObject& object, Vec2 current, float unitScale)
 
 LayoutFrame LayoutPass::Arrange(SceneObject& object, LayoutRect& rect, const LayoutFrame& parent)
 {
-    rect.Settle();
     rect.parentSize = parent.local.Size();
     Rect placed = LayoutRect::Place(parent.local, rect.anchorMin, rect.anchorMax, rect.offsetMin, rect.offsetMax);
     if (auto* fit = object.EnabledComponent<FitToContent>()) {

@@ -37,7 +37,7 @@ Rect LayoutRect::Place(const Rect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 
     return Rect::FromCorners(low, high);
 }
 
-void LayoutRect::Settle() const
+void LayoutRect::OnFieldsRead()
 {
     if (fileSize) {
         Vec2 position = Lerp(offsetMin, offsetMax, pivot);
@@ -65,29 +65,26 @@ void LayoutRect::NoteChange(Behaviour* changed)
 
 void LayoutRect::Changed() { NoteChange(this); }
 
-Vec2 LayoutRect::AnchorMin() const { Settle(); return anchorMin; }
-Vec2 LayoutRect::AnchorMax() const { Settle(); return anchorMax; }
-Vec2 LayoutRect::Pivot() const { Settle(); return pivot; }
-Vec2 LayoutRect::OffsetMin() const { Settle(); return offsetMin; }
-Vec2 LayoutRect::OffsetMax() const { Settle(); return offsetMax; }
+Vec2 LayoutRect::AnchorMin() const { return anchorMin; }
+Vec2 LayoutRect::AnchorMax() const { return anchorMax; }
+Vec2 LayoutRect::Pivot() const { return pivot; }
+Vec2 LayoutRect::OffsetMin() const { return offsetMin; }
+Vec2 LayoutRect::OffsetMax() const { return offsetMax; }
 
 void LayoutRect::SetAnchorMin(Vec2 value)
 {
-    Settle();
     anchorMin = value;
     Changed();
 }
 
 void LayoutRect::SetAnchorMax(Vec2 value)
 {
-    Settle();
     anchorMax = value;
     Changed();
 }
 
 void LayoutRect::SetAnchors(Vec2 min, Vec2 max)
 {
-    Settle();
     anchorMin = min;
     anchorMax = max;
     Changed();
@@ -95,28 +92,24 @@ void LayoutRect::SetAnchors(Vec2 min, Vec2 max)
 
 void LayoutRect::SetPivot(Vec2 value)
 {
-    Settle();
     pivot = value;
     Changed();
 }
 
 void LayoutRect::SetOffsetMin(Vec2 value)
 {
-    Settle();
     offsetMin = value;
     Changed();
 }
 
 void LayoutRect::SetOffsetMax(Vec2 value)
 {
-    Settle();
     offsetMax = value;
     Changed();
 }
 
 Vec2 LayoutRect::AnchoredPosition() const
 {
-    Settle();
     return Lerp(offsetMin, offsetMax, pivot);
 }
 
@@ -130,7 +123,6 @@ void LayoutRect::SetAnchoredPosition(Vec2 value)
 
 Vec2 LayoutRect::SizeDelta() const
 {
-    Settle();
     return Minus(offsetMax, offsetMin);
 }
 
@@ -150,7 +142,6 @@ void LayoutRect::SetSizeWithCurrentAnchors(int axis, float size)
 
 void LayoutRect::SetSizeQuietly(int axis, float size)
 {
-    Settle();
     Vec2 delta = SizeDelta();
     Set(delta, axis, size - Get(parentSize, axis) * (Get(anchorMax, axis) - Get(anchorMin, axis)));
     Vec2 position = AnchoredPosition();
@@ -160,7 +151,6 @@ void LayoutRect::SetSizeQuietly(int axis, float size)
 
 void LayoutRect::SetQuietly(Vec2 newAnchorMin, Vec2 newAnchorMax, Vec2 newOffsetMin, Vec2 newOffsetMax)
 {
-    Settle();
     anchorMin = newAnchorMin;
     anchorMax = newAnchorMax;
     offsetMin = newOffsetMin;

@@ -71,24 +71,26 @@ public:
     static unsigned long long ChangeCount();
     static void NoteChange(Behaviour* changed);
 
+    // Applies a file's "size" and "anchoredPosition" once the pivot is known.
+    void OnFieldsRead() override;
+
 private:
     friend class LayoutGroup;
     friend class LayoutPass;
 
-    void Settle() const;
     // Layout's own writes: no change is counted.
     void SetQuietly(Vec2 newAnchorMin, Vec2 newAnchorMax, Vec2 newOffsetMin, Vec2 newOffsetMax);
     void SetSizeQuietly(int axis, float size);
     void Changed();
 
-    mutable Vec2 anchorMin{0.0f, 0.0f};
-    mutable Vec2 anchorMax{1.0f, 1.0f};
-    mutable Vec2 pivot{0.5f, 0.5f};
-    mutable Vec2 offsetMin{0.0f, 0.0f};
-    mutable Vec2 offsetMax{0.0f, 0.0f};
-    // "size" and "anchoredPosition" from a scene file, applied once the pivot is known.
-    mutable std::optional<Vec2> fileSize;
-    mutable std::optional<Vec2> fileAnchoredPosition;
+    Vec2 anchorMin{0.0f, 0.0f};
+    Vec2 anchorMax{1.0f, 1.0f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 offsetMin{0.0f, 0.0f};
+    Vec2 offsetMax{0.0f, 0.0f};
+    // "size" and "anchoredPosition" as a file gives them, until its fields are all read.
+    std::optional<Vec2> fileSize;
+    std::optional<Vec2> fileAnchoredPosition;
 
     bool hasLayout = false;
     bool childrenOutOfSight = false;

@@ -125,8 +125,8 @@ ScrollView::Bounds ScrollView::MeasureBounds() const
     return bounds;
 }
 
-Rect ScrollView::ContentBounds() { return MeasureBounds().content; }
-Rect ScrollView::ViewBounds() { return MeasureBounds().view; }
+Rect ScrollView::ContentBounds() const { return MeasureBounds().content; }
+Rect ScrollView::ViewBounds() const { return MeasureBounds().view; }
 
 Vec2 ScrollView::OffsetToFit(const Bounds& bounds, Vec2 delta) const
 {
@@ -374,11 +374,8 @@ bool ScrollView::TakeLayoutChange()
     return changed;
 }
 
-Vec2 ScrollView::NormalizedPosition()
+Vec2 ScrollView::NormalizedPosition() const
 {
-    if (Screen* screen = Screen::Current()) {
-        screen->UpdateLayout();
-    }
     Bounds bounds = MeasureBounds();
     Vec2 result;
     for (int axis = 0; axis < 2; ++axis) {

@@ -51,17 +51,19 @@ public:
     bool IsDragging() const { return dragging; }
     MovementType Movement() const { return movementType; }
 
-    Vec2 NormalizedPosition();
+    // As the last layout pass placed the content, with what moved it since
+    // (a layout change shows after the next pass).
+    Vec2 NormalizedPosition() const;
     void SetNormalizedPosition(Vec2 value);
-    float HorizontalNormalizedPosition() { return NormalizedPosition().x; }
-    float VerticalNormalizedPosition() { return NormalizedPosition().y; }
+    float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
+    float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
     void SetHorizontalNormalizedPosition(float value);
     void SetVerticalNormalizedPosition(float value);
     void StopMovement();
 
     // The content's rectangle and the viewport's, in viewport units.
-    Rect ContentBounds();
-    Rect ViewBounds();
+    Rect ContentBounds() const;
+    Rect ViewBounds() const;
 
     // Raised with the normalised position when the content moved.
     UiEvent<Vec2> onValueChanged;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Platform/Core/NameId.h"
+#include "Platform/Localization/InterfaceLanguage.h"
+#include "Scripts/Model/ChaptersFileKeys.h"
 #include "Scripts/Model/GameMode.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // The one table of names the parts of the game share.
 class Constants {
@@ -38,17 +41,17 @@ public:
     static inline const std::string AUDIO_INCORRECT_SFX_ID = "IncorrectSFX";
     static inline const std::string AUDIO_ZERO_STARS_SFX_ID = "ZeroStarsSFX";
 
-    // Keys of the chapters files; a prefix key is followed by a number from 1.
-    static inline const std::string JSON_CHAPTER_PREFIX_KEY = "chapter";
-    static inline const std::string JSON_LEVEL_TYPE_KEY = "type";
-    static inline const std::string JSON_LEVEL_IMAGE_PREFIX_KEY = "image";
-    static inline const std::string JSON_LEVEL_STORY_KEY = "story";
-    static inline const std::string JSON_LEVEL_RESPONSE_PREFIX_KEY = "response";
-    static inline const std::string JSON_LEVEL_IMAGE_KEY = "image";
-    static inline const std::string JSON_LEVEL_TITLE_KEY = "title";
-    static inline const std::string JSON_LEVEL_QUESTIONS_KEY = "questions";
-    static inline const std::string JSON_LEVEL_QUESTION_KEY = "question";
-    static inline const std::string JSON_LEVEL_RESPONSES_KEY = "responses";
+    // Keys of the chapters files (the model's own names for them).
+    static inline const std::string& JSON_CHAPTER_PREFIX_KEY = ChaptersFileKeys::JSON_CHAPTER_PREFIX_KEY;
+    static inline const std::string& JSON_LEVEL_TYPE_KEY = ChaptersFileKeys::JSON_LEVEL_TYPE_KEY;
+    static inline const std::string& JSON_LEVEL_IMAGE_PREFIX_KEY = ChaptersFileKeys::JSON_LEVEL_IMAGE_PREFIX_KEY;
+    static inline const std::string& JSON_LEVEL_STORY_KEY = ChaptersFileKeys::JSON_LEVEL_STORY_KEY;
+    static inline const std::string& JSON_LEVEL_RESPONSE_PREFIX_KEY = ChaptersFileKeys::JSON_LEVEL_RESPONSE_PREFIX_KEY;
+    static inline const std::string& JSON_LEVEL_IMAGE_KEY = ChaptersFileKeys::JSON_LEVEL_IMAGE_KEY;
+    static inline const std::string& JSON_LEVEL_TITLE_KEY = ChaptersFileKeys::JSON_LEVEL_TITLE_KEY;
+    static inline const std::string& JSON_LEVEL_QUESTIONS_KEY = ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY;
+    static inline const std::string& JSON_LEVEL_QUESTION_KEY = ChaptersFileKeys::JSON_LEVEL_QUESTION_KEY;
+    static inline const std::string& JSON_LEVEL_RESPONSES_KEY = ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY;
 
     // Resource folders.
     static inline const std::string RESOURCES_AVATARS_IMAGES_FOLDER_NAME = "Avatars";
@@ -69,6 +72,17 @@ public:
     static inline const std::string LANGUAGE_ITALIAN = "Italian";
     static inline const std::string LANGUAGE_FRENCH = "French";
     static inline const std::string LANGUAGE_PORTUGUESE = "Portuguese";
+    // The game's languages in the order it lists them, each with the code of
+    // its interface texts (Resources/Localization/<code>.po). The build takes
+    // the codes from these lines; the platform is handed the list at start.
+    static inline const std::vector<Platform::InterfaceLanguage> LANGUAGES = {
+        {LANGUAGE_ESPANOL, "es"},
+        {LANGUAGE_ENGLISH, "en"},
+        {LANGUAGE_GERMAN, "de"},
+        {LANGUAGE_ITALIAN, "it"},
+        {LANGUAGE_FRENCH, "fr"},
+        {LANGUAGE_PORTUGUESE, "pt"},
+    };
 
     // Triggers of the panels' appear and disappear animations.
     static inline const std::int32_t ANIMATION_DISABLE_TRIGGER = Platform::NameId("Disable");
@@ -76,7 +90,8 @@ public:
 
     static inline const std::int32_t AVATARS_COUNT = 16;
 
-    // The iOS review pages of the app and of its Bible edition (settings).
-    static const std::string URL_IOS_REVIEW_KIVO;
-    static const std::string URL_IOS_REVIEW_KIVO_BIBLE;
+    // The iOS review pages of the app and of its Bible edition: settings,
+    // read when the game starts (GameStartup::Apply), empty until then.
+    static inline std::string URL_IOS_REVIEW_KIVO;
+    static inline std::string URL_IOS_REVIEW_KIVO_BIBLE;
 };

@@ -1,7 +1,7 @@
 #include "Scripts/Model/Chapter.h"
 
 #include "Platform/Core/Log.h"
-#include "Scripts/Commons/Constants.h"
+#include "Scripts/Model/ChaptersFileKeys.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
@@ -33,7 +33,7 @@ void Chapter::BuildLevels(const ChapterProgress& progress)
 
 std::shared_ptr<Level> Chapter::BuildLevel(const Platform::Json& json, int levelNumber, int stars) const
 {
-    const std::string& typeKey = Constants::JSON_LEVEL_TYPE_KEY;
+    const std::string& typeKey = ChaptersFileKeys::JSON_LEVEL_TYPE_KEY;
     if (!Platform::JsonHasMember(json, typeKey)) {
         Platform::Log::Error(fmt::format("Chapter number {0}, Level number {1} does not contain the json key \"{2}\". Json: {3}",
                                          number, levelNumber, typeKey, Platform::JsonExcerpt(json)));

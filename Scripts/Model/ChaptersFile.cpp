@@ -1,7 +1,7 @@
 #include "Scripts/Model/ChaptersFile.h"
 
 #include "Platform/Core/Log.h"
-#include "Scripts/Commons/Constants.h"
+#include "Scripts/Model/ChaptersFileKeys.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +32,7 @@ Platform::Json ChaptersFile::Parse(const std::optional<std::string_view>& text, 
     }
     if (CountChapters(*parsed) == 0) {
         Platform::Log::Error(fmt::format("The chapters file {0} has no \"{1}1\"; no chapter can be shown", source,
-                                         Constants::JSON_CHAPTER_PREFIX_KEY));
+                                         ChaptersFileKeys::JSON_CHAPTER_PREFIX_KEY));
     }
     return std::move(*parsed);
 }
@@ -40,7 +40,7 @@ Platform::Json ChaptersFile::Parse(const std::optional<std::string_view>& text, 
 int ChaptersFile::CountChapters(const Platform::Json& file)
 {
     int count = 0;
-    while (Platform::JsonHasMember(file, Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(count + 1))) {
+    while (Platform::JsonHasMember(file, ChaptersFileKeys::JSON_CHAPTER_PREFIX_KEY + std::to_string(count + 1))) {
         ++count;
     }
     return count;
@@ -48,7 +48,7 @@ int ChaptersFile::CountChapters(const Platform::Json& file)
 
 std::shared_ptr<Chapter> ChaptersFile::BuildChapter(const Platform::Json& file, int number, const ChapterProgress& progress)
 {
-    std::string key = Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number);
+    std::string key = ChaptersFileKeys::JSON_CHAPTER_PREFIX_KEY + std::to_string(number);
     if (!Platform::JsonHasMember(file, key)) {
         Platform::Log::Error(fmt::format("Chapter or json key {0} is not present in the chapters json. Json: {1}", key,
                                          Platform::JsonExcerpt(file)));

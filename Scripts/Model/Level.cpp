@@ -1,7 +1,7 @@
 #include "Scripts/Model/Level.h"
 
 #include "Platform/Core/Log.h"
-#include "Scripts/Commons/Constants.h"
+#include "Scripts/Model/ChaptersFileKeys.h"
 
 #include <fmt/format.h>
 
@@ -14,7 +14,7 @@ Level::Level(int chapter, int number, LevelType type, Platform::Json json, int p
 
 void Level::Build()
 {
-    imagePath = ReadText(Constants::JSON_LEVEL_IMAGE_KEY);
+    imagePath = ReadText(ChaptersFileKeys::JSON_LEVEL_IMAGE_KEY);
     LoadJson();
     progress = InRange(progress);
 }

@@ -1,4 +1,4 @@
-#include "Scripts/Commons/Constants.h"
+#include "Scripts/Model/ChaptersFileKeys.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
@@ -11,8 +11,8 @@ ImageSelectionLevel::ImageSelectionLevel(int chapter, int number, Platform::Json
 
 void ImageSelectionLevel::LoadJson()
 {
-    story = ReadText(Constants::JSON_LEVEL_STORY_KEY).value_or("");
-    imagesPaths = ReadNumbered(Constants::JSON_LEVEL_IMAGE_PREFIX_KEY);
+    story = ReadText(ChaptersFileKeys::JSON_LEVEL_STORY_KEY).value_or("");
+    imagesPaths = ReadNumbered(ChaptersFileKeys::JSON_LEVEL_IMAGE_PREFIX_KEY);
 }
 
 TextSelectionLevel::TextSelectionLevel(int chapter, int number, Platform::Json json, int progress)
@@ -21,7 +21,7 @@ TextSelectionLevel::TextSelectionLevel(int chapter, int number, Platform::Json j
     Build();
 }
 
-void TextSelectionLevel::LoadJson() { responses = ReadNumbered(Constants::JSON_LEVEL_RESPONSE_PREFIX_KEY); }
+void TextSelectionLevel::LoadJson() { responses = ReadNumbered(ChaptersFileKeys::JSON_LEVEL_RESPONSE_PREFIX_KEY); }
 
 QuestionsLevel::QuestionsLevel(int chapter, int number, Platform::Json json, int progress)
     : Level(chapter, number, LevelType::Questions, std::move(json), progress)
@@ -31,39 +31,39 @@ QuestionsLevel::QuestionsLevel(int chapter, int number, Platform::Json json, int
 
 void QuestionsLevel::LoadJson()
 {
-    title = ReadText(Constants::JSON_LEVEL_TITLE_KEY).value_or("");
-    story = ReadText(Constants::JSON_LEVEL_STORY_KEY).value_or("");
+    title = ReadText(ChaptersFileKeys::JSON_LEVEL_TITLE_KEY).value_or("");
+    story = ReadText(ChaptersFileKeys::JSON_LEVEL_STORY_KEY).value_or("");
     questions.clear();
-    if (!Platform::JsonHasMember(json, Constants::JSON_LEVEL_QUESTIONS_KEY)) {
-        LogMissingJsonKey(Constants::JSON_LEVEL_QUESTIONS_KEY);
+    if (!Platform::JsonHasMember(json, ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY)) {
+        LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY);
         return;
     }
-    const Platform::Json& list = json[Constants::JSON_LEVEL_QUESTIONS_KEY];
+    const Platform::Json& list = json[ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY];
     if (!list.is_array()) {
         // Not a list of questions: nothing in it can be asked.
-        LogMissingJsonKey(Constants::JSON_LEVEL_QUESTIONS_KEY);
+        LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY);
         return;
     }
     for (const Platform::Json& item : list) {
         std::string question;
-        if (!Platform::JsonHasMember(item, Constants::JSON_LEVEL_QUESTION_KEY)) {
-            LogMissingJsonKey(Constants::JSON_LEVEL_QUESTION_KEY);
-        } else if (auto text = TextOf(item, Constants::JSON_LEVEL_QUESTION_KEY)) {
+        if (!Platform::JsonHasMember(item, ChaptersFileKeys::JSON_LEVEL_QUESTION_KEY)) {
+            LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTION_KEY);
+        } else if (auto text = TextOf(item, ChaptersFileKeys::JSON_LEVEL_QUESTION_KEY)) {
             question = std::move(*text);
         }
         std::vector<std::string> responses;
-        if (Platform::JsonHasMember(item, Constants::JSON_LEVEL_RESPONSES_KEY) &&
-            item[Constants::JSON_LEVEL_RESPONSES_KEY].is_array()) {
-            for (const Platform::Json& response : item[Constants::JSON_LEVEL_RESPONSES_KEY]) {
+        if (Platform::JsonHasMember(item, ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY) &&
+            item[ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY].is_array()) {
+            for (const Platform::Json& response : item[ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY]) {
                 if (response.is_null()) {
                     // A null is no answer to offer; the others keep their order.
-                    LogNullJsonKey(Constants::JSON_LEVEL_RESPONSES_KEY);
+                    LogNullJsonKey(ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY);
                     continue;
                 }
                 responses.push_back(Platform::JsonValueText(response));
             }
         } else {
-            LogMissingJsonKey(Constants::JSON_LEVEL_RESPONSES_KEY);
+            LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY);
         }
         questions.emplace_back(std::move(question), std::move(responses));
     }

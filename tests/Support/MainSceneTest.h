@@ -33,15 +33,12 @@ protected:
     {
         ServicesTest::SetUp();
         Platform::Localization::SetSystemLanguageSource([] { return std::string("en_GB.UTF-8"); });
-        Platform::Localization::Reset();
     }
     void TearDown() override
     {
         driver.reset();
         screen.reset();
         ServicesTest::TearDown();
-        Platform::Localization::Reset();
-        Platform::Localization::SetSystemLanguageSource({});
     }
 
     // Puts the scene on a new screen and runs `frames` frames.

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Process/ProcessState.h"
 #include "Platform/Resources/Resources.h"
 
 #include <stdexcept>
@@ -89,6 +90,7 @@ bool ChildProcess::Release()
 
 void HeadlessEngineTest::SetUp()
 {
+    Platform::ProcessState::Reset();
     data = std::make_unique<TemporaryFolder>();
     ReopenPreferences();
     Platform::Resources::InstallTemplateResolver();
@@ -98,8 +100,7 @@ void HeadlessEngineTest::SetUp()
 void HeadlessEngineTest::TearDown()
 {
     running.reset();
-    Platform::Preferences::SetFailureInjection(nullptr);
-    Platform::Preferences::SetDefault(nullptr);
+    Platform::ProcessState::Reset();
     data.reset();
 }
 

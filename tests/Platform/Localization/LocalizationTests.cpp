@@ -1,5 +1,6 @@
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Process/ProcessState.h"
 #include "Platform/Resources/Resources.h"
 #include "tests/Platform/Localization/CatalogBytes.h"
 #include "tests/Support/TestSupport.h"
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 using Platform::Localization;
 using Platform::Preferences;
@@ -20,22 +23,22 @@ namespace {
 
 constexpr const char* LanguageKey = "LOCALIZATION_LANGUAGE";
 
+// A game's list, as the game hands it over at start.
+const std::vector<Platform::InterfaceLanguage> kLanguages = {
+    {"Español", "es"}, {"English", "en"}, {"German", "de"}, {"Italian", "it"}, {"French", "fr"}, {"Portuguese", "pt"},
+};
+
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        roots = Resources::Roots();
+        Platform::ProcessState::Reset();
+        Localization::SetLanguages(kLanguages, "English");
         ReopenPreferences();
         Localization::SetSystemLanguageSource([this] { return systemLocale; });
     }
 
-    void TearDown() override
-    {
-        Localization::Reset();
-        Localization::SetSystemLanguageSource(nullptr);
-        Preferences::SetDefault(nullptr);
-        Resources::SetRoots(roots);
-    }
+    void TearDown() override { Platform::ProcessState::Reset(); }
 
     // As a relaunch sees it: the preferences read back from the file, nothing remembered.
     void ReopenPreferences()
@@ -67,13 +70,38 @@ protected:
     Testing::TemporaryFolder data;
     Testing::LogCapture log;
     std::string systemLocale = "en_US.UTF-8";
-    std::vector<std::filesystem::path> roots;
 };
 
-TEST_F(LocalizationTest, LanguagesAreTheSixInTheGamesOrder)
+TEST_F(LocalizationTest, LanguagesAreTheGamesListInItsOrder)
 {
     EXPECT_EQ(Localization::Languages(),
               (std::vector<std::string>{"Español", "English", "German", "Italian", "French", "Portuguese"}));
+    // Another list: only its names are languages, and its fallback stands in for the rest.
+    Localization::SetLanguages({{"German", "de"}, {"Español", "es"}}, "Español");
+    EXPECT_EQ(Localization::Languages(), (std::vector<std::string>{"German", "Español"}));
+    EXPECT_FALSE(Localization::SetCurrentLanguage("English"));
+    systemLocale = "fr_FR.UTF-8";
+    EXPECT_EQ(Localization::CurrentLanguage(), "Español");
+    systemLocale = "de_AT";
+    Localization::Reset();
+    EXPECT_EQ(Localization::CurrentLanguage(), "German");
+}
+
+TEST_F(LocalizationTest, ALanguageListThatCannotWorkIsRefused)
+{
+    const std::pair<std::vector<Platform::InterfaceLanguage>, const char*> cases[] = {
+        {{}, "English"},
+        {{{"English", "en"}}, "German"},
+        {{{"English", "en"}, {"English", "de"}}, "English"},
+        {{{"English", "en"}, {"Inglés", "en"}}, "English"},
+        {{{"English", "eng"}}, "English"},
+        {{{"", "en"}}, ""},
+    };
+    for (auto& [languages, fallback] : cases) {
+        SCOPED_TRACE(fallback);
+        EXPECT_THROW(Localization::SetLanguages(languages, fallback), std::invalid_argument);
+        EXPECT_EQ(Localization::Languages().size(), kLanguages.size()) << "a refused list changes nothing";
+    }
 }
 
 TEST_F(LocalizationTest, FirstLaunchTakesTheSystemLanguageWhenTheGameHasIt)

@@ -6,6 +6,7 @@
 #include "Platform/Ui/TextLabel.h"
 #include "tests/Platform/Sdl/SdlTestSupport.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -128,12 +129,19 @@ DrawCommand PictureAt(const std::string& file, Rect rect, int rasterWidth, int r
 
 void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
+// An SVG file of one square `side` units across in one colour ("#0000ff").
+std::string WriteSquare(const std::filesystem::path& file, int side, const std::string& colour)
+{
+    Write(file, fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}" viewBox="0 0 {0} {0}">)"
+                            R"(<rect width="{0}" height="{0}" fill="{1}"/></svg>)",
+                            side, colour));
+    return file.string();
+}
+
 TEST_F(DrawingTest, HugePictureIsSizedFromItsHeaderAndDrawnWithinTheCap)
 {
     Open(400, 300);
-    std::string huge = (files.Path() / "huge.svg").string();
-    Write(huge, R"(<svg xmlns="http://www.w3.org/2000/svg" width="16000" height="16000" viewBox="0 0 16000 16000">)"
-                R"(<rect width="16000" height="16000" fill="#0000ff"/></svg>)");
+    std::string huge = WriteSquare(files.Path() / "huge.svg", 16000, "#0000ff");
     auto& drawing = window->Drawing();
     auto size = drawing.PictureSize(huge);
     ASSERT_TRUE(size);
@@ -199,6 +207,31 @@ TEST_F(DrawingTest, MissingPictureResourceShowsATile)
     EXPECT_TRUE(Near(image->At(200, 150), {0.82f, 0.84f, 0.88f, 1}));
     EXPECT_FALSE(Near(image->At(10, 10), {0.82f, 0.84f, 0.88f, 1}));
     log.Clear();
+}
+
+// Past the texture budget the least recently drawn pictures are dropped (their
+// textures with them); one drawn again is rasterised again and still shows.
+TEST_F(DrawingTest, PicturesPastTheBudgetAreDroppedAndComeBackWhenDrawnAgain)
+{
+    Open(400, 300);
+    std::string green = WriteSquare(files.Path() / "green.svg", 10, "#00ff00");
+    auto& drawing = window->Drawing();
+    // Opaque at 3000 x 3000: about 72 MB each with its opaque middle, so two pass the 128 MiB budget.
+    DrawList first{PictureAt(green, {0, 0, 400, 300}, 3000, 3000)};
+    DrawList second{PictureAt(green, {0, 0, 400, 300}, 3001, 3000)};
+    drawing.Draw(first, 400, 300);
+    drawing.Draw(second, 400, 300);  // the first is dropped after this frame
+    drawing.Draw(second, 400, 300);
+    EXPECT_EQ(drawing.Count().picturesRasterised, 2);
+    drawing.Draw(first, 400, 300);
+    EXPECT_EQ(drawing.Count().picturesRasterised, 3);
+    std::string shot = (files.Path() / "again.png").string();
+    ASSERT_TRUE(drawing.SaveScreenshot(shot));
+    auto image = PngImage::Load(shot);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(image->At(200, 150), {0, 1, 0, 1}));
+    drawing.Draw(second, 400, 300);  // dropped in turn when the first came back
+    EXPECT_EQ(drawing.Count().picturesRasterised, 4);
 }
 
 TEST_F(DrawingTest, AndikaMeasuresTheText)

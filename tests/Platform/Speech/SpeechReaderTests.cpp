@@ -26,12 +26,6 @@ protected:
         Load(kLabel);
         options.voice.wordsPerMinute = 120;  // half a second a word
     }
-    void TearDown() override
-    {
-        SpeechReader::Reset();
-        SpeechBackend::Set(nullptr);
-        UiTest::TearDown();
-    }
     TextLabel& Label() { return *Get<TextLabel>("Ui/Story"); }
     // Runs frames over `seconds` and notes each newly lit word.
     std::vector<std::string> LitWordsOver(double seconds)

@@ -303,6 +303,20 @@ TEST_F(InputTest, ElasticEdgeGivesAndSpringsBack)
     EXPECT_FALSE(engine().NeedsFrame());
 }
 
+// A getter reports the last layout pass; it runs none of its own.
+TEST_F(InputTest, NormalizedPositionReadsTheLastLayout)
+{
+    Load(ScrollScene("Clamped"));
+    Step();
+    auto* scroll = Get<ScrollView>("Ui/Scroll");
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Step();
+    Find("Ui/Scroll/Content")->Child(0)->SetActive(false);  // the content is shorter from the next pass on
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-4);
+    Step();
+    EXPECT_GT(std::fabs(scroll->VerticalNormalizedPosition() - 0.5f), 1e-3);
+}
+
 TEST_F(InputTest, NormalizedPositionMovesTheContent)
 {
     Load(ScrollScene("Clamped"));

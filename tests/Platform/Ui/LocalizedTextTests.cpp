@@ -16,14 +16,8 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        Localization::SetLanguages({{"English", "en"}, {"Español", "es"}, {"German", "de"}}, "English");
         Localization::SetSystemLanguageSource([] { return std::string("en_GB.UTF-8"); });
-        Localization::Reset();
-    }
-    void TearDown() override
-    {
-        Localization::Reset();
-        Localization::SetSystemLanguageSource(nullptr);
-        UiTest::TearDown();
     }
     TextLabel* Tab(const std::string& path) { return Find(path)->GetComponent<TextLabel>(); }
 };

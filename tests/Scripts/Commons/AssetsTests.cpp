@@ -1,10 +1,14 @@
+#include "Platform/Resources/Resources.h"
 #include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "tests/Scripts/Shared/SharedTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using Shared::DependencyInjection::InstanceLocator;
 
@@ -24,7 +28,22 @@ TEST(ConstantsTest, TriggersAreStableNameIdentities)
     EXPECT_NE(Constants::ANIMATION_ENABLE_TRIGGER, Constants::ANIMATION_DISABLE_TRIGGER);
     EXPECT_EQ(Constants::ANIMATION_ENABLE_TRIGGER, Platform::NameId("Enable"));
     EXPECT_EQ(Constants::AVATARS_COUNT, 16);
-    EXPECT_FALSE(Constants::URL_IOS_REVIEW_KIVO.empty());
+}
+
+// Read when the game starts, from the resource roots of that moment.
+TEST(ConstantsTest, ReviewAddressesComeFromTheSettingsAtStart)
+{
+    Testing::TemporaryFolder folder;
+    std::ofstream(folder.Path() / "Settings.json")
+        << R"({"URL_IOS_REVIEW_KIVO": "https://review.example/1", "URL_IOS_REVIEW_KIVO_BIBLE": "https://review.example/2"})";
+    auto roots = Platform::Resources::Roots();
+    Platform::Resources::SetRoots({folder.Path()});
+    GameStartup::Apply();
+    Platform::Resources::SetRoots(roots);
+    EXPECT_EQ(Constants::URL_IOS_REVIEW_KIVO, "https://review.example/1");
+    EXPECT_EQ(Constants::URL_IOS_REVIEW_KIVO_BIBLE, "https://review.example/2");
+    GameStartup::Apply();
+    EXPECT_EQ(Constants::URL_IOS_REVIEW_KIVO.rfind("https://", 0), 0u) << Constants::URL_IOS_REVIEW_KIVO;
 }
 
 class AssetsLoaderServiceTest : public Testing::ServicesTest {};

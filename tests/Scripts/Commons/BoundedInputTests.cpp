@@ -23,13 +23,7 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        Platform::Localization::Reset();
         Platform::Localization::SetCurrentLanguage("English");
-    }
-    void TearDown() override
-    {
-        Platform::Localization::Reset();
-        ServicesTest::TearDown();
     }
     DatabaseService& Launch(const std::string& savedMap)
     {

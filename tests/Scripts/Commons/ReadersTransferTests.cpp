@@ -3,6 +3,7 @@
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/ReadersTransfer.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
@@ -59,16 +60,15 @@ class ReadersTransferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        GameStartup::Reset();
         UseDevice(deviceA);
-        Platform::Localization::Reset();
         Platform::Localization::SetCurrentLanguage("English");
         Platform::WallClock::SetCurrent(clock);
     }
     void TearDown() override
     {
         Platform::WallClock::SetCurrent(nullptr);
-        Platform::Localization::Reset();
-        Platform::Preferences::SetDefault(nullptr);
+        GameStartup::Reset();
     }
     void UseDevice(Testing::TemporaryFolder& device)
     {

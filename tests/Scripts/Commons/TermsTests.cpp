@@ -1,5 +1,6 @@
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "tests/Support/TestSupport.h"
 
@@ -8,10 +9,11 @@
 // Every key the code or the layouts use has a text in every language.
 TEST(LocalizationTermsTest, EveryKeyIsTranslatedInEveryLanguage)
 {
+    GameStartup::Reset();
     Testing::TemporaryFolder folder;
     Platform::Preferences::SetDefault(std::make_unique<Platform::Preferences>(folder.Path() / "preferences.sqlite"));
-    Platform::Localization::Reset();
     Testing::LogCapture log;
+    ASSERT_EQ(Platform::Localization::Languages().size(), 6u);
     for (const std::string& language : Platform::Localization::Languages()) {
         ASSERT_TRUE(Platform::Localization::SetCurrentLanguage(language));
         for (std::string_view key : LocalizationTerms::All) {
@@ -21,6 +23,5 @@ TEST(LocalizationTermsTest, EveryKeyIsTranslatedInEveryLanguage)
         }
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    Platform::Localization::Reset();
-    Platform::Preferences::SetDefault(nullptr);
+    GameStartup::Reset();
 }

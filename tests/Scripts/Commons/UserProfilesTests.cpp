@@ -23,14 +23,8 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        Platform::Localization::Reset();
         Platform::Localization::SetCurrentLanguage("English");
         StartDatabase();
-    }
-    void TearDown() override
-    {
-        Platform::Localization::Reset();
-        ServicesTest::TearDown();
     }
     void StartDatabase() { Load(R"({ "name": "Services", "components": [ { "type": "DatabaseService" } ] })"); }
     void Relaunch()

@@ -44,12 +44,7 @@ protected:
     {
         ServicesTest::SetUp();
         backend = new Platform::SilentAudioBackend();
-        previous = Platform::AudioBackend::Set(std::unique_ptr<Platform::AudioBackend>(backend));
-    }
-    void TearDown() override
-    {
-        ServicesTest::TearDown();
-        Platform::AudioBackend::Set(std::move(previous));
+        Platform::AudioBackend::Set(std::unique_ptr<Platform::AudioBackend>(backend));
     }
     AudioService& Start(const std::string& extra = "")
     {
@@ -65,7 +60,6 @@ protected:
     float VolumeOf(const Ref<SceneObject>& object) { return backend->VolumeOf(PlayerOf(object).CurrentVoice()).value_or(-1.0f); }
 
     Platform::SilentAudioBackend* backend = nullptr;
-    std::unique_ptr<Platform::AudioBackend> previous;
     SceneObject* scene = nullptr;
 };
 
@@ -219,12 +213,6 @@ protected:
         speech = new Platform::SilentSpeechBackend();
         Platform::SpeechBackend::Set(std::unique_ptr<Platform::SpeechBackend>(speech));
     }
-    void TearDown() override
-    {
-        Platform::SpeechReader::Reset();
-        Platform::SpeechBackend::Set(nullptr);
-        AudioServiceTest::TearDown();
-    }
     Shared::Audio::ReadAloudService& Reader() { return *InstanceLocator::Get<Shared::Audio::ReadAloudService>(); }
     Platform::TextLabel& Label() { return *engine().Find("Services/Label")->GetComponent<Platform::TextLabel>(); }
 
@@ -300,7 +288,6 @@ TEST_F(ReadAloudServiceTest, EachLanguageSpeaksWithTheVoiceAndLexiconOfItsFile)
 
     Reader().VoiceOf("Klingon");
     EXPECT_TRUE(log.HasError("Speech/Klingon"));
-    Platform::Localization::Reset();
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ enum class Mode { First = 0, Second = 1 };
 
 class InstanceLocatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstanceLocator::UnbindAll(); }
-    void TearDown() override { InstanceLocator::UnbindAll(); }
+    void SetUp() override { GameStartup::Reset(); }
+    void TearDown() override { GameStartup::Reset(); }
 };
 
 TEST_F(InstanceLocatorTest, MissesGiveTheDefaultWithoutRaising)

@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        savedRoots = Platform::Resources::Roots();
         Platform::Resources::SetRoots({folder.Path()});
         std::ofstream(folder.Path() / "Loose.json") << R"({ "name": "LooseTemplate" })";
         scene = Load(kScene);
@@ -38,14 +37,8 @@ protected:
         list = scene->Find("List");
         other = scene->Find("Other");
     }
-    void TearDown() override
-    {
-        Platform::Resources::SetRoots(savedRoots);
-        ServicesTest::TearDown();
-    }
 
     Testing::TemporaryFolder folder;
-    std::vector<std::filesystem::path> savedRoots;
     SceneObject* scene = nullptr;
     PoolFactory* factory = nullptr;
     SceneObject* list = nullptr;

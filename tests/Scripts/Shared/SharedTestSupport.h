@@ -1,22 +1,24 @@
 #pragma once
 
+#include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "tests/Support/TestSupport.h"
 
 namespace Testing {
 
-// A headless engine with an empty service registry.
+// A headless engine on a fresh start of the game: an empty service
+// registry, the game's languages and settings.
 class ServicesTest : public HeadlessEngineTest {
 protected:
     void SetUp() override
     {
-        Shared::DependencyInjection::InstanceLocator::UnbindAll();
+        GameStartup::Reset();
         HeadlessEngineTest::SetUp();
     }
     void TearDown() override
     {
         HeadlessEngineTest::TearDown();
-        Shared::DependencyInjection::InstanceLocator::UnbindAll();
+        GameStartup::Reset();
     }
     void Restart() override
     {

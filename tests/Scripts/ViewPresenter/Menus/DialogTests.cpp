@@ -1,3 +1,4 @@
+#include "Platform/Core/Random.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Core/Random.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Ui/TextInputField.h"
@@ -28,11 +27,6 @@ protected:
     {
         MainSceneTest::SetUp();
         Launch();
-    }
-    void TearDown() override
-    {
-        MainSceneTest::TearDown();
-        Platform::Random::SetSource({});
     }
 
     // Starts the game's scene on the current preferences (with this saved

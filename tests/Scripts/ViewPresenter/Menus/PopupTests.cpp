@@ -44,18 +44,12 @@ class PopupTest : public Testing::MenusTest {
 protected:
     void SetUp() override
     {
-        previousOpener = Platform::Application::SetUrlOpener([this](const std::string& url) {
+        MenusTest::SetUp();
+        Platform::Application::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
-        MenusTest::SetUp();
         OpenOptions();
-    }
-    void TearDown() override
-    {
-        MenusTest::TearDown();
-        Platform::Application::SetUrlOpener(previousOpener);
-        ReviewManager::SetFactory({});
     }
     // Replaces the platform's review service for the panels made from now on.
     ScriptedReviewManager* ScriptReviews()
@@ -74,7 +68,6 @@ protected:
     std::string Market() { return "market://details?id=" + Platform::Application::Identifier(); }
 
     std::vector<std::string> opened;
-    Platform::Application::UrlOpener previousOpener;
 };
 
 }  // namespace

@@ -47,11 +47,6 @@ void SaveTwoReaders(const std::filesystem::path& file, const std::string& users 
 
 class SavedProgressTest : public Testing::MenusTest {
 protected:
-    void TearDown() override
-    {
-        Preferences::SetFailureInjection(nullptr);
-        MenusTest::TearDown();
-    }
     std::filesystem::path File() { return data->Path() / "preferences.sqlite"; }
     std::string prepared;  // the file as the launch found it
 

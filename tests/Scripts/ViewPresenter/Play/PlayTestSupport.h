@@ -49,7 +49,7 @@ protected:
         MainSceneTest::SetUp();
         root = CANVAS;
         backend = new RecordingAudioBackend();
-        previousBackend = Platform::AudioBackend::Set(std::unique_ptr<Platform::AudioBackend>(backend));
+        Platform::AudioBackend::Set(std::unique_ptr<Platform::AudioBackend>(backend));
         Platform::Localization::SetCurrentLanguage("English");
         Launch(SceneText(), 0);
         users = UserProfiles::LoadOrCreate();
@@ -63,8 +63,6 @@ protected:
         // Every error a test expects is checked and cleared by the test itself.
         EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
         MainSceneTest::TearDown();
-        Platform::AudioBackend::Set(std::move(previousBackend));
-        Platform::Random::SetSource({});
     }
 
     static std::string SceneText()
@@ -185,7 +183,6 @@ protected:
     }
 
     RecordingAudioBackend* backend = nullptr;
-    std::unique_ptr<Platform::AudioBackend> previousBackend;
     std::shared_ptr<Users> users;
     std::shared_ptr<User> reader;
 };

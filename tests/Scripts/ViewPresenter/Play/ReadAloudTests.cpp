@@ -29,12 +29,6 @@ protected:
         Platform::SpeechBackend::Set(std::unique_ptr<Platform::SpeechBackend>(speech));
         OpenLevelSelect();
     }
-    void TearDown() override
-    {
-        Platform::SpeechReader::Reset();
-        Platform::SpeechBackend::Set(nullptr);
-        PlayScreensTest::TearDown();
-    }
     ReadAloudService& reader() { return *Shared::DependencyInjection::InstanceLocator::Get<ReadAloudService>(); }
     Platform::TextLabel& Label(const std::string& path) { return Presenter<Platform::TextLabel>(path); }
     bool FinishCardShown() { return Find("LevelPanel/Panel/LevelFinishPanel")->ActiveInHierarchy(); }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The member names of a chapters file, which the model reads. A prefix key
+// is followed by a decimal number counted from 1 (chapter1, image1,
+// response1); "image" is both a level's own picture and the prefix of its
+// option pictures.
+struct ChaptersFileKeys {
+    ChaptersFileKeys() = delete;
+
+    static inline const std::string JSON_CHAPTER_PREFIX_KEY = "chapter";
+    static inline const std::string JSON_LEVEL_TYPE_KEY = "type";
+    static inline const std::string JSON_LEVEL_IMAGE_PREFIX_KEY = "image";
+    static inline const std::string JSON_LEVEL_STORY_KEY = "story";
+    static inline const std::string JSON_LEVEL_RESPONSE_PREFIX_KEY = "response";
+    static inline const std::string JSON_LEVEL_IMAGE_KEY = "image";
+    static inline const std::string JSON_LEVEL_TITLE_KEY = "title";
+    static inline const std::string JSON_LEVEL_QUESTIONS_KEY = "questions";
+    static inline const std::string JSON_LEVEL_QUESTION_KEY = "question";
+    static inline const std::string JSON_LEVEL_RESPONSES_KEY = "responses";
+};
