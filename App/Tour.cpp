@@ -18,6 +18,7 @@
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/SizeRule.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
@@ -36,6 +37,7 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -51,10 +53,17 @@ struct Shape {
     const char* name;
     int width;
     int height;
+    // The density the size rule assumes for the shape; 0: the shape is walked
+    // for its layout only (no device of that size is assumed).
+    float dotsPerInch;
 };
 
-// A tall phone upright, and a laptop screen.
-constexpr Shape SHAPES[] = {{"portrait", 1080, 2340}, {"landscape", 1280, 800}};
+// A tall phone upright (400 dpi) and held sideways, a laptop and a desktop
+// screen (160 dpi), and two portrait tablets whose density is left open. They
+// span the shapes every screen must lay out in, from 0.46 to 2.17.
+constexpr Shape SHAPES[] = {{"portrait", 1080, 2340, 400.0f},     {"landscape", 1280, 800, 160.0f},
+                            {"desktop", 1920, 1080, 160.0f},      {"phone-landscape", 2340, 1080, 400.0f},
+                            {"tablet-portrait", 768, 1024, 0.0f}, {"tablet-square", 900, 1000, 0.0f}};
 
 // One walk in one shape: its own engine, offscreen window and data folder.
 class Walk {
@@ -78,6 +87,9 @@ public:
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
+
+    // What the size rule found, one line each: "<shape> <stop>: <object path>: <size>".
+    const std::vector<std::string>& Faults() const { return faults; }
 
     // Empty when every stop was written, else what went wrong where.
     std::string Run()
@@ -190,6 +202,12 @@ private:
         auto rows = Find(CANVAS, "OptionsPanel")->GetComponentsInChildren<UserListElementComponentViewPresenter>();
         if (rows.empty()) {
             return Fail("message", "the options screen lists no reader");
+        }
+        // On a short screen the last row may sit below the list's edge, as for a parent, who scrolls.
+        if (auto* list = Component<Platform::ScrollView>(CANVAS, "OptionsPanel/Body/Readers/List")) {
+            list->StopMovement();
+            list->SetVerticalNormalizedPosition(0.0f);
+            Frames(2);
         }
         SceneObject* remove = rows.back()->Owner().Find("RemoveButton");
         if (!remove || !Tap("message", *remove) || !Shot("message") || !Tap("message", DIALOGS, "MessagePanel/Panel/CancelButton")) {
@@ -493,7 +511,25 @@ private:
             return Fail(stop, "cannot write " + file.string());
         }
         out << file.string() << "\n";
+        Measure(stop);
         return true;
+    }
+
+    // What is drawn now against the size rule; each fault is named once, at the first stop that shows it.
+    void Measure(const std::string& stop)
+    {
+        if (shape.dotsPerInch <= 0.0f) {
+            return;
+        }
+        Platform::SizeRule rule(shape.dotsPerInch);
+        for (const char* root : {"MainScene/Canvas", "MainScene/DialogCanvas"}) {
+            SceneObject* canvas = driver->Find(root);
+            for (const auto& fault : canvas ? rule.Check(*screen, *canvas) : std::vector<Platform::SizeRule::Fault>{}) {
+                if (measured.insert(fault.path + " " + fault.what).second) {
+                    faults.push_back(std::string(shape.name) + " " + stop + ": " + fault.path + ": " + fault.what);
+                }
+            }
+        }
     }
 
     bool Fail(const std::string& stop, const std::string& what)
@@ -512,6 +548,8 @@ private:
     std::unique_ptr<Platform::Screen> screen;
     std::unique_ptr<Platform::InputDriver> driver;
     std::string failure;
+    std::set<std::string> measured;
+    std::vector<std::string> faults;
 };
 
 }  // namespace
@@ -526,9 +564,17 @@ int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostre
     }
     int status = 0;
     for (const Shape& shape : SHAPES) {
-        std::string failure = Walk(folder, shape, out).Run();
+        Walk walk(folder, shape, out);
+        std::string failure = walk.Run();
         if (!failure.empty()) {
             errors << "The tour stopped at " << failure << "\n";
+            status = 1;
+        }
+        if (!walk.Faults().empty()) {
+            errors << "Smaller than a child can use (touch 9 mm, text 2.5 mm at " << shape.dotsPerInch << " dpi):\n";
+            for (const auto& fault : walk.Faults()) {
+                errors << "  " << fault << "\n";
+            }
             status = 1;
         }
     }
