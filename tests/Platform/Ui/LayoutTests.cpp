@@ -252,6 +252,30 @@ TEST_F(LayoutTest, ColumnOfFittedLabelsStacksThemByTheirText)
     EXPECT_EQ(screen->WindowRectOf(*Find("Ui/List/Long"))->y, 110);
 }
 
+std::string ShrinkingColumn(const char* name, int children, float left)
+{
+    std::string rows;
+    for (int i = 0; i < children; ++i) {
+        rows += fmt::format(R"({}{{ "name": "Row{}", "components": [ {{ "type": "LayoutRect", "size": [300, 200] }} ] }})", i ? "," : "", i);
+    }
+    return fmt::format(R"({{ "name": "{}", "components": [
+        {{ "type": "LayoutRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [300, 500], "anchoredPosition": [{}, 0] }},
+        {{ "type": "ColumnLayout", "spacing": 20, "shrinkAlong": true }} ], "children": [ {} ] }})",
+                       name, left, rows);
+}
+
+TEST_F(LayoutTest, AShrinkingColumnFitsItsChildrenIntoAShortRectangleAndNeverGrowsThem)
+{
+    // Three rows of 200 and two gaps of 20 in 500: the rows share the 460 left, a third each.
+    Load(R"({ "name": "Ui", "components": [ { "type": "Canvas" } ], "children": [ )" + ShrinkingColumn("Short", 3, 0) + ", " +
+         ShrinkingColumn("Roomy", 2, 400) + " ] }");
+    Step();
+    Rect last = *screen->WindowRectOf(*Find("Ui/Short/Row2"));
+    EXPECT_NEAR(last.y, 2 * (460.0f / 3 + 20), 0.01);
+    EXPECT_NEAR(last.height, 460.0f / 3, 0.01);
+    EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Roomy/Row1")), (Rect{400, 220, 300, 200}));
+}
+
 }  // namespace
 
 STORY_COMPONENT(SizeWatcher, "TestSizeWatcher")
