@@ -15,6 +15,7 @@
 #include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/InputDriver.h"
+#include "Platform/Ui/LayoutFit.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
@@ -88,7 +89,7 @@ public:
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
 
-    // What the size rule found, one line each: "<shape> <stop>: <object path>: <size>".
+    // What the fit and size checks found, one line each: "<shape> <stop>: <object path>: <what, with sizes>".
     const std::vector<std::string>& Faults() const { return faults; }
 
     // Empty when every stop was written, else what went wrong where.
@@ -515,19 +516,26 @@ private:
         return true;
     }
 
-    // What is drawn now against the size rule; each fault is named once, at the first stop that shows it.
+    // What is drawn now against the layout's fit (every shape) and the size
+    // rule (where the density is known); each fault is named once, at the first stop that shows it.
     void Measure(const std::string& stop)
     {
-        if (shape.dotsPerInch <= 0.0f) {
-            return;
-        }
-        Platform::SizeRule rule(shape.dotsPerInch);
         for (const char* root : {"MainScene/Canvas", "MainScene/DialogCanvas"}) {
             SceneObject* canvas = driver->Find(root);
-            for (const auto& fault : canvas ? rule.Check(*screen, *canvas) : std::vector<Platform::SizeRule::Fault>{}) {
-                if (measured.insert(fault.path + " " + fault.what).second) {
-                    faults.push_back(std::string(shape.name) + " " + stop + ": " + fault.path + ": " + fault.what);
-                }
+            if (!canvas) {
+                continue;
+            }
+            Note(stop, Platform::LayoutFit::Check(*screen, *canvas));
+            if (shape.dotsPerInch > 0.0f) {
+                Note(stop, Platform::SizeRule(shape.dotsPerInch).Check(*screen, *canvas));
+            }
+        }
+    }
+    void Note(const std::string& stop, const std::vector<Platform::LayoutFault>& found)
+    {
+        for (const auto& fault : found) {
+            if (measured.insert(fault.path + " " + fault.what).second) {
+                faults.push_back(std::string(shape.name) + " " + stop + ": " + fault.path + ": " + fault.what);
             }
         }
     }
@@ -571,7 +579,11 @@ int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostre
             status = 1;
         }
         if (!walk.Faults().empty()) {
-            errors << "Smaller than a child can use (touch 9 mm, text 2.5 mm at " << shape.dotsPerInch << " dpi):\n";
+            errors << "Off the screen, out of its box";
+            if (shape.dotsPerInch > 0.0f) {
+                errors << " or smaller than a child can use (touch 9 mm, text 2.5 mm at " << shape.dotsPerInch << " dpi)";
+            }
+            errors << ":\n";
             for (const auto& fault : walk.Faults()) {
                 errors << "  " << fault << "\n";
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Ui/Geometry.h"
+#include "Platform/Ui/LayoutFault.h"
 
 #include <string>
 #include <vector>
@@ -19,10 +19,8 @@ class Screen;
 // the screen must have been drawn first.
 class SizeRule {
 public:
-    struct Fault {
-        std::string path;  // the object's path from the root of its scene
-        std::string what;  // "touch 7.1 x 9.5 mm (112 x 150 px)", "text 1.9 mm (30 px)"
-    };
+    // what: "touch 7.1 x 9.5 mm (112 x 150 px)", "text 1.9 mm (30 px)"
+    using Fault = LayoutFault;
 
     explicit SizeRule(float dotsPerInch, float touchMillimetres = 9.0f, float textMillimetres = 2.5f);
 
