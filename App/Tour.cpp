@@ -51,7 +51,7 @@ constexpr const char* CANVAS = "MainScene/Canvas/";
 constexpr const char* DIALOGS = "MainScene/DialogCanvas/";
 
 struct Shape {
-    const char* name;
+    std::string name;
     int width;
     int height;
     // The density the size rule assumes for the shape; 0: the shape is walked
@@ -62,7 +62,7 @@ struct Shape {
 // A tall phone upright (400 dpi) and held sideways, a laptop and a desktop
 // screen (160 dpi), and two portrait tablets whose density is left open. They
 // span the shapes every screen must lay out in, from 0.46 to 2.17.
-constexpr Shape SHAPES[] = {{"portrait", 1080, 2340, 400.0f},     {"landscape", 1280, 800, 160.0f},
+const Shape SHAPES[] = {{"portrait", 1080, 2340, 400.0f},     {"landscape", 1280, 800, 160.0f},
                             {"desktop", 1920, 1080, 160.0f},      {"phone-landscape", 2340, 1080, 400.0f},
                             {"tablet-portrait", 768, 1024, 0.0f}, {"tablet-square", 900, 1000, 0.0f}};
 
@@ -505,7 +505,7 @@ private:
 
     bool Shot(const std::string& stop)
     {
-        std::filesystem::path file = folder / (std::string(shape.name) + "-" + stop + ".png");
+        std::filesystem::path file = folder / (shape.name + "-" + stop + ".png");
         screen->Invalidate();
         Step();
         if (!screen->SaveScreenshot(file.string())) {
@@ -535,14 +535,14 @@ private:
     {
         for (const auto& fault : found) {
             if (measured.insert(fault.path + " " + fault.what).second) {
-                faults.push_back(std::string(shape.name) + " " + stop + ": " + fault.path + ": " + fault.what);
+                faults.push_back(shape.name + " " + stop + ": " + fault.path + ": " + fault.what);
             }
         }
     }
 
     bool Fail(const std::string& stop, const std::string& what)
     {
-        failure = std::string(shape.name) + " " + stop + ": " + what;
+        failure = shape.name + " " + stop + ": " + what;
         return false;
     }
 
@@ -562,7 +562,9 @@ private:
 
 }  // namespace
 
-int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors)
+namespace {
+
+int Walks(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors, const std::vector<Shape>& shapes)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -571,7 +573,7 @@ int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostre
         return 1;
     }
     int status = 0;
-    for (const Shape& shape : SHAPES) {
+    for (const Shape& shape : shapes) {
         Walk walk(folder, shape, out);
         std::string failure = walk.Run();
         if (!failure.empty()) {
@@ -591,4 +593,22 @@ int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostre
         }
     }
     return status;
+}
+
+}  // namespace
+
+int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors)
+{
+    return Walks(folder, out, errors, std::vector<Shape>(std::begin(SHAPES), std::end(SHAPES)));
+}
+
+int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors, Size only)
+{
+    for (const Shape& shape : SHAPES) {
+        if (shape.width == only.width && shape.height == only.height) {
+            return Walks(folder, out, errors, {shape});
+        }
+    }
+    std::string name = std::to_string(only.width) + "x" + std::to_string(only.height);
+    return Walks(folder, out, errors, {Shape{name, only.width, only.height, 0.0f}});
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 // A headless walk through every screen and dialog of the main scene, the way
 // a reader or a parent reaches them (taps at the widgets, the sum typed into
@@ -18,4 +19,13 @@ public:
     // otherwise 1, after naming in `errors` the stop that failed and every
     // object below the rule (the other shapes are still walked).
     static int Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors);
+
+    struct Size {
+        int width;
+        int height;
+    };
+    // The same walk in one shape: one of the shapes above by its size, with
+    // its name and density; any other as "<width>x<height>-<stop>.png", of no
+    // known density (what lies off the screen or out of its box, not the size rule).
+    static int Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors, Size only);
 };
