@@ -63,8 +63,8 @@ struct Shape {
 // screen (160 dpi), and two portrait tablets whose density is left open. They
 // span the shapes every screen must lay out in, from 0.46 to 2.17.
 const Shape SHAPES[] = {{"portrait", 1080, 2340, 400.0f},     {"landscape", 1280, 800, 160.0f},
-                            {"desktop", 1920, 1080, 160.0f},      {"phone-landscape", 2340, 1080, 400.0f},
-                            {"tablet-portrait", 768, 1024, 0.0f}, {"tablet-square", 900, 1000, 0.0f}};
+                        {"desktop", 1920, 1080, 160.0f},      {"phone-landscape", 2340, 1080, 400.0f},
+                        {"tablet-portrait", 768, 1024, 0.0f}, {"tablet-square", 900, 1000, 0.0f}};
 
 // One walk in one shape: its own engine, offscreen window and data folder.
 class Walk {
@@ -559,10 +559,6 @@ private:
     std::set<std::string> measured;
     std::vector<std::string> faults;
 };
-
-}  // namespace
-
-namespace {
 
 int Walks(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors, const std::vector<Shape>& shapes)
 {
