@@ -14,10 +14,12 @@
 #include "Platform/Ui/TextInputField.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/InputDriver.h"
+#include "Platform/Ui/LayoutFit.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/Selectable.h"
+#include "Platform/Ui/SizeRule.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/PlayHistory.h"
@@ -39,6 +41,7 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -51,13 +54,20 @@ constexpr const char* CANVAS = "MainScene/Canvas/";
 constexpr const char* DIALOGS = "MainScene/DialogCanvas/";
 
 struct Shape {
-    const char* name;
+    std::string name;
     int width;
     int height;
+    // The density the size rule assumes for the shape; 0: the shape is walked
+    // for its layout only (no device of that size is assumed).
+    float dotsPerInch;
 };
 
-// A tall phone upright, and a laptop screen.
-constexpr Shape SHAPES[] = {{"portrait", 1080, 2340}, {"landscape", 1280, 800}};
+// A tall phone upright (400 dpi) and held sideways, a laptop and a desktop
+// screen (160 dpi), and two portrait tablets whose density is left open. They
+// span the shapes every screen must lay out in, from 0.46 to 2.17.
+const Shape SHAPES[] = {{"portrait", 1080, 2340, 400.0f},     {"landscape", 1280, 800, 160.0f},
+                        {"desktop", 1920, 1080, 160.0f},      {"phone-landscape", 2340, 1080, 400.0f},
+                        {"tablet-portrait", 768, 1024, 0.0f}, {"tablet-square", 900, 1000, 0.0f}};
 
 // One walk in one shape: its own engine, offscreen window and data folder.
 class Walk {
@@ -80,6 +90,9 @@ public:
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
+
+    // What the fit and size checks found, one line each: "<shape> <stop>: <object path>: <what, with sizes>".
+    const std::vector<std::string>& Faults() const { return faults; }
 
     // Empty when every stop was written, else what went wrong where.
     std::string Run()
@@ -186,6 +199,12 @@ private:
         auto rows = Find(CANVAS, "OptionsPanel")->GetComponentsInChildren<UserListElementComponentViewPresenter>();
         if (rows.empty()) {
             return Fail("message", "the options screen lists no reader");
+        }
+        // On a short screen the last row may sit below the list's edge, as for a parent, who scrolls.
+        if (auto* list = Component<Platform::ScrollView>(CANVAS, "OptionsPanel/Body/Readers/List")) {
+            list->StopMovement();
+            list->SetVerticalNormalizedPosition(0.0f);
+            Frames(2);
         }
         SceneObject* remove = rows.back()->Owner().Find("RemoveButton");
         if (!remove || !Tap("message", *remove) || !Shot("message") || !Tap("message", DIALOGS, "MessagePanel/Panel/CancelButton")) {
@@ -553,19 +572,44 @@ private:
 
     bool Shot(const std::string& stop)
     {
-        std::filesystem::path file = folder / (std::string(shape.name) + "-" + stop + ".png");
+        std::filesystem::path file = folder / (shape.name + "-" + stop + ".png");
         screen->Invalidate();
         Step();
         if (!screen->SaveScreenshot(file.string())) {
             return Fail(stop, "cannot write " + file.string());
         }
         out << file.string() << "\n";
+        Measure(stop);
         return true;
+    }
+
+    // What is drawn now against the layout's fit (every shape) and the size
+    // rule (where the density is known); each fault is named once, at the first stop that shows it.
+    void Measure(const std::string& stop)
+    {
+        for (const char* root : {"MainScene/Canvas", "MainScene/DialogCanvas"}) {
+            SceneObject* canvas = driver->Find(root);
+            if (!canvas) {
+                continue;
+            }
+            Note(stop, Platform::LayoutFit::Check(*screen, *canvas));
+            if (shape.dotsPerInch > 0.0f) {
+                Note(stop, Platform::SizeRule(shape.dotsPerInch).Check(*screen, *canvas));
+            }
+        }
+    }
+    void Note(const std::string& stop, const std::vector<Platform::LayoutFault>& found)
+    {
+        for (const auto& fault : found) {
+            if (measured.insert(fault.path + " " + fault.what).second) {
+                faults.push_back(shape.name + " " + stop + ": " + fault.path + ": " + fault.what);
+            }
+        }
     }
 
     bool Fail(const std::string& stop, const std::string& what)
     {
-        failure = std::string(shape.name) + " " + stop + ": " + what;
+        failure = shape.name + " " + stop + ": " + what;
         return false;
     }
 
@@ -580,11 +624,11 @@ private:
     std::unique_ptr<Platform::Screen> screen;
     std::unique_ptr<Platform::InputDriver> driver;
     std::string failure;
+    std::set<std::string> measured;
+    std::vector<std::string> faults;
 };
 
-}  // namespace
-
-int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors)
+int Walks(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors, const std::vector<Shape>& shapes)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -593,12 +637,42 @@ int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostre
         return 1;
     }
     int status = 0;
-    for (const Shape& shape : SHAPES) {
-        std::string failure = Walk(folder, shape, out).Run();
+    for (const Shape& shape : shapes) {
+        Walk walk(folder, shape, out);
+        std::string failure = walk.Run();
         if (!failure.empty()) {
             errors << "The tour stopped at " << failure << "\n";
             status = 1;
         }
+        if (!walk.Faults().empty()) {
+            errors << "Off the screen, out of its box";
+            if (shape.dotsPerInch > 0.0f) {
+                errors << " or smaller than a child can use (touch 9 mm, text 2.5 mm at " << shape.dotsPerInch << " dpi)";
+            }
+            errors << ":\n";
+            for (const auto& fault : walk.Faults()) {
+                errors << "  " << fault << "\n";
+            }
+            status = 1;
+        }
     }
     return status;
+}
+
+}  // namespace
+
+int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors)
+{
+    return Walks(folder, out, errors, std::vector<Shape>(std::begin(SHAPES), std::end(SHAPES)));
+}
+
+int Tour::Run(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors, Size only)
+{
+    for (const Shape& shape : SHAPES) {
+        if (shape.width == only.width && shape.height == only.height) {
+            return Walks(folder, out, errors, {shape});
+        }
+    }
+    std::string name = std::to_string(only.width) + "x" + std::to_string(only.height);
+    return Walks(folder, out, errors, {Shape{name, only.width, only.height, 0.0f}});
 }

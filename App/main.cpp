@@ -49,6 +49,7 @@ struct Options {
     long long frames = -1;  // run this many frames, then quit (smoke runs)
     int width = 1280;
     int height = 800;
+    bool windowGiven = false;
     std::string scene;
     std::string screenshot;
     std::string script;
@@ -108,6 +109,7 @@ Options ReadOptions(int argc, char** argv)
                 std::fprintf(stderr, "--window needs a size such as 1080x2340, not %s\n", argv[i]);
                 options.bad = true;
             }
+            options.windowGiven = true;
         } else if (argument == "--scene" && hasValue) {
             options.scene = argv[++i];
         } else if (argument == "--screenshot" && hasValue) {
@@ -147,7 +149,9 @@ const char* kUsage =
     "  --script FILE       run the steps of a script (tap, drag, type, key, frames, seconds,\n"
     "                      screenshot, print, expect, quit), then quit; a failing step ends with status 1\n"
     "  --tour FOLDER       walk every screen and dialog in portrait and landscape, offscreen,\n"
-    "                      on a fresh data folder, and write one PNG each into FOLDER\n"
+    "                      on a fresh data folder, and write one PNG each into FOLDER; with\n"
+    "                      --window, in that shape only; it fails on what is off the screen,\n"
+    "                      out of its box, or smaller than a child can use\n"
     "  --seed N            start the game's random numbers at N, so that a run can be repeated\n"
     "  --frames N          run N frames and quit\n"
     "  --export FILE       write every reader with their stars and history into FILE, and quit\n"
@@ -286,6 +290,9 @@ int main(int argc, char** argv)
         Platform::Random::Seed(*options.seed);
     }
     if (!options.tour.empty()) {
+        if (options.windowGiven) {
+            return Tour::Run(options.tour, std::cout, std::cerr, Tour::Size{options.width, options.height});
+        }
         return Tour::Run(options.tour, std::cout, std::cerr);
     }
     if (!options.dataDirectory.empty()) {

@@ -15,7 +15,8 @@ void GridLayout::Describe(FieldList<GridLayout>& fields)
         .Field("padding", &GridLayout::padding)
         .Field("constraint", &GridLayout::constraint)
         .Field("constraintCount", &GridLayout::constraintCount)
-        .Field("childAlignment", &GridLayout::childAlignment);
+        .Field("childAlignment", &GridLayout::childAlignment)
+        .Field("fitCells", &GridLayout::fitCells);
 }
 
 void GridLayout::SetCellSize(Vec2 value)
@@ -56,6 +57,18 @@ Vec2 GridLayout::PreferredSize(Vec2 currentSize, const Measure&) const
     return {width, height};
 }
 
+Vec2 GridLayout::ArrangedCellSize(Vec2 size, int columns, int rows) const
+{
+    if (!fitCells || columns <= 0 || rows <= 0 || cellSize.x <= 0.0f || cellSize.y <= 0.0f) {
+        return cellSize;
+    }
+    float freeWidth = size.x - padding.left - padding.right - static_cast<float>(columns - 1) * spacing.x;
+    float freeHeight = size.y - padding.top - padding.bottom - static_cast<float>(rows - 1) * spacing.y;
+    float scale = std::min(freeWidth / (static_cast<float>(columns) * cellSize.x), freeHeight / (static_cast<float>(rows) * cellSize.y));
+    scale = std::max(0.0f, scale);
+    return {cellSize.x * scale, cellSize.y * scale};
+}
+
 void GridLayout::ArrangeChildren(Vec2 size, const Measure&)
 {
     std::vector<LayoutRect*> children = LaidOutChildren();
@@ -63,6 +76,7 @@ void GridLayout::ArrangeChildren(Vec2 size, const Measure&)
     if (columns == 0) {
         return;
     }
+    Vec2 cellSize = ArrangedCellSize(size, columns, rows);
     float blockWidth = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
     float blockHeight = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
     float freeX = size.x - padding.left - padding.right - blockWidth;

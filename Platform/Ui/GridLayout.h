@@ -19,7 +19,10 @@ struct EnumNames<GridConstraint> {
 
 // Places the children in cells of one size, row by row from the upper-left
 // corner. Flexible fits as many columns as the width allows; the fixed
-// constraints set the number of columns or rows.
+// constraints set the number of columns or rows. With fitCells the cells keep
+// their proportions but grow or shrink together to the largest size at which
+// the whole block fits the rectangle, so a few big pictures fill a screen of
+// any shape; the preferred size stays the one of the cells as set.
 class GridLayout : public LayoutGroup {
 public:
     static void Describe(FieldList<GridLayout>& fields);
@@ -28,10 +31,13 @@ public:
     void ArrangeChildren(Vec2 size, const Measure& measure) override;
 
     // Columns and rows for `count` children in a rectangle `width` units wide.
+    // (fitCells counts them at the cell size as set.)
     std::pair<int, int> ColumnsAndRows(int count, float width) const;
 
     Vec2 CellSize() const { return cellSize; }
     void SetCellSize(Vec2 value);
+    // The cells' size when arranged in a rectangle of `size` units.
+    Vec2 ArrangedCellSize(Vec2 size, int columns, int rows) const;
 
 private:
     Vec2 cellSize{100.0f, 100.0f};
@@ -40,6 +46,7 @@ private:
     GridConstraint constraint = GridConstraint::Flexible;
     int constraintCount = 2;
     LayoutAlignment childAlignment = LayoutAlignment::UpperLeft;
+    bool fitCells = false;
 };
 
 }  // namespace Platform

@@ -49,11 +49,18 @@ void LinearLayout::ArrangeChildren(Vec2 size, const Measure& measure)
         sizes.push_back(ChildSize(*child, size, measure));
         total += Get(sizes.back(), axis);
     }
-    if (!children.empty()) {
-        total += spacing * static_cast<float>(children.size() - 1);
-    }
+    float gaps = children.empty() ? 0.0f : spacing * static_cast<float>(children.size() - 1);
+    total += gaps;
     float innerWidth = size.x - padding.left - padding.right;
     float innerHeight = size.y - padding.top - padding.bottom;
+    float free = (axis == 0 ? innerWidth : innerHeight) - gaps;
+    if (shrinkAlong && total - gaps > free && total - gaps > 0.0f) {
+        float share = std::max(0.0f, free) / (total - gaps);
+        for (Vec2& childSize : sizes) {
+            Set(childSize, axis, Get(childSize, axis) * share);
+        }
+        total = std::max(0.0f, free) + gaps;
+    }
     float alignX = AlignmentX(childAlignment);
     float alignY = AlignmentY(childAlignment);
     // Distances from the upper-left corner, x to the right and y down.

@@ -9,7 +9,10 @@ namespace Platform {
 // Places the children one after another along an axis, each keeping its own
 // length on that axis (or the length it asks for when it fits its content):
 // a row goes left to right, a column top to bottom. With stretchAcross the
-// children fill the free width of a column (the free height of a row).
+// children fill the free width of a column (the free height of a row). With
+// shrinkAlong, children that together are longer than the free length all
+// shrink by the same share until they fit (a column of answers on a short
+// screen); they never grow.
 class LinearLayout : public LayoutGroup {
 public:
     Vec2 PreferredSize(Vec2 currentSize, const Measure& measure) const override;
@@ -24,7 +27,8 @@ protected:
         fields.Field("spacing", &LinearLayout::spacing)
             .Field("padding", &LinearLayout::padding)
             .Field("childAlignment", &LinearLayout::childAlignment)
-            .Field("stretchAcross", &LinearLayout::stretchAcross);
+            .Field("stretchAcross", &LinearLayout::stretchAcross)
+            .Field("shrinkAlong", &LinearLayout::shrinkAlong);
     }
 
 private:
@@ -35,6 +39,7 @@ private:
     Padding padding;
     LayoutAlignment childAlignment = LayoutAlignment::UpperLeft;
     bool stretchAcross = false;
+    bool shrinkAlong = false;
 };
 
 class RowLayout : public LinearLayout {

@@ -2,6 +2,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/CanvasScaler.h"
+#include "Platform/Ui/GridLayout.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/TextLabel.h"
 #include "tests/Platform/Ui/UiTestSupport.h"
@@ -200,6 +201,32 @@ TEST_F(LayoutTest, GridContentGrowsWithItsActiveChildren)
     EXPECT_EQ(Get<SizeWatcher>("Ui/Content")->sizeChanges, 1);
 }
 
+std::string FittedGrid(const char* name, Vec2 size, float top)
+{
+    std::string cells;
+    for (const char* cell : {"A", "B", "C", "D"}) {
+        cells += fmt::format(R"({}{{ "name": "{}", "components": [ {{ "type": "LayoutRect" }} ] }})", cells.empty() ? "" : ",", cell);
+    }
+    return fmt::format(R"({{ "name": "{}", "components": [
+        {{ "type": "LayoutRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [{}, {}], "anchoredPosition": [0, {}] }},
+        {{ "type": "GridLayout", "cellSize": [200, 100], "spacing": [20, 20], "constraint": "FixedColumnCount",
+           "constraintCount": 2, "childAlignment": "MiddleCenter", "fitCells": true }} ], "children": [ {} ] }})",
+                       name, size.x, size.y, -top, cells);
+}
+
+TEST_F(LayoutTest, GridWithFittedCellsFillsItsRectangleWhateverItsShape)
+{
+    // Four cells of 200 x 100 in two columns, 20 apart, centred, on a canvas
+    // of one pixel a unit: a wide rectangle is filled by its height, a tall
+    // one by its width, both beyond the size the cells were set to.
+    Load(R"({ "name": "Ui", "components": [ { "type": "Canvas" } ], "children": [ )" + FittedGrid("Wide", {1000, 420}, 0) + ", " +
+         FittedGrid("Tall", {500, 1000}, 500) + " ] }");
+    Step();
+    EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Wide/D")), (Rect{90 + 420, 220, 400, 200}));
+    EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Tall/D")), (Rect{260, 500 + 370 + 140, 240, 120}));
+    EXPECT_FLOAT_EQ(Get<GridLayout>("Ui/Wide")->PreferredSize({1000, 420}, {}).y, 220);
+}
+
 TEST_F(LayoutTest, ColumnOfFittedLabelsStacksThemByTheirText)
 {
     Load(R"({ "name": "Ui", "components": [ { "type": "Canvas" } ], "children": [
@@ -223,6 +250,30 @@ TEST_F(LayoutTest, ColumnOfFittedLabelsStacksThemByTheirText)
     Get<TextLabel>("Ui/List/Short")->SetText("one line that now wraps onto two");
     Step();
     EXPECT_EQ(screen->WindowRectOf(*Find("Ui/List/Long"))->y, 110);
+}
+
+std::string ShrinkingColumn(const char* name, int children, float left)
+{
+    std::string rows;
+    for (int i = 0; i < children; ++i) {
+        rows += fmt::format(R"({}{{ "name": "Row{}", "components": [ {{ "type": "LayoutRect", "size": [300, 200] }} ] }})", i ? "," : "", i);
+    }
+    return fmt::format(R"({{ "name": "{}", "components": [
+        {{ "type": "LayoutRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [300, 500], "anchoredPosition": [{}, 0] }},
+        {{ "type": "ColumnLayout", "spacing": 20, "shrinkAlong": true }} ], "children": [ {} ] }})",
+                       name, left, rows);
+}
+
+TEST_F(LayoutTest, AShrinkingColumnFitsItsChildrenIntoAShortRectangleAndNeverGrowsThem)
+{
+    // Three rows of 200 and two gaps of 20 in 500: the rows share the 460 left, a third each.
+    Load(R"({ "name": "Ui", "components": [ { "type": "Canvas" } ], "children": [ )" + ShrinkingColumn("Short", 3, 0) + ", " +
+         ShrinkingColumn("Roomy", 2, 400) + " ] }");
+    Step();
+    Rect last = *screen->WindowRectOf(*Find("Ui/Short/Row2"));
+    EXPECT_NEAR(last.y, 2 * (460.0f / 3 + 20), 0.01);
+    EXPECT_NEAR(last.height, 460.0f / 3, 0.01);
+    EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Roomy/Row1")), (Rect{400, 220, 300, 200}));
 }
 
 }  // namespace

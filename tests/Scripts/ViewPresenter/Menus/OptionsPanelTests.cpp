@@ -14,6 +14,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
+constexpr const char* LIST = "MainScene/Canvas/OptionsPanel/Body/Readers/List";
 constexpr const char* ROWS = "MainScene/Canvas/OptionsPanel/Body/Readers/List/Rows";
 constexpr const char* CARD = "MainScene/Canvas/OptionsPanel/Body/Card/Box";
 constexpr const char* IMAGE_PANEL = "MainScene/Canvas/UserImagePanel";
@@ -63,8 +64,25 @@ protected:
         TypeInto(std::string(CARD) + "/Details/NameField", name);
         driver->Press(Platform::Key::Enter);
     }
+    // The list shows about three rows on this screen: a row is scrolled into sight before it is touched.
+    void Reveal(Platform::SceneObject& row)
+    {
+        auto* list = Get<Platform::ScrollView>(LIST);
+        for (int step = 0; step <= 10; ++step) {
+            list->StopMovement();
+            list->SetVerticalNormalizedPosition(1.0f - static_cast<float>(step) / 10.0f);
+            Step(2);
+            auto view = screen->WindowRectOf(*Find(LIST));
+            auto rect = screen->WindowRectOf(row);
+            if (view && rect && view->Intersect(*rect) == *rect) {
+                return;
+            }
+        }
+        FAIL() << row.Path() << " cannot be scrolled into sight";
+    }
     void Remove(Platform::SceneObject& row, bool accept)
     {
+        Reveal(row);
         Tap(row);
         Tap(*row.Find("RemoveButton"));
         ASSERT_TRUE(Shown(std::string(MESSAGE) + "/Panel"));
@@ -114,6 +132,7 @@ TEST_F(OptionsPanelTest, AddedProfilesAreNumberedSavedAndSelected)
     EXPECT_EQ(Platform::JsonCompactText(saved[3]), R"({"Id":4,"Name":"Reader","ImagePath":"","AvatarIndex":3,"Progress":{}})");
 
     // Tapping a row selects it and shows its card.
+    Reveal(*Rows()[1]);
     Tap(*Rows()[1]);
     EXPECT_THAT(Selection(), ElementsAre(false, true, false, false));
     EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "002");
@@ -238,7 +257,7 @@ TEST_F(OptionsPanelTest, AChosenAvatarIsSavedOnlyBySaveAndSurvivesARestart)
     EXPECT_EQ(cards[1]->Find("Frame/Picture")->GetComponent<Platform::ImageWidget>()->Picture(), "Avatars/9");
 }
 
-TEST_F(OptionsPanelTest, ThePictureGridIsReusedAndStartsAtItsBeginning)
+TEST_F(OptionsPanelTest, ThePictureGridShowsEveryAvatarWithoutScrollingAndIsReused)
 {
     auto* panel = Get<UserImagePanelViewPresenter>(IMAGE_PANEL);
     std::vector<Platform::SceneObject*> first;
@@ -249,14 +268,16 @@ TEST_F(OptionsPanelTest, ThePictureGridIsReusedAndStartsAtItsBeginning)
         Step();
         auto cards = ShownChildren(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars/Grid");
         ASSERT_EQ(cards.size(), 16u);
-        auto* scroll = Get<Platform::ScrollView>(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars");
-        EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.0f, 1e-3);
+        // All sixteen lie inside the grid's window, none hidden to a side.
+        auto view = screen->WindowRectOf(*Find(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars"));
+        ASSERT_TRUE(view);
+        for (auto* card : cards) {
+            auto rect = screen->WindowRectOf(*card);
+            ASSERT_TRUE(rect);
+            EXPECT_EQ(view->Intersect(*rect), *rect) << card->Path();
+        }
         if (round == 0) {
             first = cards;
-            auto error = driver->Drag(std::string(IMAGE_PANEL) + "/ChangeAvatarPanel/Box/Avatars", {-400, 0});
-            ASSERT_FALSE(error) << *error;
-            Step(60);
-            EXPECT_GT(scroll->HorizontalNormalizedPosition(), 0.1f);
         } else {
             EXPECT_EQ(cards, first);
         }
