@@ -6,6 +6,7 @@
 #include "Scripts/Commons/AspectRatio.h"
 #include "Scripts/Commons/CanvasScaleController.h"
 #include "Scripts/Commons/InertialScrollView.h"
+#include "Scripts/Commons/ShapeLayout.h"
 #include "Scripts/Commons/ShowInPlatform.h"
 #include "Scripts/Commons/ShowInPosition.h"
 #include "tests/Support/TestSupport.h"
@@ -81,6 +82,37 @@ TEST_F(AdaptersTest, AdjustPanelMovesTheEdgesBetweenPortraitAndLandscape)
     adjust->Evaluate();
     EXPECT_EQ(panel->OffsetMin(), (Platform::Vec2{0, 50}));
     EXPECT_EQ(panel->OffsetMax(), (Platform::Vec2{0, -70}));
+}
+
+TEST_F(AdaptersTest, ShapeLayoutPlacesItsRectangleForAnUprightPhoneAnUprightTabletAndASidewaysScreen)
+{
+    SceneObject* bar = Load(R"({ "name": "Bar", "components": [ { "type": "LayoutRect" }, { "type": "ShapeLayout",
+        "wideFrom": 0.6, "landscapeFrom": 1.0,
+        "portraitAnchorMin": [0, 0], "portraitAnchorMax": [1, 0], "portraitOffsetMin": [0, 490], "portraitOffsetMax": [0, 650],
+        "wideAnchorMin": [0.5, 0], "wideAnchorMax": [1, 0], "wideOffsetMin": [0, 325], "wideOffsetMax": [0, 485],
+        "landscapeAnchorMin": [0.5, 0], "landscapeAnchorMax": [1, 0], "landscapeOffsetMin": [0, 170], "landscapeOffsetMax": [0, 330] } ] })");
+    auto* shape = bar->GetComponent<ShapeLayout>();
+    auto* rect = bar->GetComponent<Platform::LayoutRect>();
+    struct Case {
+        int width, height;
+        Platform::Vec2 anchorMin, offsetMin, offsetMax;
+    };
+    const Case cases[] = {
+        {1080, 2340, {0, 0}, {0, 490}, {0, 650}},    // phone, upright
+        {768, 1024, {0.5f, 0}, {0, 325}, {0, 485}},  // tablet, upright
+        {990, 1000, {0.5f, 0}, {0, 325}, {0, 485}},  // nearly square, still upright
+        {1000, 1000, {0.5f, 0}, {0, 170}, {0, 330}}, // square counts as sideways
+        {2340, 1080, {0.5f, 0}, {0, 170}, {0, 330}}, // phone, sideways
+        {1080, 2340, {0, 0}, {0, 490}, {0, 650}},    // and back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Application::SetScreenSize(c.width, c.height);
+        shape->Evaluate();
+        EXPECT_EQ(rect->AnchorMin(), c.anchorMin);
+        EXPECT_EQ(rect->OffsetMin(), c.offsetMin);
+        EXPECT_EQ(rect->OffsetMax(), c.offsetMax);
+    }
 }
 
 TEST_F(AdaptersTest, ShowInPositionFollowsRotationsEvenWhileHidden)
