@@ -33,19 +33,20 @@ void ShapeLayout::Evaluate()
     if (!rect) {
         return;
     }
-    if (ratio >= static_cast<double>(landscapeFrom)) {
-        rect->SetAnchors(landscapeAnchorMin, landscapeAnchorMax);
-        rect->SetOffsetMin(landscapeOffsetMin);
-        rect->SetOffsetMax(landscapeOffsetMax);
-    } else if (ratio >= static_cast<double>(wideFrom)) {
-        rect->SetAnchors(wideAnchorMin, wideAnchorMax);
-        rect->SetOffsetMin(wideOffsetMin);
-        rect->SetOffsetMax(wideOffsetMax);
-    } else {
-        rect->SetAnchors(portraitAnchorMin, portraitAnchorMax);
-        rect->SetOffsetMin(portraitOffsetMin);
-        rect->SetOffsetMax(portraitOffsetMax);
-    }
+    struct Placement {
+        const Platform::Vec2& anchorMin;
+        const Platform::Vec2& anchorMax;
+        const Platform::Vec2& offsetMin;
+        const Platform::Vec2& offsetMax;
+    };
+    const Placement placement =
+        ratio >= static_cast<double>(landscapeFrom)
+            ? Placement{landscapeAnchorMin, landscapeAnchorMax, landscapeOffsetMin, landscapeOffsetMax}
+        : ratio >= static_cast<double>(wideFrom) ? Placement{wideAnchorMin, wideAnchorMax, wideOffsetMin, wideOffsetMax}
+                                                 : Placement{portraitAnchorMin, portraitAnchorMax, portraitOffsetMin, portraitOffsetMax};
+    rect->SetAnchors(placement.anchorMin, placement.anchorMax);
+    rect->SetOffsetMin(placement.offsetMin);
+    rect->SetOffsetMax(placement.offsetMax);
     prevAspectRatio = ratio;
 }
 
