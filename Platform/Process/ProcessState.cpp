@@ -5,6 +5,7 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
@@ -35,6 +36,7 @@ void ProcessState::Reset()
     Application::Reset();
     Random::SetSource(nullptr);
     Random::SetObserver(nullptr);
+    WallClock::SetCurrent(nullptr);
 }
 
 }  // namespace Platform

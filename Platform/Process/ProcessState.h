@@ -13,7 +13,7 @@ namespace Platform {
 // (Resources::InstallTemplateResolver puts the resources' one back); the
 // localisation with nothing loaded or chosen and the system's own language
 // source; the application's default data folder, screen size and address
-// opener; no random source or observer.
+// opener; no random source or observer; the system's calendar clock.
 //
 // Kept: the languages the game handed over and the localisation's listeners
 // (set up once by the game and the labels); the registered types (registered

@@ -3,6 +3,7 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Process/ProcessState.h"
@@ -38,6 +39,7 @@ TEST(ProcessStateTest, ResetPutsBackWhatAFreshProcessHas)
     Application::SetScreenSize(10, 20);
     Random::SetSource([](int min, int) { return min; });
     Random::SetObserver([](int, int, int) {});
+    WallClock::SetCurrent(std::make_shared<FixedWallClock>(86400));
     ObjectTemplate::SetResolver([](const std::string&) { return nullptr; });
     AudioBackend::Set(std::make_unique<RecordingAudio>());
     SpeechBackend::Set(std::make_unique<SilentSpeechBackend>(false));
@@ -51,6 +53,7 @@ TEST(ProcessStateTest, ResetPutsBackWhatAFreshProcessHas)
     EXPECT_EQ(Application::ScreenWidth(), 1280);
     EXPECT_FALSE(Random::SetSource({}));
     EXPECT_FALSE(Random::SetObserver({}));
+    EXPECT_NE(WallClock::Current().Now(), 86400) << "the system's calendar clock again";
     EXPECT_FALSE(ObjectTemplate::SetResolver({}));
     EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&AudioBackend::Current()), nullptr);
     EXPECT_TRUE(SpeechBackend::Current().Available()) << "the default silent voice, not the unavailable one set";

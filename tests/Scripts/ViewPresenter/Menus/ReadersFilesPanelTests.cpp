@@ -25,8 +25,8 @@ protected:
         }
         ::setenv("HOME", home.Path().c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
-        Platform::WallClock::SetCurrent(clock);
         MenusTest::SetUp();
+        Platform::WallClock::SetCurrent(clock);
         OpenOptions();
     }
     void TearDown() override
