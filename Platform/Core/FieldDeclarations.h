@@ -3,7 +3,13 @@
 // What a component's or record's header needs to declare its Describe and
 // name an enumeration's members: the lists themselves, and how a file's
 // values are read into them, come with Platform/Core/TypeRegistry.h in the
-// source file that registers the type.
+// source file that registers the type. The standard headers below are those
+// an enumeration's name list is written with.
+
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace Platform {
 
 template <class Owner>

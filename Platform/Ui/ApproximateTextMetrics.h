@@ -2,6 +2,8 @@
 
 #include "Platform/Ui/TextMetrics.h"
 
+#include <string_view>
+
 namespace Platform {
 
 // Metrics without any font: every character half as wide as the pixel
