@@ -1,4 +1,5 @@
 #include "Platform/Core/WallClock.h"
+#include "Platform/Ui/InputDriver.h"
 #include "Scripts/Commons/ReadersTransfer.h"
 #include "tests/Scripts/ViewPresenter/Menus/MenusTestSupport.h"
 
@@ -106,6 +107,13 @@ TEST_F(ReadersFilesPanelTest, ExportWritesADatedFileAndImportMergesTheFileChosen
     Tap(std::string(FILES) + "/FilesPanel/Box/CancelButton");
     EXPECT_FALSE(Shown(std::string(FILES) + "/FilesPanel"));
     EXPECT_THAT(RowNames(), ElementsAre("Reader"));
+    // Escape closes the list alone; the parents' area stays.
+    Tap(std::string(FILES) + "/Bar/Buttons/ImportButton");
+    ASSERT_TRUE(Shown(std::string(FILES) + "/FilesPanel"));
+    driver->Press(*Platform::InputDriver::KeyNamed("ESCAPE"));
+    Wait(0.5);
+    EXPECT_FALSE(Shown(std::string(FILES) + "/FilesPanel"));
+    EXPECT_TRUE(Shown(OPTIONS));
 
     Tap(std::string(FILES) + "/Bar/Buttons/ImportButton");
     Tap(std::string(FILES) + "/FilesPanel/Box/File1");
