@@ -113,7 +113,7 @@ struct SharedSpeech {
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         mixer = Platform::MixerAudioBackend::Open();
-        auto output = std::make_unique<TimedOutput>(mixer ? Platform::MixerSpeechOutput::Open() : nullptr);
+        auto output = std::make_unique<TimedOutput>(mixer ? Platform::MixerSpeechOutput::Open(mixer.get()) : nullptr);
         timed = output.get();
         if (auto backend = Platform::EspeakSpeechBackend::Open(std::move(output), why)) {
             Platform::SpeechBackend::Set(std::move(backend));

@@ -13,71 +13,185 @@ namespace Platform {
 namespace {
 constexpr int kChannels = 24;
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// SDL's audio subsystem and the mixer on it. Closing shuts the subsystem
+// down, which ends SDL's device-watching thread as well as the audio thread.
+class MixerDriver final : public OnDemandAudioDevice::Driver {
+public:
+    MixerDriver() { Mix_Init(MIX_INIT_OGG); }
+    ~MixerDriver() override { Mix_Quit(); }
+
+    bool Open() override
+    {
+        subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!subsystemUp) {
+            Log::Warning(std::string("No sound: ") + SDL_GetError());
+            return false;
+        }
+        mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        if (!mixerOpen) {
+            Log::Warning(std::string("No sound: ") + Mix_GetError());
+            return false;
+        }
+        Mix_AllocateChannels(kChannels);
+        return true;
+    }
+
+    void Close() override
+    {
+        if (mixerOpen) {
+            Mix_CloseAudio();
+            mixerOpen = false;
+        }
+        if (subsystemUp) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystemUp = false;
+        }
+    }
+
+    // At start-up a failed open leaves the subsystem up until the process
+    // ends: quitting it waits on SDL's device watching thread (up to a tenth
+    // of a second) on the way to the first frame.
+    void Abandon() { subsystemUp = mixerOpen = false; }
+
+private:
+    bool subsystemUp = false;
+    bool mixerOpen = false;
+};
 }  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open()
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(double idleSeconds)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No sound: ") + SDL_GetError());
-        return nullptr;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        // The audio subsystem is left up until the process ends: quitting it
-        // here waits on SDL's device watching thread (up to a tenth of a
-        // second) on the way to the first frame.
-        Log::Warning(std::string("No sound: ") + Mix_GetError());
-        Mix_Quit();
+    auto driver = std::make_unique<MixerDriver>();
+    if (!driver->Open()) {
+        driver->Abandon();
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    int channels = Mix_AllocateChannels(kChannels);
-    backend->channelVoice.assign(static_cast<std::size_t>(channels), 0);
+    backend->channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
+    Mix_QuerySpec(&backend->frequency, nullptr, &backend->outputChannels);
+    OnDemandAudioDevice::Options options;
+    options.idleSeconds = idleSeconds;
+    options.retrySeconds = idleSeconds;
+    backend->device = std::make_shared<OnDemandAudioDevice>(std::move(driver), true, options);
+    backend->device->AddClient(*backend);
     return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend()
 {
-    Mix_HaltChannel(-1);
-    chunks.clear();  // while the mixer is still open
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device->RemoveClient(*this);
+    auto use = device->IfOpen();
+    if (use) {
+        Mix_HaltChannel(-1);
+    }
+    chunks.clear();  // the device closes when its last user lets it go
 }
 
-Mix_Chunk* MixerAudioBackend::Chunk(const std::filesystem::path& file)
+bool MixerAudioBackend::InUse()
 {
-    auto found = chunks.find(file.string());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const Channel& channel = channels[i];
+        if (channel.voice && !(channel.loop && channel.volume <= 0.0f) && Mix_Playing(static_cast<int>(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MixerAudioBackend::OnClosing()
+{
+    // Only its own channels: the speech output lets go of its own (halting
+    // its channel here would drop its effect under it).
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        Channel& channel = channels[i];
+        if (channel.voice && Mix_Playing(static_cast<int>(i))) {
+            if (channel.loop) {
+                parked[channel.voice] = {channel.file, channel.volume};
+            }
+            Mix_HaltChannel(static_cast<int>(i));
+        }
+        channel = {};
+    }
+}
+
+void MixerAudioBackend::CheckFormat()
+{
+    // The device may come back in another format (another output was
+    // plugged in): chunks are decoded for the format they play in.
+    int nowFrequency = 0;
+    int nowChannels = 0;
+    Mix_QuerySpec(&nowFrequency, nullptr, &nowChannels);
+    if (nowFrequency != frequency || nowChannels != outputChannels) {
+        chunks.clear();
+        frequency = nowFrequency;
+        outputChannels = nowChannels;
+    }
+    channels.assign(static_cast<std::size_t>(Mix_AllocateChannels(-1)), Channel{});
+}
+
+Mix_Chunk* MixerAudioBackend::Chunk(const std::string& file)
+{
+    auto found = chunks.find(file);
     if (found != chunks.end()) {
         return found->second.get();
     }
-    OwnedChunk chunk(Mix_LoadWAV(file.string().c_str()));
+    OwnedChunk chunk(Mix_LoadWAV(file.c_str()));
     if (!chunk) {
-        Log::Error("Cannot read the sound " + file.string() + ": " + Mix_GetError());
+        Log::Error("Cannot read the sound " + file + ": " + Mix_GetError());
     }
-    return (chunks[file.string()] = std::move(chunk)).get();
+    return (chunks[file] = std::move(chunk)).get();
 }
 
-AudioBackend::Voice MixerAudioBackend::Play(const std::filesystem::path& file, float volume, bool loop)
+AudioBackend::Voice MixerAudioBackend::Start(Voice voice, const std::string& file, float volume, bool loop)
 {
     Mix_Chunk* chunk = Chunk(file);
     if (!chunk) {
         return 0;
     }
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || static_cast<std::size_t>(channel) >= channelVoice.size()) {
+    // Volume first, so that the sound's first samples are mixed at its level.
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0 || static_cast<std::size_t>(channel) >= channels.size()) {
         return 0;  // every channel busy: a short effect is skipped rather than cutting another
     }
     Mix_Volume(channel, MixerVolume(volume));
-    Voice voice = next++;
-    channelVoice[static_cast<std::size_t>(channel)] = voice;
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) {
+        return 0;
+    }
+    channels[static_cast<std::size_t>(channel)] = {voice, file, loop, volume};
+    return voice;
+}
+
+AudioBackend::Voice MixerAudioBackend::Play(const std::filesystem::path& path, float volume, bool loop)
+{
+    std::string file = path.string();
+    if (loop && volume <= 0.0f) {
+        auto use = device->IfOpen();
+        auto known = chunks.find(file);
+        if (!use && known != chunks.end() && known->second) {
+            Voice voice = next++;
+            parked[voice] = {file, volume};  // silent: no need to wake the device for it
+            return voice;
+        }
+    }
+    auto use = device->ForPlaying();
+    if (!use) {
+        return 0;
+    }
+    if (use.Reopened()) {
+        CheckFormat();
+    }
+    Voice voice = Start(next, file, volume, loop);
+    if (voice) {
+        ++next;
+    }
     return voice;
 }
 
 int MixerAudioBackend::ChannelOf(Voice voice) const
 {
-    for (std::size_t i = 0; i < channelVoice.size(); ++i) {
-        if (channelVoice[i] == voice) {
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (channels[i].voice == voice) {
             return static_cast<int>(i);
         }
     }
@@ -86,24 +200,58 @@ int MixerAudioBackend::ChannelOf(Voice voice) const
 
 void MixerAudioBackend::Stop(Voice voice)
 {
+    auto use = device->IfOpen();
+    if (parked.erase(voice) || !use) {
+        return;
+    }
     int channel = ChannelOf(voice);
     if (channel >= 0) {
         Mix_HaltChannel(channel);
-        channelVoice[static_cast<std::size_t>(channel)] = 0;
+        channels[static_cast<std::size_t>(channel)] = {};
     }
 }
 
 bool MixerAudioBackend::IsPlaying(Voice voice) const
 {
-    int channel = voice ? ChannelOf(voice) : -1;
+    auto use = device->IfOpen();
+    if (parked.count(voice)) {
+        return true;
+    }
+    int channel = use && voice ? ChannelOf(voice) : -1;
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void MixerAudioBackend::SetVolume(Voice voice, float volume)
 {
-    int channel = ChannelOf(voice);
-    if (channel >= 0) {
-        Mix_Volume(channel, MixerVolume(volume));
+    {
+        auto use = device->IfOpen();
+        auto found = parked.find(voice);
+        if (found == parked.end()) {
+            int channel = use ? ChannelOf(voice) : -1;
+            if (channel >= 0) {
+                Mix_Volume(channel, MixerVolume(volume));
+                channels[static_cast<std::size_t>(channel)].volume = volume;
+            }
+            return;
+        }
+        if (volume <= 0.0f) {
+            found->second.volume = volume;
+            return;
+        }
+    }
+    // A silent loop turned up: it plays again, from its beginning, as the same voice.
+    auto use = device->ForPlaying();
+    auto found = parked.find(voice);
+    if (found == parked.end()) {
+        return;
+    }
+    std::string file = found->second.file;
+    parked.erase(found);
+    if (use) {
+        if (use.Reopened()) {
+            CheckFormat();
+        }
+        Start(voice, file, volume, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Sdl/MixerSpeechOutput.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Sdl/MixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,43 +11,87 @@
 
 namespace Platform {
 
-std::unique_ptr<MixerSpeechOutput> MixerSpeechOutput::Open()
+std::unique_ptr<MixerSpeechOutput> MixerSpeechOutput::Open(const MixerAudioBackend* mixer)
 {
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+    if (!mixer) {
+        mixer = dynamic_cast<const MixerAudioBackend*>(&AudioBackend::Current());
+    }
+    if (!mixer) {
         return nullptr;  // no mixer open
     }
-    if (format != AUDIO_S16SYS || channels < 1) {
-        Log::Warning("No speech: the sound device does not take 16-bit samples");
-        return nullptr;
-    }
     std::unique_ptr<MixerSpeechOutput> output(new MixerSpeechOutput());
-    output->deviceRate = frequency;
-    output->deviceChannels = channels;
-    output->silence.assign(static_cast<std::size_t>(4096 * channels), 0);
-    output->chunk.reset(Mix_QuickLoad_RAW(output->silence.data(), static_cast<Uint32>(output->silence.size())));
-    if (!output->chunk) {
-        return nullptr;
+    output->device = mixer->Device();
+    {
+        auto use = output->device->ForPlaying();
+        if (!use) {
+            return nullptr;
+        }
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+            return nullptr;
+        }
+        if (format != AUDIO_S16SYS || channels < 1) {
+            Log::Warning("No speech: the sound device does not take 16-bit samples");
+            return nullptr;
+        }
+        output->ReadFormat();
+        // Room for up to eight output channels: the device may come back with more.
+        output->silence.assign(4096 * 8, 0);
+        output->chunk.reset(Mix_QuickLoad_RAW(output->silence.data(), static_cast<Uint32>(output->silence.size())));
+        if (!output->chunk) {
+            return nullptr;
+        }
     }
+    output->device->AddClient(*output);
     return output;
 }
 
-MixerSpeechOutput::~MixerSpeechOutput() { Release(); }
-
-void MixerSpeechOutput::Release()
+MixerSpeechOutput::~MixerSpeechOutput()
 {
-    if (channel >= 0) {
-        Mix_UnregisterEffect(channel, &MixerSpeechOutput::Mix);
-        Mix_HaltChannel(channel);
-        channel = -1;
+    if (!device) {
+        return;
+    }
+    device->RemoveClient(*this);
+    auto use = device->IfOpen();
+    Release(static_cast<bool>(use));
+}
+
+void MixerSpeechOutput::ReadFormat()
+{
+    int frequency = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, nullptr, &channels) != 0) {
+        deviceRate = frequency;
+        deviceChannels = std::max(1, channels);
     }
 }
 
+void MixerSpeechOutput::Release(bool open)
+{
+    if (channel >= 0 && open) {
+        Mix_UnregisterEffect(channel, &MixerSpeechOutput::Mix);
+        Mix_HaltChannel(channel);
+    }
+    channel = -1;
+}
+
+bool MixerSpeechOutput::InUse()
+{
+    std::lock_guard lock(mutex);
+    return channel >= 0 && !queued.empty();
+}
+
+void MixerSpeechOutput::OnClosing() { Release(true); }
+
 std::uint64_t MixerSpeechOutput::Begin(int sampleRate)
 {
-    Release();
+    auto use = device->ForPlaying();
+    Release(static_cast<bool>(use));
+    if (use.Reopened()) {
+        ReadFormat();
+    }
     std::uint64_t number = 0;
     {
         std::lock_guard lock(mutex);
@@ -56,11 +101,19 @@ std::uint64_t MixerSpeechOutput::Begin(int sampleRate)
         position = 0.0;
         played = 0;
     }
-    channel = Mix_PlayChannel(-1, chunk.get(), -1);
+    if (!use) {
+        return number;  // no device: the stream is never played
+    }
+    channel = Mix_GroupAvailable(-1);
     if (channel >= 0) {
         Mix_Volume(channel, volume);
         Mix_RegisterEffect(channel, &MixerSpeechOutput::Mix, nullptr, this);
-    } else {
+        if (Mix_PlayChannel(channel, chunk.get(), -1) != channel) {
+            Mix_UnregisterEffect(channel, &MixerSpeechOutput::Mix);
+            channel = -1;
+        }
+    }
+    if (channel < 0) {
         Log::Warning("No free sound channel for speech");
     }
     return number;
@@ -76,7 +129,8 @@ void MixerSpeechOutput::Queue(std::uint64_t number, const std::int16_t* samples,
 
 void MixerSpeechOutput::Halt()
 {
-    Release();
+    auto use = device->IfOpen();
+    Release(static_cast<bool>(use));
     std::lock_guard lock(mutex);
     ++stream;
     queued.clear();
@@ -84,8 +138,9 @@ void MixerSpeechOutput::Halt()
 
 void MixerSpeechOutput::SetVolume(float value)
 {
+    auto use = device->IfOpen();
     volume = static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (channel >= 0) {
+    if (use && channel >= 0) {
         Mix_Volume(channel, volume);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Audio/OnDemandAudioDevice.h"
 #include "Platform/Sdl/SdlRelease.h"
 #include "Platform/Speech/SpeechOutput.h"
 
@@ -10,14 +11,20 @@
 
 namespace Platform {
 
+class MixerAudioBackend;
+
 // Speech through SDL2_mixer: a silent looping chunk holds a channel while
 // an effect on that channel writes the queued samples into the mix, so the
 // speech shares the mixer with music and effects. The played count is
 // taken where the samples enter the mix: the audio clock the highlight
-// follows. Needs an open mixer (MixerAudioBackend::Open).
-class MixerSpeechOutput final : public SpeechOutput {
+// follows. Plays on the mixer backend's device (MixerAudioBackend::Open):
+// speech opens it again after idle, and keeps it open until the queued
+// samples have been played.
+class MixerSpeechOutput final : public SpeechOutput, private OnDemandAudioDevice::Client {
 public:
-    static std::unique_ptr<MixerSpeechOutput> Open();
+    // On `mixer`'s device; null: on the current audio backend, when that is
+    // the mixer. Null when there is none.
+    static std::unique_ptr<MixerSpeechOutput> Open(const MixerAudioBackend* mixer = nullptr);
     ~MixerSpeechOutput() override;
 
     std::uint64_t Begin(int sampleRate) override;
@@ -29,7 +36,13 @@ public:
 private:
     MixerSpeechOutput() = default;
     static void Mix(int channel, void* stream, int length, void* self);
-    void Release();
+    bool InUse() override;
+    void OnClosing() override;
+    // With the device held; `open` false when it is closed.
+    void Release(bool open);
+    void ReadFormat();
+
+    std::shared_ptr<OnDemandAudioDevice> device;
 
     int deviceRate = 44100;
     int deviceChannels = 2;
