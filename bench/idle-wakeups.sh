@@ -6,6 +6,8 @@
 #     BUILD_DIR  default build/release
 #     SECONDS    default 20
 #     SOUND      alsa (default): SDL's ALSA driver on a paced sink, see below
+#                alsa-nodevice: SDL's ALSA driver on a machine without a
+#                sound card (no ALSA configuration beyond the system's)
 #                dummy: SDL's dummy audio driver
 #                none: no audio driver, so no sound device opens
 #     MUSIC      on (default): the menu's music plays, as on a fresh install
@@ -75,10 +77,11 @@ while True:
 EOF
     reader=$!
     ;;
+alsa-nodevice) export SDL_AUDIODRIVER=alsa ;;
 dummy) export SDL_AUDIODRIVER=dummy ;;
 none) export SDL_AUDIODRIVER=none ;;
 *)
-    echo "idle-wakeups.sh: SOUND is alsa, dummy or none, not $sound" >&2
+    echo "idle-wakeups.sh: SOUND is alsa, alsa-nodevice, dummy or none, not $sound" >&2
     exit 2
     ;;
 esac
