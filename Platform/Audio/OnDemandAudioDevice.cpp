@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 namespace Platform {
 
-OnDemandAudioDevice::OnDemandAudioDevice(std::unique_ptr<Driver> driver, bool openNow, Options options)
-    : driver(std::move(driver)), options(std::move(options)), state(openNow ? State::Open : State::Closed), driverUp(openNow)
+OnDemandAudioDevice::OnDemandAudioDevice(std::unique_ptr<Driver> driver, Start start, Options options)
+    : driver(std::move(driver)),
+      options(std::move(options)),
+      state(start == Start::Opened ? State::Open : State::Closed),
+      driverUp(start != Start::Closed)
 {
     lastActivity = Now();
+    if (start == Start::OpenFailed) {
+        lastFailure = lastActivity;
+    }
     if (this->options.closerThread) {
         closer = std::thread([this] { Watch(); });
     }
@@ -23,8 +33,10 @@ OnDemandAudioDevice::~OnDemandAudioDevice()
     if (closer.joinable()) {
         closer.join();
     }
-    if (driverUp) {
+    if (state == State::Open) {
         driver->Close();
+    } else if (driverUp) {
+        driver->LeaveFailed();
     }
 }
 
@@ -44,11 +56,9 @@ OnDemandAudioDevice::Use OnDemandAudioDevice::ForPlaying()
     if (state == State::Open) {
         return Use(std::move(lock), true, false);
     }
-    if (Now() - lastFailure < options.retrySeconds) {
+    // What a failed open left behind is cleared by the closer, never here.
+    if (driverUp || Now() - lastFailure < options.retrySeconds) {
         return Use(std::move(lock), false, false);
-    }
-    if (driverUp) {
-        driver->Close();  // what a failed open left behind, not yet cleared
     }
     driverUp = true;
     bool opened = driver->Open();
@@ -96,7 +106,9 @@ bool OnDemandAudioDevice::CloseIfIdle()
 {
     std::unique_lock lock(mutex);
     if (state == State::Closed && driverUp) {
-        CloseHeld(lock);  // a failed open: nothing plays, nothing to wait for
+        if (Now() - lastFailure >= options.idleSeconds) {
+            CloseHeld(lock);  // a failed open: nothing plays, nothing to wait for
+        }
         return false;
     }
     if (state != State::Open || Now() - lastActivity < options.idleSeconds) {
@@ -130,19 +142,17 @@ void OnDemandAudioDevice::CloseHeld(std::unique_lock<std::mutex>& lock)
 
 void OnDemandAudioDevice::Watch()
 {
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), "AudioIdleClose");  // as thread lists show it
+#endif
     std::unique_lock lock(mutex);
     while (!stopping) {
-        if (state == State::Closed && driverUp) {
-            lock.unlock();
-            CloseIfIdle();
-            lock.lock();
-            continue;
-        }
-        if (state != State::Open) {
+        if (state == State::Closing || (state == State::Closed && !driverUp)) {
             changed.wait(lock);  // closed: asleep until something plays
             continue;
         }
-        double left = lastActivity + options.idleSeconds - Now();
+        double since = state == State::Open ? lastActivity : lastFailure;
+        double left = since + options.idleSeconds - Now();
         if (left > 0.0) {
             changed.wait_for(lock, std::chrono::duration<double>(left));
             continue;

@@ -31,6 +31,9 @@ public:
         // False when there is no device (Close is still called later).
         virtual bool Open() = 0;
         virtual void Close() = 0;
+        // What a failed open set up, when the owner goes before it was
+        // closed (the process is ending).
+        virtual void LeaveFailed() { Close(); }
     };
     // A player on the device: the sound backend, the speech output.
     class Client {
@@ -54,8 +57,9 @@ public:
         Clock clock;  // steady time when empty
     };
 
-    // `openNow` says whether the driver's device is open already.
-    OnDemandAudioDevice(std::unique_ptr<Driver> driver, bool openNow, Options options);
+    // What the driver did before it was handed over.
+    enum class Start { Closed, Opened, OpenFailed };
+    OnDemandAudioDevice(std::unique_ptr<Driver> driver, Start start, Options options);
     // Closes an open device at once.
     ~OnDemandAudioDevice();
     OnDemandAudioDevice(const OnDemandAudioDevice&) = delete;
@@ -84,7 +88,8 @@ public:
     void RemoveClient(Client& client);
 
     // Closes the device when it is open, nothing has played for the idle
-    // time and no client is in use; true when it closed it.
+    // time and no client is in use; true when it closed it. What a failed
+    // open set up is let go of once the idle time has passed since.
     bool CloseIfIdle();
     bool IsOpen() const;
     // Closed and let go of (not closing, nothing left of a failed open).

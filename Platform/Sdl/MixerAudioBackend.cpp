@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Platform {
 
@@ -49,10 +50,11 @@ public:
         }
     }
 
-    // At start-up a failed open leaves the subsystem up until the process
-    // ends: quitting it waits on SDL's device watching thread (up to a tenth
-    // of a second) on the way to the first frame.
-    void Abandon() { subsystemUp = mixerOpen = false; }
+    // Quitting the subsystem waits on SDL's device watching thread (up to a
+    // tenth of a second): on the way out it is left up until the process ends.
+    void LeaveFailed() override { subsystemUp = mixerOpen = false; }
+
+    bool SubsystemUp() const { return subsystemUp; }
 
 private:
     bool subsystemUp = false;
@@ -63,17 +65,29 @@ private:
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(double idleSeconds)
 {
     auto driver = std::make_unique<MixerDriver>();
-    if (!driver->Open()) {
-        driver->Abandon();
+    bool opened = driver->Open();
+    if (!opened && !driver->SubsystemUp()) {
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    backend->channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
-    Mix_QuerySpec(&backend->frequency, nullptr, &backend->outputChannels);
     OnDemandAudioDevice::Options options;
     options.idleSeconds = idleSeconds;
     options.retrySeconds = idleSeconds;
-    backend->device = std::make_shared<OnDemandAudioDevice>(std::move(driver), true, options);
+#ifdef __EMSCRIPTEN__
+    options.closerThread = false;  // the page has no threads: the device stays open, as the browser drives it
+#endif
+    if (opened) {
+        backend->channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
+        Mix_QuerySpec(&backend->frequency, nullptr, &backend->outputChannels);
+    } else {
+        // No device now: silent for the session, as without a driver. What
+        // the driver set up (its device-watching thread polls ten times a
+        // second) goes once the game is past start-up.
+        backend->silent = std::make_unique<SilentAudioBackend>();
+        options.retrySeconds = std::numeric_limits<double>::infinity();
+    }
+    auto start = opened ? OnDemandAudioDevice::Start::Opened : OnDemandAudioDevice::Start::OpenFailed;
+    backend->device = std::make_shared<OnDemandAudioDevice>(std::move(driver), start, options);
     backend->device->AddClient(*backend);
     return backend;
 }
@@ -164,6 +178,9 @@ AudioBackend::Voice MixerAudioBackend::Start(Voice voice, const std::string& fil
 
 AudioBackend::Voice MixerAudioBackend::Play(const std::filesystem::path& path, float volume, bool loop)
 {
+    if (silent) {
+        return silent->Play(path, volume, loop);
+    }
     std::string file = path.string();
     if (loop && volume <= 0.0f) {
         auto use = device->IfOpen();
@@ -200,6 +217,10 @@ int MixerAudioBackend::ChannelOf(Voice voice) const
 
 void MixerAudioBackend::Stop(Voice voice)
 {
+    if (silent) {
+        silent->Stop(voice);
+        return;
+    }
     auto use = device->IfOpen();
     if (parked.erase(voice) || !use) {
         return;
@@ -213,6 +234,9 @@ void MixerAudioBackend::Stop(Voice voice)
 
 bool MixerAudioBackend::IsPlaying(Voice voice) const
 {
+    if (silent) {
+        return silent->IsPlaying(voice);
+    }
     auto use = device->IfOpen();
     if (parked.count(voice)) {
         return true;
@@ -223,6 +247,10 @@ bool MixerAudioBackend::IsPlaying(Voice voice) const
 
 void MixerAudioBackend::SetVolume(Voice voice, float volume)
 {
+    if (silent) {
+        silent->SetVolume(voice, volume);
+        return;
+    }
     {
         auto use = device->IfOpen();
         auto found = parked.find(voice);

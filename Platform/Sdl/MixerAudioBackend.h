@@ -13,7 +13,10 @@ namespace Platform {
 
 // Sound through SDL2_mixer: every file is decoded once into a chunk and
 // played on a free channel. Open() fails (and the game stays silent) when
-// there is no audio device.
+// SDL has no audio driver. When the driver has no device, the game stays
+// silent too (voices last as long as their files, as SilentAudioBackend's
+// do), and SDL's audio subsystem is shut down once the idle time has passed
+// after start-up, off the main thread.
 //
 // The device is open only while something plays (OnDemandAudioDevice): after
 // `idleSeconds` of silence SDL's audio subsystem is shut down, so that its
@@ -56,6 +59,7 @@ private:
     int ChannelOf(Voice voice) const;
 
     std::shared_ptr<OnDemandAudioDevice> device;
+    std::unique_ptr<SilentAudioBackend> silent;  // there was no device at start-up
     // A file that could not be read keeps an empty chunk (tried once).
     std::map<std::string, OwnedChunk> chunks;
     std::vector<Channel> channels;

@@ -52,14 +52,14 @@ public:
 
 class OnDemandAudioDeviceTest : public ::testing::Test {
 protected:
-    std::unique_ptr<OnDemandAudioDevice> Make(bool openNow)
+    std::unique_ptr<OnDemandAudioDevice> Make(OnDemandAudioDevice::Start start)
     {
         OnDemandAudioDevice::Options options;
         options.idleSeconds = 4.0;
         options.retrySeconds = 10.0;
         options.closerThread = false;
         options.clock = [this] { return now; };
-        auto device = std::make_unique<OnDemandAudioDevice>(std::make_unique<FakeDriver>(log), openNow, options);
+        auto device = std::make_unique<OnDemandAudioDevice>(std::make_unique<FakeDriver>(log), start, options);
         device->AddClient(client);
         return device;
     }
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(OnDemandAudioDeviceTest, ClosesAfterTheIdleTimeAndOpensAgainForTheNextSound)
 {
-    auto device = Make(true);
+    auto device = Make(OnDemandAudioDevice::Start::Opened);
     now += 3.9;
     EXPECT_FALSE(device->CloseIfIdle());
     EXPECT_TRUE(device->IsOpen());
@@ -96,7 +96,7 @@ TEST_F(OnDemandAudioDeviceTest, ClosesAfterTheIdleTimeAndOpensAgainForTheNextSou
 
 TEST_F(OnDemandAudioDeviceTest, StaysOpenWhileAClientPlaysAndCountsTheIdleTimeFromItsEnd)
 {
-    auto device = Make(true);
+    auto device = Make(OnDemandAudioDevice::Start::Opened);
     client.playing = true;
     now += 60.0;
     EXPECT_FALSE(device->CloseIfIdle());
@@ -110,12 +110,15 @@ TEST_F(OnDemandAudioDeviceTest, StaysOpenWhileAClientPlaysAndCountsTheIdleTimeFr
 
 TEST_F(OnDemandAudioDeviceTest, AFailedReopenIsNoDeviceAndIsNotRetriedAtOnce)
 {
-    auto device = Make(false);
+    auto device = Make(OnDemandAudioDevice::Start::Closed);
     log.opensFail = true;
     EXPECT_FALSE(device->ForPlaying());
     EXPECT_FALSE(device->ForPlaying());
     EXPECT_EQ(log.opens, 1) << "a second sound right after does not try again";
     EXPECT_FALSE(device->IsClosed());
+    EXPECT_FALSE(device->CloseIfIdle());
+    EXPECT_EQ(log.closes, 0) << "let go of only after the idle time";
+    now += 4.0;
     EXPECT_FALSE(device->CloseIfIdle());
     EXPECT_TRUE(device->IsClosed());
     EXPECT_EQ(log.closes, 1) << "what the failed open set up is let go";
@@ -129,11 +132,40 @@ TEST_F(OnDemandAudioDeviceTest, AFailedReopenIsNoDeviceAndIsNotRetriedAtOnce)
     EXPECT_EQ(log.closes, 2) << "an open device closes with its owner";
 }
 
+TEST_F(OnDemandAudioDeviceTest, AFailedFirstOpenIsLetGoOfAfterTheIdleTimeOrLeftWithItsOwner)
+{
+    auto device = Make(OnDemandAudioDevice::Start::OpenFailed);
+    EXPECT_FALSE(device->IfOpen());
+    EXPECT_FALSE(device->ForPlaying()) << "not tried again at once";
+    EXPECT_EQ(log.opens, 0);
+    now += 4.0;
+    device->CloseIfIdle();
+    EXPECT_TRUE(device->IsClosed());
+    EXPECT_EQ(log.closes, 1);
+
+    class Leaving final : public OnDemandAudioDevice::Driver {
+    public:
+        explicit Leaving(int& left) : left(left) {}
+        bool Open() override { return false; }
+        void Close() override { ADD_FAILURE() << "closed on the way out"; }
+        void LeaveFailed() override { ++left; }
+
+    private:
+        int& left;
+    };
+    int left = 0;
+    OnDemandAudioDevice::Options options;
+    options.closerThread = false;
+    std::make_unique<OnDemandAudioDevice>(std::make_unique<Leaving>(left), OnDemandAudioDevice::Start::OpenFailed, options)
+        .reset();
+    EXPECT_EQ(left, 1);
+}
+
 TEST_F(OnDemandAudioDeviceTest, TheCloserThreadClosesAnIdleDeviceOffTheCallersThread)
 {
     OnDemandAudioDevice::Options options;
     options.idleSeconds = 0.01;
-    OnDemandAudioDevice device(std::make_unique<FakeDriver>(log), true, options);
+    OnDemandAudioDevice device(std::make_unique<FakeDriver>(log), OnDemandAudioDevice::Start::Opened, options);
     device.AddClient(client);
     for (int i = 0; i < 500 && !device.IsClosed(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

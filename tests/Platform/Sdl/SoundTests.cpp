@@ -130,6 +130,28 @@ TEST(MixerAudioBackendTest, QueuedSpeechKeepsTheDeviceOpenUntilItIsPlayed)
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST(MixerAudioBackendTest, ADriverWithoutADeviceIsSilentLikeNoDriverAndLetsGoOfItsThreadsAfterStartUp)
+{
+    // ALSA asked for a device that no machine has.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "story_stars_no_such_device", 1);
+    auto mixer = Platform::MixerAudioBackend::Open(0.05);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("AUDIODEV");
+    if (!mixer) {
+        GTEST_SKIP() << "SDL has no ALSA driver here";
+    }
+    auto click = *Platform::Resources::FindFile("Sounds/ClickSFX.ogg");
+    auto voice = mixer->Play(click, 1.0f, false);
+    EXPECT_NE(voice, 0u);
+    EXPECT_TRUE(mixer->IsPlaying(voice)) << "a silent voice lasts as long as its file";
+    mixer->Stop(voice);
+    EXPECT_FALSE(mixer->IsPlaying(voice));
+    EXPECT_FALSE(Platform::MixerSpeechOutput::Open(mixer.get())) << "no speech without a device";
+    EXPECT_TRUE(ClosesSoon(*mixer));
+    EXPECT_FALSE(mixer->Device()->ForPlaying()) << "no new try in this session";
+}
+
 namespace {
 class DemoPanelTest : public Testing::SdlTest {};
 }  // namespace
