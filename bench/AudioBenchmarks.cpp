@@ -2,8 +2,8 @@
 // after idle and the sound opens it again. Measured from the request
 // (MixerAudioBackend::Play, what a tap's click calls) to the first mixed
 // buffer that holds its samples, against the same sound on a device that
-// is already open. Runs on whichever audio driver SDL picks
-// (SDL_AUDIODRIVER); skipped when no device opens.
+// is already open. Runs on SDL's dummy driver unless SDL_AUDIODRIVER names
+// another; skipped when no device opens.
 
 #include "Platform/Resources/Resources.h"
 #include "Platform/Sdl/MixerAudioBackend.h"
@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -43,9 +44,10 @@ void OnMixed(void* self, Uint8* stream, int length)
 
 void FirstSound(benchmark::State& state, bool afterIdle)
 {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     // After idle: closed as soon as the last click has ended.
     auto mixer = Platform::MixerAudioBackend::Open(afterIdle ? 0.001 : 3600.0);
-    if (!mixer) {
+    if (!mixer || !mixer->Device()->IsOpen()) {
         state.SkipWithError("no sound device opens");
         return;
     }
