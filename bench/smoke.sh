@@ -1,5 +1,6 @@
 #!/bin/sh
-# Every benchmark once with a tiny minimum time, and one start-up run: a
+# Every benchmark once with a tiny minimum time, one start-up run and one
+# short idle count (SDL's dummy audio driver, no sound card needed): a
 # benchmark that aborts or reports an error fails. Bounded in time.
 #   bench/smoke.sh [BUILD_DIR]
 set -eu
@@ -18,3 +19,4 @@ if grep -q "ERROR OCCURRED" "$out"; then
     exit 1
 fi
 timeout -s KILL 120 "$(dirname "$0")/startup.sh" "$build" 1
+IDLE_SETTLE_SECONDS=6 timeout -s KILL 60 "$(dirname "$0")/idle-wakeups.sh" "$build" 2 dummy off
