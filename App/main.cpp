@@ -402,6 +402,13 @@ int main(int argc, char** argv)
             }
         };
         settle();
+        if (const char* report = std::getenv("STORY_STARS_REPORT_SETTLED"); report && *report) {
+            // For whole-process start-up timing: the wall clock, so that a
+            // script outside can subtract the moment it started the program.
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::fprintf(stderr, "settled at %lld ns\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        }
         int status = 0;
         if (!options.script.empty()) {
             Platform::ScriptRunner runner(screen, step, std::cout);

@@ -1,11 +1,13 @@
 // The floor that start-up is measured against: SDL2 alone opens a window of
 // the game's size, clears and shows one frame with the software renderer
 // (what the game draws with where there is no graphics processor, and always
-// offscreen), and quits. bench/startup.sh runs it beside the game.
+// offscreen), says when that frame was shown, and quits. bench/startup.sh
+// runs it beside the game.
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int, char**)
 {
@@ -27,6 +29,9 @@ int main(int, char**)
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "settled at %lld ns\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     std::printf("Stopped after 1 frames.\n");
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -2,9 +2,12 @@
 # Start-up to the first settled menu frame, as a whole process, against the
 # floor of a bare SDL2 program that opens a window and shows one frame.
 #   bench/startup.sh [BUILD_DIR] [RUNS]     (default build/release, 12 runs)
-# Runs alternate between the game and the floor on fresh data folders; each
-# prints its wall time and peak resident memory, then the medians, ranges
-# and the game-to-floor ratios. Without a display both draw offscreen.
+# Runs alternate between the game and the floor on fresh data folders. For
+# each it takes the wall time from launch to the first settled frame (the
+# program reports the clock when that frame is drawn), the wall time of the
+# whole process (tear-down included) and the peak resident memory, then
+# prints the medians, ranges and the game-to-floor ratios. Without a display
+# both draw offscreen.
 set -eu
 build=${1:-build/release}
 runs=${2:-12}
@@ -23,19 +26,25 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 echo quit > "$scratch/quit.txt"
 
-# One run: "<milliseconds> <peak KiB>" appended to $scratch/<name>.
+# One run: "<process ms> <peak KiB> <settled ms>" appended to $scratch/<name>.
 measure() {
     name=$1
     shift
     rm -rf "$scratch/data"
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$scratch/rss" "$@" >/dev/null 2>"$scratch/err" || {
+    STORY_STARS_REPORT_SETTLED=1 /usr/bin/time -f %M -o "$scratch/rss" "$@" >/dev/null 2>"$scratch/err" || {
         echo "startup.sh: $name failed:" >&2
         cat "$scratch/err" >&2
         exit 1
     }
     end=$(date +%s%N)
-    echo "$(( (end - start) / 1000000 )) $(tail -n 1 "$scratch/rss")" >>"$scratch/$name"
+    settled=$(sed -n 's/^settled at \([0-9]*\) ns$/\1/p' "$scratch/err" | head -n 1)
+    if [ -z "$settled" ]; then
+        echo "startup.sh: $name did not report its settled frame:" >&2
+        cat "$scratch/err" >&2
+        exit 1
+    fi
+    echo "$(( (end - start) / 1000000 )) $(tail -n 1 "$scratch/rss") $(( (settled - start) / 1000000 ))" >>"$scratch/$name"
 }
 
 i=0
@@ -51,9 +60,16 @@ summary() {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
         printf "%s %s %s\n", m, v[1], v[NR] }'
 }
-set -- $(summary "$scratch/game" 1) $(summary "$scratch/floor" 1) $(summary "$scratch/game" 2) $(summary "$scratch/floor" 2)
+ratio() { echo "$1 $2" | awk '{ print ($2 > 0) ? $1 / $2 : 0 }'; }
+report() {
+    label=$1
+    unit=$2
+    column=$3
+    set -- $(summary "$scratch/game" "$column") $(summary "$scratch/floor" "$column")
+    printf '%s %s %s median (%s..%s)   floor %s %s (%s..%s)   ratio %.2f\n' "$label" "$1" "$unit" "$2" "$3" "$4" "$unit" "$5" "$6" \
+        "$(ratio "$1" "$4")"
+}
 echo "runs: $runs each, alternating"
-printf 'settled menu:  %s ms median (%s..%s)   floor %s ms (%s..%s)   ratio %.2f\n' "$1" "$2" "$3" "$4" "$5" "$6" \
-    "$(echo "$1 $4" | awk '{ print ($2 > 0) ? $1 / $2 : 0 }')"
-printf 'peak resident: %s KiB median (%s..%s)   floor %s KiB (%s..%s)   ratio %.2f\n' "$7" "$8" "$9" "${10}" "${11}" "${12}" \
-    "$(echo "$7 ${10}" | awk '{ print ($2 > 0) ? $1 / $2 : 0 }')"
+report 'settled menu: ' ms 3
+report 'whole process:' ms 1
+report 'peak resident:' KiB 2

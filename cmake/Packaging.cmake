@@ -26,9 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://storystars.example/)
 # The libraries come from the program's own links (dpkg-shlibdeps); the
 # type children read comes from its font package, and the faces for names
 # in other scripts and in pictographs from theirs (Noto's wider set is large,
-# so only recommended: DejaVu covers Arabic and Hebrew without it).
+# so only recommended: DejaVu covers Arabic and Hebrew without it). The
+# speech library is loaded when read-aloud first speaks, so dpkg-shlibdeps
+# cannot see it: it and its voices are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, fonts-dejavu-core, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, fonts-dejavu-core, fonts-noto-color-emoji, libespeak-ng1, espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-core)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

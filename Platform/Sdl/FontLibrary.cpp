@@ -112,10 +112,6 @@ std::optional<std::string> FontLibrary::Fallback(FontStyle style) const
 TTF_Font* FontLibrary::Get(const TextStyle& style)
 {
     int bold = style.style == FontStyle::Bold ? 1 : 0;
-    auto key = std::make_tuple(style.font, bold, style.pixelSize);
-    if (auto found = open.find(key); found != open.end()) {
-        return found->second;
-    }
     auto fileKey = std::make_pair(style.font, bold);
     auto known = files.find(fileKey);
     if (known == files.end()) {
@@ -133,26 +129,37 @@ TTF_Font* FontLibrary::Get(const TextStyle& style)
         }
         known = files.emplace(fileKey, file).first;
     }
-    TTF_Font* font = known->second ? Open(*known->second, style.pixelSize) : nullptr;
-    if (known->second && !font) {
+    if (!known->second) {
+        return nullptr;
+    }
+    TTF_Font* font = Open(*known->second, style.pixelSize);
+    if (!font && reportedUnopened.insert(*known->second).second) {
         Log::Error("Cannot open the font " + *known->second + ": " + TTF_GetError());
     }
-    open[key] = font;
     return font;
 }
 
 TTF_Font* FontLibrary::Open(const std::string& file, int pixelSize)
 {
-    auto key = std::make_pair(file, std::max(1, pixelSize));
-    if (auto found = faces.find(key); found != faces.end()) {
-        return found->second.get();
+    const int size = std::max(1, pixelSize);
+    auto found = faces.find(file);
+    if (found == faces.end()) {
+        FontFace face(TTF_OpenFont(file.c_str(), size));
+        if (face) {
+            TTF_SetFontKerning(face.get(), 1);
+            TTF_SetFontHinting(face.get(), TTF_HINTING_LIGHT);
+        }
+        found = faces.emplace(file, Face{std::move(face), size}).first;
     }
-    FontFace face(TTF_OpenFont(file.c_str(), key.second));
-    if (face) {
-        TTF_SetFontKerning(face.get(), 1);
-        TTF_SetFontHinting(face.get(), TTF_HINTING_LIGHT);
+    Face& entry = found->second;
+    if (entry.face && entry.pixelSize != size) {
+        // Sets the size as opening at that size would, and empties the face's glyph cache.
+        if (TTF_SetFontSize(entry.face.get(), size) != 0) {
+            return nullptr;
+        }
+        entry.pixelSize = size;
     }
-    return faces.emplace(key, std::move(face)).first->second.get();
+    return entry.face.get();
 }
 
 const std::vector<std::string>& FontLibrary::FallbackFiles(FontStyle style)

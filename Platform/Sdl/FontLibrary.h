@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -23,7 +22,11 @@ struct FontFaceCloser {
 };
 using FontFace = std::unique_ptr<TTF_Font, FontFaceCloser>;
 
-// Opens the fonts labels ask for, one face per font file and pixel size.
+// Opens the fonts labels ask for, one face per font file, set to the pixel
+// size asked each time it is handed out (a face per size would hold its own
+// copy of the font's tables: about 250 KB each for Andika). A face handed
+// out is at the asked size until the library is next asked for the same
+// file at another size: use it at once, never keep it.
 // A family's files are "<Family>-Regular.ttf" and "<Family>-Bold.ttf",
 // looked for under the resources' Fonts folder first, then in the system's
 // font folders. When a family cannot be found, DejaVu Sans or else any face
@@ -64,7 +67,7 @@ private:
     static std::optional<std::string> FindFile(const std::string& family, FontStyle style,
                                                const std::vector<std::filesystem::path>& systemFolders);
     std::optional<std::string> Fallback(FontStyle style) const;
-    // The shared face of a file at a size; null (and remembered) when it cannot be opened.
+    // The file's face set to the size; null (and remembered) when it cannot be opened.
     TTF_Font* Open(const std::string& file, int pixelSize);
     // The fallback files for a style that exist here, in the order they are tried.
     const std::vector<std::string>& FallbackFiles(FontStyle style);
@@ -72,9 +75,13 @@ private:
     TTF_Font* FaceFor(const TextStyle& style, TTF_Font* own, char32_t c, bool emoji, bool& colour);
 
     std::vector<std::filesystem::path> systemFolders;
-    std::map<std::pair<std::string, int>, FontFace> faces;  // by file and pixel size
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> open;
-    std::map<std::pair<std::string, int>, std::optional<std::string>> files;
+    struct Face {
+        FontFace face;
+        int pixelSize = 0;  // the size it is set to now
+    };
+    std::map<std::string, Face> faces;  // by file
+    std::map<std::pair<std::string, int>, std::optional<std::string>> files;  // by family and boldness
+    std::set<std::string> reportedUnopened;
     std::map<int, std::vector<std::string>> fallbackFiles;  // by style
     std::optional<std::optional<std::string>> colourFile;
     std::set<std::string> reportedMissing;

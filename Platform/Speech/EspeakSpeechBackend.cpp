@@ -4,11 +4,28 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
 
 namespace Platform {
+
+// The functions of libespeak-ng that the backend calls, found in the library
+// once it is loaded.
+struct EspeakLibrary {
+    decltype(&espeak_Initialize) Initialize = nullptr;
+    decltype(&espeak_SetSynthCallback) SetSynthCallback = nullptr;
+    decltype(&espeak_SetVoiceByName) SetVoiceByName = nullptr;
+    decltype(&espeak_SetParameter) SetParameter = nullptr;
+    decltype(&espeak_Synth) Synth = nullptr;
+    decltype(&espeak_Terminate) Terminate = nullptr;
+};
 
 namespace {
 // The synthesis running on this thread, for the library's callback.
@@ -18,27 +35,112 @@ struct Synthesis {
     std::uint64_t stream = 0;
 };
 thread_local Synthesis running;
+
+struct LibraryCloser {
+    void operator()(void* handle) const { dlclose(handle); }
+};
+
+struct LoadedLibrary {
+    std::unique_ptr<void, LibraryCloser> handle;
+    EspeakLibrary functions;
+    std::string problem;  // why it could not be loaded
+};
+
+template <typename Function>
+bool Find(void* handle, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+// The library stays loaded for the rest of the process once it has been:
+// it cannot be initialised a second time anyway. Each file is tried once.
+const EspeakLibrary* LoadEspeak(const std::string& file, std::string& why)
+{
+    static std::mutex guard;
+    static std::map<std::string, LoadedLibrary> loaded;
+    std::lock_guard lock(guard);
+    auto [entry, added] = loaded.try_emplace(file);
+    LoadedLibrary& library = entry->second;
+    if (added) {
+        // Never unmapped, even at exit: what the library keeps after it is
+        // shut down stays its own, as when it was linked.
+        library.handle.reset(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
+        EspeakLibrary& f = library.functions;
+        if (!library.handle) {
+            const char* error = dlerror();
+            library.problem = "the espeak-ng library cannot be loaded (" + std::string(error ? error : file) + ")";
+        } else if (!Find(library.handle.get(), "espeak_Initialize", f.Initialize) ||
+                   !Find(library.handle.get(), "espeak_SetSynthCallback", f.SetSynthCallback) ||
+                   !Find(library.handle.get(), "espeak_SetVoiceByName", f.SetVoiceByName) ||
+                   !Find(library.handle.get(), "espeak_SetParameter", f.SetParameter) ||
+                   !Find(library.handle.get(), "espeak_Synth", f.Synth) ||
+                   !Find(library.handle.get(), "espeak_Terminate", f.Terminate)) {
+            library.problem = "the espeak-ng library " + file + " lacks a function the game calls";
+            library.handle.reset();
+        }
+    }
+    why = library.problem;
+    return library.handle ? &library.functions : nullptr;
+}
+
+bool VoiceDataInstalled(const std::string& dataFolder)
+{
+    std::vector<std::filesystem::path> folders;
+    if (const char* set = std::getenv("ESPEAK_DATA_PATH"); set && *set) {
+        folders.push_back(std::filesystem::path(set) / "espeak-ng-data");
+        folders.emplace_back(set);
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        folders.push_back(std::filesystem::path(home) / "espeak-ng-data");
+    }
+    folders.emplace_back(dataFolder.empty() ? std::string(STORY_ESPEAK_DATA_FOLDER) : dataFolder);
+    return std::any_of(folders.begin(), folders.end(), [](const std::filesystem::path& folder) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(folder / "phontab", error);
+    });
+}
 }  // namespace
 
-EspeakSpeechBackend::EspeakSpeechBackend(std::unique_ptr<SpeechOutput> output) : output(std::move(output)) {}
+EspeakSpeechBackend::EspeakSpeechBackend(std::unique_ptr<SpeechOutput> output, std::string libraryFile)
+    : output(std::move(output)), libraryFile(std::move(libraryFile))
+{
+}
 
-std::unique_ptr<EspeakSpeechBackend> EspeakSpeechBackend::Open(std::unique_ptr<SpeechOutput> output, std::string& why)
+std::unique_ptr<EspeakSpeechBackend> EspeakSpeechBackend::Open(std::unique_ptr<SpeechOutput> output, std::string& why,
+                                                               Files files)
 {
     if (!output) {
         why = "there is no sound output";
         return nullptr;
     }
-    std::unique_ptr<EspeakSpeechBackend> backend(new EspeakSpeechBackend(std::move(output)));
+    if (!VoiceDataInstalled(files.dataFolder)) {
+        why = "the espeak-ng voice data cannot be loaded";
+        return nullptr;
+    }
+    return std::unique_ptr<EspeakSpeechBackend>(new EspeakSpeechBackend(std::move(output), files.library.empty() ? std::string(LIBRARY_FILE) : std::move(files.library)));
+}
+
+bool EspeakSpeechBackend::Start()
+{
+    if (worker.joinable()) {
+        return true;
+    }
+    if (failed) {
+        return false;
+    }
     std::promise<int> started;
     std::future<int> rate = started.get_future();
-    backend->worker = std::thread([&started, raw = backend.get()] { raw->Work(started); });
-    int sampleRate = rate.get();
-    if (sampleRate <= 0) {
-        why = "the espeak-ng voice data cannot be loaded";
-        return nullptr;  // the destructor ends the worker
+    worker = std::thread([this, &started] { Work(started); });
+    int startedRate = rate.get();
+    if (startedRate <= 0) {
+        worker.join();
+        failed = true;
+        Log::Error("Read aloud is off and the speaker buttons are hidden: " + loadProblem);
+        return false;
     }
-    backend->sampleRate = sampleRate;
-    return backend;
+    sampleRate = startedRate;
+    return true;
 }
 
 EspeakSpeechBackend::~EspeakSpeechBackend()
@@ -59,11 +161,14 @@ EspeakSpeechBackend::~EspeakSpeechBackend()
 
 void EspeakSpeechBackend::Work(std::promise<int>& started)
 {
+    library = LoadEspeak(libraryFile, loadProblem);
     // Synchronous output: the library hands us each chunk of samples with
     // the events that fall in it; we decide where the sound goes.
-    int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+    int rate = library ? library->Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0) : 0;
     if (rate > 0) {
-        espeak_SetSynthCallback([](short* samples, int count, espeak_EVENT* events) { return OnSynth(samples, count, events); });
+        library->SetSynthCallback([](short* samples, int count, espeak_EVENT* events) { return OnSynth(samples, count, events); });
+    } else if (library) {
+        loadProblem = "the espeak-ng voice data cannot be loaded";
     }
     started.set_value(rate);
     if (rate <= 0) {
@@ -86,7 +191,7 @@ void EspeakSpeechBackend::Work(std::promise<int>& started)
         }
         Synthesise(request, utterance, streamNumber);
     }
-    espeak_Terminate();
+    library->Terminate();
 }
 
 void EspeakSpeechBackend::Synthesise(const SpeechRequest& request, std::uint64_t utterance, std::uint64_t streamNumber)
@@ -95,7 +200,7 @@ void EspeakSpeechBackend::Synthesise(const SpeechRequest& request, std::uint64_t
     if (!request.voice.variant.empty()) {
         name += "+" + request.voice.variant;
     }
-    if (espeak_SetVoiceByName(name.c_str()) != EE_OK && espeak_SetVoiceByName(request.voice.voice.c_str()) != EE_OK) {
+    if (library->SetVoiceByName(name.c_str()) != EE_OK && library->SetVoiceByName(request.voice.voice.c_str()) != EE_OK) {
         std::lock_guard lock(mutex);
         if (lastVoiceProblem != name) {
             lastVoiceProblem = name;
@@ -103,10 +208,10 @@ void EspeakSpeechBackend::Synthesise(const SpeechRequest& request, std::uint64_t
         }
     }
     int wordsPerMinute = static_cast<int>(std::lround(request.voice.wordsPerMinute * std::clamp(request.speed, 0.3, 3.0)));
-    espeak_SetParameter(espeakRATE, std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
-    espeak_SetParameter(espeakPITCH, std::clamp(request.voice.pitch, 0, 100), 0);
+    library->SetParameter(espeakRATE, std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+    library->SetParameter(espeakPITCH, std::clamp(request.voice.pitch, 0, 100), 0);
     running = {this, utterance, streamNumber};
-    espeak_Synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES,
+    library->Synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES,
                  nullptr, nullptr);
     running = {};
     std::lock_guard lock(mutex);
@@ -145,6 +250,14 @@ int EspeakSpeechBackend::OnSynth(short* samples, int count, void* eventList)
 
 std::uint64_t EspeakSpeechBackend::Speak(const SpeechRequest& request)
 {
+    if (!Start()) {
+        std::lock_guard lock(mutex);
+        stopped = true;
+        events.clear();
+        synthesised = 0;
+        synthesisDone = false;
+        return ++current;
+    }
     std::uint64_t streamNumber = output->Begin(sampleRate);
     output->SetVolume(request.volume);
     std::uint64_t utterance = 0;

@@ -11,22 +11,42 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Platform {
+
+struct EspeakLibrary;
 
 // Speech from libespeak-ng. The library keeps global state and is not made
 // for several threads, so one worker thread of ours initialises it and runs
 // every synthesis; the main thread only posts requests and reads progress.
 // Sound goes to a SpeechOutput as it is made, a chunk at a time.
-// Open it once per process: the library does not initialise again after it
-// has been shut down.
+// The library (with the sound libraries it brings) is loaded, and the worker
+// started, when the first text is spoken: most start-ups never read aloud,
+// and the game starts sooner without them. Open it once per process: the
+// library does not initialise again after it has been shut down.
 class EspeakSpeechBackend final : public SpeechBackend {
 public:
-    // Null, with `why` set, when the library or its voice data cannot be loaded.
-    static std::unique_ptr<EspeakSpeechBackend> Open(std::unique_ptr<SpeechOutput> output, std::string& why);
+    static constexpr const char* LIBRARY_FILE = "libespeak-ng.so.1";
+
+    // Where the library and the voice data it was built for are (empty:
+    // LIBRARY_FILE, and the data folder of the library found at build time).
+    struct Files {
+        std::string library;
+        std::string dataFolder;
+    };
+
+    // Null, with `why` set, when the voice data is not installed (looked for
+    // where the library looks: $ESPEAK_DATA_PATH's espeak-ng-data or that
+    // folder itself, the home folder's espeak-ng-data, then the data folder
+    // it was built for). The library is not loaded yet.
+    static std::unique_ptr<EspeakSpeechBackend> Open(std::unique_ptr<SpeechOutput> output, std::string& why,
+                                                     Files files = {});
     ~EspeakSpeechBackend() override;
 
-    bool Available() const override { return true; }
+    // False once loading the library or its voice data has failed (logged
+    // once); nothing is spoken then.
+    bool Available() const override { return !failed; }
     std::uint64_t Speak(const SpeechRequest& request) override;
     void Stop() override;
     void SetVolume(float volume) override;
@@ -35,12 +55,19 @@ public:
     int SampleRate() const { return sampleRate; }
 
 private:
-    explicit EspeakSpeechBackend(std::unique_ptr<SpeechOutput> output);
+    EspeakSpeechBackend(std::unique_ptr<SpeechOutput> output, std::string libraryFile);
+    // Loads the library and starts the worker on the first call; false when that failed.
+    bool Start();
     void Work(std::promise<int>& started);
     void Synthesise(const SpeechRequest& request, std::uint64_t utterance, std::uint64_t stream);
     static int OnSynth(short* samples, int count, void* events);
 
     std::unique_ptr<SpeechOutput> output;
+    std::string libraryFile;
+    bool failed = false;
+    // Set by the worker before it reports its start.
+    const EspeakLibrary* library = nullptr;
+    std::string loadProblem;
     int sampleRate = 22050;
 
     std::mutex mutex;

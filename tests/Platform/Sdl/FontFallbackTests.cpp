@@ -94,6 +94,38 @@ TEST_F(FontFallbackTest, PictographsUseTheColourFaceScaledToTheLine)
                 static_cast<float>(TTF_FontHeight(pieces[0].font)), 1.0f);
 }
 
+// One face per font file serves every size: each time it is handed out it
+// measures as a face opened at that size alone would, fallback faces too,
+// however the sizes follow each other.
+TEST_F(FontFallbackTest, OneFacePerFileMeasuresAsAFaceOfEachSizeAlone)
+{
+    Open(100, 100);
+    auto measure = [](FontLibrary& fonts, int size, const char* line) {
+        TextStyle style{"Andika", size, FontStyle::Bold};
+        TTF_Font* own = fonts.Get(style);
+        std::vector<int> figures{TTF_FontHeight(own), TTF_FontAscent(own), TTF_FontLineSkip(own)};
+        for (const FontLibrary::Piece& piece : fonts.Pieces(style, line)) {
+            int width = 0;
+            int height = 0;
+            TTF_SizeUTF8(piece.font, piece.text.c_str(), &width, &height);
+            figures.insert(figures.end(), {width, height, TTF_FontHeight(piece.font)});
+        }
+        return figures;
+    };
+    const int sizes[] = {29, 63, 29, 47, 63, 12, 47};
+    const char* lines[] = {"Play with Leo", "Leo سارة", "Play with Leo", "Zoë שרה", "Leo سارة", "Leo", "Zoë שרה"};
+    FontLibrary shared;
+    TTF_Font* face = nullptr;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        FontLibrary alone;
+        EXPECT_EQ(measure(shared, sizes[i], lines[i]), measure(alone, sizes[i], lines[i])) << sizes[i] << " " << lines[i];
+        TTF_Font* now = shared.Get(TextStyle{"Andika", sizes[i], FontStyle::Bold});
+        EXPECT_TRUE(face == nullptr || now == face) << "a second face for another size";
+        face = now;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(FontFallbackTest, MissingFallbackFacesAreSkippedQuietly)
 {
     Open(100, 100);

@@ -1,8 +1,16 @@
 #include "Platform/Speech/EspeakSpeechBackend.h"
+#include "tests/Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -53,16 +61,35 @@ SpeechProgress WaitForSynthesis(SpeechBackend& backend)
     return backend.Progress();
 }
 
+bool LibraryLoaded()
+{
+    void* handle = dlopen(EspeakSpeechBackend::LIBRARY_FILE, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+// The test suite runs each test in a process of its own, where nothing has
+// loaded the library before.
 TEST(EspeakSpeechBackendTest, SynthesisesOffTheMainThreadAndFollowsThePlayedSamples)
 {
+    const bool loadedBefore = LibraryLoaded();
     auto output = std::make_unique<RecordingOutput>();
     RecordingOutput& recording = *output;
     std::string why;
     auto backend = EspeakSpeechBackend::Open(std::move(output), why);
     ASSERT_TRUE(backend) << why;
+    // Opening finds the voice data without loading the library; the first text loads it.
+    backend->SetVolume(0.25f);
+    backend->Stop();
+    EXPECT_FALSE(backend->Progress().speaking);
+    EXPECT_EQ(LibraryLoaded(), loadedBefore);
 
     SpeechRequest request{"Noé bâtit l'arche d'Adam.", {"fr", "", 50, 150}, 1.0, 0.5f};
     std::uint64_t utterance = backend->Speak(request);
+    EXPECT_TRUE(LibraryLoaded());
+    EXPECT_TRUE(backend->Available());
     EXPECT_FLOAT_EQ(recording.volume, 0.5f);
     SpeechProgress progress = WaitForSynthesis(*backend);
     ASSERT_GT(progress.length, 0.5);
@@ -93,6 +120,96 @@ TEST(EspeakSpeechBackendTest, SynthesisesOffTheMainThreadAndFollowsThePlayedSamp
     backend->Stop();
     EXPECT_TRUE(recording.halted);
     EXPECT_FALSE(backend->Progress().speaking);
+}
+
+// A library that cannot be loaded at the first text: one error naming why,
+// nothing spoken, and the backend says it cannot speak (so the speaker
+// buttons hide, as when the voices are missing at start).
+TEST(EspeakSpeechBackendTest, ALibraryThatCannotBeLoadedSpeaksNothingAndSaysSoOnce)
+{
+    Testing::LogCapture log;
+    auto output = std::make_unique<RecordingOutput>();
+    RecordingOutput& recording = *output;
+    std::string why;
+    auto backend = EspeakSpeechBackend::Open(std::move(output), why, {"libespeak-ng-missing.so.404", ""});
+    ASSERT_TRUE(backend) << why;
+    EXPECT_TRUE(backend->Available());
+
+    std::uint64_t first = backend->Speak({"Hello there.", {"en", "", 50, 150}, 1.0, 1.0f});
+    EXPECT_FALSE(backend->Available());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError("the espeak-ng library cannot be loaded"));
+    EXPECT_TRUE(log.HasError("libespeak-ng-missing.so.404"));
+    SpeechProgress progress = backend->Progress();
+    EXPECT_EQ(progress.utterance, first);
+    EXPECT_FALSE(progress.speaking);
+    EXPECT_TRUE(progress.events.empty());
+
+    std::uint64_t second = backend->Speak({"Once more.", {"en", "", 50, 150}, 1.0, 1.0f});
+    EXPECT_GT(second, first);
+    EXPECT_FALSE(backend->Progress().speaking);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(recording.stream, 0u);  // no sound stream was ever begun
+}
+
+// Sets an environment variable for the scope; null unsets it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name(name)
+    {
+        if (const char* was = std::getenv(name)) {
+            previous = was;
+        }
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedVariable() { previous ? ::setenv(name, previous->c_str(), 1) : ::unsetenv(name); }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// The voice data is looked for where the library looks, without loading it.
+TEST(EspeakSpeechBackendTest, OpensOnlyWhereTheLibraryWouldFindItsVoiceData)
+{
+    Testing::TemporaryFolder scratch;
+    const std::filesystem::path root = scratch.Path();
+    auto addData = [](const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "phontab") << "x";
+    };
+    addData(root / "env" / "espeak-ng-data");
+    addData(root / "plain");
+    addData(root / "home" / "espeak-ng-data");
+    addData(root / "built");
+    std::filesystem::create_directories(root / "empty");
+    const std::string none = (root / "none").string();
+    struct Case {
+        const char* name;
+        std::string dataPath;  // ESPEAK_DATA_PATH, empty: unset
+        std::string home;
+        std::string builtFor;
+        bool opens;
+    } cases[] = {
+        {"the variable's espeak-ng-data", (root / "env").string(), none, none, true},
+        {"the variable's own folder", (root / "plain").string(), none, none, true},
+        {"the home folder's", "", (root / "home").string(), none, true},
+        {"the folder it was built for", "", none, (root / "built").string(), true},
+        {"nowhere", (root / "empty").string(), (root / "empty").string(), none, false},
+    };
+    const bool loadedBefore = LibraryLoaded();
+    for (const Case& c : cases) {
+        ScopedVariable data("ESPEAK_DATA_PATH", c.dataPath.empty() ? nullptr : c.dataPath.c_str());
+        ScopedVariable home("HOME", c.home.c_str());
+        std::string why;
+        auto backend = EspeakSpeechBackend::Open(std::make_unique<RecordingOutput>(), why, {"", c.builtFor});
+        EXPECT_EQ(backend != nullptr, c.opens) << c.name;
+        EXPECT_EQ(why, c.opens ? "" : "the espeak-ng voice data cannot be loaded") << c.name;
+    }
+    EXPECT_EQ(LibraryLoaded(), loadedBefore);
+    std::string why;
+    EXPECT_FALSE(EspeakSpeechBackend::Open(nullptr, why));
+    EXPECT_EQ(why, "there is no sound output");
 }
 
 }  // namespace
