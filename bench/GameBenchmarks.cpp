@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -54,9 +55,8 @@ LevelSelectPanelViewPresenter* OpenLevelSelect(Bench::GameRun& game, benchmark::
 }
 
 // From the tap on the other chapter's tab to its grid drawn: the frame that
-// handles the tap and the one that lays out and draws the new cards. A long
-// chapter sets up its later cards over the next frames: counters give the
-// slowest of those frames and how many frames it took until every card was there.
+// handles the tap and the one that lays out and draws the new cards. The
+// grid keeps cards only near its sight: a counter gives how many it shows.
 void LevelSelectTabSwitch(benchmark::State& state)
 {
     auto content = Content(state);
@@ -72,8 +72,6 @@ void LevelSelectTabSwitch(benchmark::State& state)
     }
     long long objects = game.Engine().ObjectsMade();
     long long allocations = 0;
-    double slowestLater = 0.0;
-    int framesToAllCards = 0;
     std::size_t tab = 1;
     for (auto _ : state) {
         auto& owner = levelSelect->Tabs()[tab]->Owner();
@@ -83,23 +81,69 @@ void LevelSelectTabSwitch(benchmark::State& state)
         game.Step();
         state.SetIterationTime(Seconds(started));
         allocations += Bench::Allocations() - before;
-        const std::size_t levels = levelSelect->CurrentChapter()->Levels().size();
-        for (int frame = 1; frame <= 600 && !levelSelect->CardOf(*levelSelect->CurrentChapter()->Levels()[levels - 1]); ++frame) {
-            auto frameStarted = Clock::now();
-            game.Step();
-            slowestLater = std::max(slowestLater, Seconds(frameStarted));
-            framesToAllCards = std::max(framesToAllCards, frame);
-        }
         game.Settle(30);
         tab = 1 - tab;
     }
-    state.counters["slowest_later_frame_ms"] = slowestLater * 1000.0;
-    state.counters["frames_to_all_cards"] = framesToAllCards;
     state.counters["objects_made"] = static_cast<double>(game.Engine().ObjectsMade() - objects);
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["cards"] = static_cast<double>(levelSelect->CurrentChapter()->Levels().size());
+    state.counters["cards_shown"] = static_cast<double>(std::count_if(
+        levelSelect->CurrentChapter()->Levels().begin(), levelSelect->CurrentChapter()->Levels().end(),
+        [levelSelect](const std::shared_ptr<Level>& level) { return levelSelect->CardOf(*level) != nullptr; }));
 }
 BENCHMARK(LevelSelectTabSwitch)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Chapter 1 flicked down again and again, as a child looking for a level
+// does: a flick of FLICK_SPEED layout units a second whenever the last one
+// has slowed below a tenth of that, and back to the top at the end. Each
+// iteration is one frame. Counters give the median and the slowest frame of
+// the run, the flicks and the levels scrolled past.
+void LevelSelectFlick(benchmark::State& state)
+{
+    constexpr float FLICK_SPEED = 20000.0f;
+    auto content = Content(state);
+    Bench::GameRun game(content ? content->Root() : std::filesystem::path(), 1);
+    auto* levelSelect = OpenLevelSelect(game, state);
+    if (!levelSelect) {
+        return;
+    }
+    auto* scroll = game.Find(std::string(Bench::CANVAS) + "LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+    const double levels = static_cast<double>(levelSelect->CurrentChapter()->Levels().size());
+    std::vector<double> frameTimes;
+    long long flicks = 0;
+    double passed = 0.0;
+    long long objects = game.Engine().ObjectsMade();
+    for (auto _ : state) {
+        if (scroll->VerticalNormalizedPosition() <= 0.001f) {
+            state.PauseTiming();
+            scroll->StopMovement();
+            scroll->SetVerticalNormalizedPosition(1.0f);
+            game.Settle(2);
+            state.ResumeTiming();
+        }
+        if (std::abs(scroll->Velocity().y) < FLICK_SPEED * 0.1f) {
+            scroll->SetVelocity({0.0f, FLICK_SPEED});
+            ++flicks;
+        }
+        const float position = scroll->VerticalNormalizedPosition();
+        auto started = Clock::now();
+        game.Step();
+        const double took = Seconds(started);
+        state.SetIterationTime(took);
+        frameTimes.push_back(took);
+        passed += std::abs(static_cast<double>(position - scroll->VerticalNormalizedPosition())) * levels;
+    }
+    if (frameTimes.empty()) {
+        return;
+    }
+    std::sort(frameTimes.begin(), frameTimes.end());
+    state.counters["median_frame_ms"] = frameTimes[frameTimes.size() / 2] * 1000.0;
+    state.counters["slowest_frame_ms"] = frameTimes.back() * 1000.0;
+    state.counters["flicks"] = static_cast<double>(flicks);
+    state.counters["levels_passed"] = passed;
+    state.counters["objects_made"] = static_cast<double>(game.Engine().ObjectsMade() - objects);
+}
+BENCHMARK(LevelSelectFlick)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A level card tapped until the level panel has settled: the mean frame
 // time over the opening (counters: the frames and the slowest one).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Platform {
 
@@ -49,12 +50,17 @@ std::pair<int, int> GridLayout::ColumnsAndRows(int count, float width) const
 
 Vec2 GridLayout::PreferredSize(Vec2 currentSize, const Measure&) const
 {
-    auto [columns, rows] = ColumnsAndRows(static_cast<int>(LaidOutChildren().size()), currentSize.x);
-    float width = padding.left + padding.right + static_cast<float>(columns) * cellSize.x +
-                  static_cast<float>(std::max(0, columns - 1)) * spacing.x;
-    float height = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
-                   static_cast<float>(std::max(0, rows - 1)) * spacing.y;
-    return {width, height};
+    return PreferredSizeFor(static_cast<int>(LaidOutChildren().size()), currentSize.x);
+}
+
+Vec2 GridLayout::PreferredSizeFor(int count, float width) const
+{
+    auto [columns, rows] = ColumnsAndRows(count, width);
+    float preferredWidth = padding.left + padding.right + static_cast<float>(columns) * cellSize.x +
+                           static_cast<float>(std::max(0, columns - 1)) * spacing.x;
+    float preferredHeight = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
+                            static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+    return {preferredWidth, preferredHeight};
 }
 
 Vec2 GridLayout::ArrangedCellSize(Vec2 size, int columns, int rows) const
@@ -69,26 +75,41 @@ Vec2 GridLayout::ArrangedCellSize(Vec2 size, int columns, int rows) const
     return {cellSize.x * scale, cellSize.y * scale};
 }
 
+GridLayout::Cells GridLayout::CellsFor(int count, Vec2 size) const
+{
+    Cells cells;
+    std::tie(cells.columns, cells.rows) = ColumnsAndRows(count, size.x);
+    if (cells.columns == 0) {
+        return cells;
+    }
+    cells.size = ArrangedCellSize(size, cells.columns, cells.rows);
+    float blockWidth = static_cast<float>(cells.columns) * cells.size.x + static_cast<float>(cells.columns - 1) * spacing.x;
+    float blockHeight = static_cast<float>(cells.rows) * cells.size.y + static_cast<float>(cells.rows - 1) * spacing.y;
+    float freeX = size.x - padding.left - padding.right - blockWidth;
+    float freeY = size.y - padding.top - padding.bottom - blockHeight;
+    cells.left = padding.left + freeX * AlignmentX(childAlignment);
+    cells.top = padding.top + freeY * (1.0f - AlignmentY(childAlignment));
+    return cells;
+}
+
+void GridLayout::PlaceInCell(LayoutRect& child, const Cells& cells, int index) const
+{
+    int column = index % cells.columns;
+    int row = index / cells.columns;
+    float x = cells.left + static_cast<float>(column) * (cells.size.x + spacing.x);
+    float y = cells.top + static_cast<float>(row) * (cells.size.y + spacing.y);
+    PlaceChild(child, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -(y + cells.size.y)}, {x + cells.size.x, -y});
+}
+
 void GridLayout::ArrangeChildren(Vec2 size, const Measure&)
 {
     std::vector<LayoutRect*> children = LaidOutChildren();
-    auto [columns, rows] = ColumnsAndRows(static_cast<int>(children.size()), size.x);
-    if (columns == 0) {
+    Cells cells = CellsFor(static_cast<int>(children.size()), size);
+    if (cells.columns == 0) {
         return;
     }
-    Vec2 cellSize = ArrangedCellSize(size, columns, rows);
-    float blockWidth = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
-    float blockHeight = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
-    float freeX = size.x - padding.left - padding.right - blockWidth;
-    float freeY = size.y - padding.top - padding.bottom - blockHeight;
-    float left = padding.left + freeX * AlignmentX(childAlignment);
-    float top = padding.top + freeY * (1.0f - AlignmentY(childAlignment));
     for (std::size_t i = 0; i < children.size(); ++i) {
-        int column = static_cast<int>(i) % columns;
-        int row = static_cast<int>(i) / columns;
-        float x = left + static_cast<float>(column) * (cellSize.x + spacing.x);
-        float y = top + static_cast<float>(row) * (cellSize.y + spacing.y);
-        PlaceChild(*children[i], {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -(y + cellSize.y)}, {x + cellSize.x, -y});
+        PlaceInCell(*children[i], cells, static_cast<int>(i));
     }
 }
 

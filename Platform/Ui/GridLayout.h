@@ -39,6 +39,21 @@ public:
     // The cells' size when arranged in a rectangle of `size` units.
     Vec2 ArrangedCellSize(Vec2 size, int columns, int rows) const;
 
+protected:
+    // Where the cells of `count` children go in a rectangle of `size` units.
+    struct Cells {
+        Vec2 size;
+        float left = 0.0f;
+        float top = 0.0f;  // from the rectangle's upper edge, downwards
+        int columns = 0;
+        int rows = 0;
+    };
+    Cells CellsFor(int count, Vec2 size) const;
+    Vec2 PreferredSizeFor(int count, float width) const;
+    // Puts `child` in the cell of the `index`-th child.
+    void PlaceInCell(LayoutRect& child, const Cells& cells, int index) const;
+    Vec2 Spacing() const { return spacing; }
+
 private:
     Vec2 cellSize{100.0f, 100.0f};
     Vec2 spacing;

@@ -70,6 +70,14 @@ void Chapter::RefreshProgress(const ChapterProgress& progress)
     }
 }
 
+void Chapter::SetProgress(const ChapterProgress& progress)
+{
+    for (auto& level : levels) {
+        auto found = progress.find(level->Number());
+        level->RefreshProgress(found == progress.end() ? 0 : found->second);
+    }
+}
+
 std::shared_ptr<Level> Chapter::GetNextLevel(const Level& level) const
 {
     for (std::size_t i = 0; i < levels.size(); ++i) {

@@ -22,6 +22,8 @@ public:
 
     // Sets the stars of every level that has an entry.
     void RefreshProgress(const ChapterProgress& progress);
+    // Sets the stars of every level: none for a level without an entry.
+    void SetProgress(const ChapterProgress& progress);
     // The built level after `level`, or null after the last one.
     std::shared_ptr<Level> GetNextLevel(const Level& level) const;
 

@@ -28,6 +28,7 @@ void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPane
         .Field("toggleGroup", &LevelSelectPanelViewPresenter::toggleGroup)
         .Field("levelsGridScrollView", &LevelSelectPanelViewPresenter::levelsGridScrollView)
         .Field("levelsGridComponentsContainer", &LevelSelectPanelViewPresenter::levelsGridComponentsContainer)
+        .Field("levelsGrid", &LevelSelectPanelViewPresenter::levelsGrid)
         .Field("noChapters", &LevelSelectPanelViewPresenter::noChapters)
         .Field("levelPanelScreen", &LevelSelectPanelViewPresenter::levelPanelScreen)
         .Field("inputGuard", &LevelSelectPanelViewPresenter::inputGuard)
@@ -54,6 +55,7 @@ void LevelSelectPanelViewPresenter::Setup()
     // Set up again while open (another collection chosen from this screen):
     // the previous collection's tabs and cards go back to their pools first.
     ReleaseTabsAndCards();
+    builtChapters.clear();
     levelSelectTabComponentIndex = -1;
     panel->SetActive(true);
     panelAnimator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
@@ -102,68 +104,63 @@ std::string LevelSelectPanelViewPresenter::GetLevelSelectTabComponentId()
     return "LevelSelectTab" + std::to_string(levelSelectTabComponentIndex % 5 + 1) + "Component";
 }
 
-// Sets up a batch of the chapter's cards each frame until all are there.
-class LevelSelectPanelViewPresenter::CardSetupTask final : public Platform::FrameTask {
-public:
-    explicit CardSetupTask(LevelSelectPanelViewPresenter& presenter) : presenter(presenter) {}
-    bool MoveNext() override
-    {
-        if (!started) {
-            started = true;  // the first cards came with the tab
-            return true;
-        }
-        if (presenter.SetUpCards(LATER_CARDS_PER_FRAME)) {
-            return true;
-        }
-        presenter.cardSetup.reset();
-        return false;
-    }
-    const Platform::WaitInstruction* Current() const override { return &wait; }
-
-private:
-    LevelSelectPanelViewPresenter& presenter;  // the task is stopped with its owner
-    Platform::WaitInstruction wait = Platform::WaitInstruction::NextFrame();
-    bool started = false;
-};
-
 void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
 {
     Clean();
-    // Built afresh on every selection, so the cards always show the profile's current stars.
-    ChapterProgress progress;
-    if (std::shared_ptr<User> reader = user()) {
-        progress = UserProfiles::ProgressOf(*reader, gameMode(), chapter);
-    }
-    currentChapter = ChaptersFile::BuildChapter(chaptersJson, chapter, progress);
+    currentChapter = ChapterFor(chapter);
     ShowNoChapters(!currentChapter || currentChapter->Levels().empty());
     if (!currentChapter) {
         return;
     }
     ShowTotalStars();
-    if (SetUpCards(FIRST_CARDS)) {
-        cardSetup = StartTask(std::make_unique<CardSetupTask>(*this));
-    }
+    levelsGrid->SetItems(static_cast<int>(currentChapter->Levels().size()), this);
 }
 
-bool LevelSelectPanelViewPresenter::SetUpCards(std::size_t count)
+std::shared_ptr<Chapter> LevelSelectPanelViewPresenter::ChapterFor(std::int32_t chapter)
 {
-    if (!currentChapter) {
-        return false;
+    // The profile's stars are read on every selection, so the cards always show the current ones.
+    ChapterProgress progress;
+    if (std::shared_ptr<User> reader = user()) {
+        progress = UserProfiles::ProgressOf(*reader, gameMode(), chapter);
     }
-    const auto& levels = currentChapter->Levels();
-    Platform::SceneObject* container = levelsGridComponentsContainer.Get();
-    const std::size_t end = std::min(levels.size(), cardsSetUp + count);
-    for (; cardsSetUp < end; ++cardsSetUp) {
-        const std::shared_ptr<Level>& level = levels[cardsSetUp];
-        Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_LEVEL_GRID_COMPONENT, container);
-        auto* card = copy->GetComponent<LevelGridComponentViewPresenter>();
-        if (!card) {
-            continue;
+    auto built = builtChapters.find(chapter);
+    if (built != builtChapters.end()) {
+        built->second->SetProgress(progress);
+        return built->second;
+    }
+    std::shared_ptr<Chapter> made = ChaptersFile::BuildChapter(chaptersJson, chapter, progress);
+    if (made) {
+        builtChapters.emplace(chapter, made);
+    }
+    return made;
+}
+
+Platform::SceneObject* LevelSelectPanelViewPresenter::ShowItem(int index)
+{
+    if (!currentChapter || index < 0 || static_cast<std::size_t>(index) >= currentChapter->Levels().size()) {
+        return nullptr;
+    }
+    const std::shared_ptr<Level>& level = currentChapter->Levels()[static_cast<std::size_t>(index)];
+    Platform::SceneObject* copy =
+        SceneObjectHelpers::Instantiate(Constants::POOLED_OBJECT_LEVEL_GRID_COMPONENT, levelsGridComponentsContainer.Get());
+    auto* card = copy ? copy->GetComponent<LevelGridComponentViewPresenter>() : nullptr;
+    if (!card) {
+        if (copy) {
+            copy->SetActive(false);
         }
-        card->Setup(level, [this](const std::shared_ptr<Level>& chosen) { OnLevelSelect(chosen); });
-        levelGridComponentViewPresenters[level.get()] = card;
+        return nullptr;
     }
-    return cardsSetUp < levels.size();
+    card->Setup(level, [this](const std::shared_ptr<Level>& chosen) { OnLevelSelect(chosen); });
+    levelGridComponentViewPresenters[level.get()] = card;
+    return copy;
+}
+
+void LevelSelectPanelViewPresenter::HideItem(int index, Platform::SceneObject& shown)
+{
+    shown.SetActive(false);
+    if (currentChapter && index >= 0 && static_cast<std::size_t>(index) < currentChapter->Levels().size()) {
+        levelGridComponentViewPresenters.erase(currentChapter->Levels()[static_cast<std::size_t>(index)].get());
+    }
 }
 
 void LevelSelectPanelViewPresenter::ShowTotalStars()
@@ -184,11 +181,7 @@ void LevelSelectPanelViewPresenter::ShowTotalStars()
 
 void LevelSelectPanelViewPresenter::Clean()
 {
-    if (cardSetup) {
-        StopTask(*cardSetup);
-        cardSetup.reset();
-    }
-    cardsSetUp = 0;
+    levelsGrid->Clear();
     for (auto& [level, card] : levelGridComponentViewPresenters) {
         if (card) {
             card->Owner().SetActive(false);

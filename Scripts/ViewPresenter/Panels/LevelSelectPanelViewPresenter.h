@@ -3,7 +3,6 @@
 #include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/FieldDeclarations.h"
-#include "Platform/Core/FrameTask.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Json/Json.h"
@@ -11,6 +10,7 @@
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Platform/Ui/ToggleGroup.h"
+#include "Platform/Ui/VirtualGrid.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Model/User.h"
@@ -32,15 +32,12 @@ class AssetsLoaderService;
 // The chapters of the bound collection as a row of tabs and, for the chosen
 // chapter, a scrolling grid of level cards with the reader's stars. A card
 // opens the level panel; when a level ends, its card and the chapter's total
-// are refreshed in place. A chapter's first cards are set up with the tab;
-// the rest follow, a batch each frame, so a long chapter opens at once.
-class LevelSelectPanelViewPresenter : public Platform::Behaviour {
+// are refreshed in place. The grid keeps cards only for the levels near its
+// sight, so a long chapter opens and scrolls at the cost of a screenful.
+// A chapter is built from the file once per set-up and shown again with the
+// reader's current stars.
+class LevelSelectPanelViewPresenter : public Platform::Behaviour, public Platform::VirtualGridSource {
 public:
-    // Cards set up in the frame a chapter is chosen: more than a screen holds.
-    static constexpr std::size_t FIRST_CARDS = 60;
-    // Cards set up in each later frame until the chapter has all of them.
-    static constexpr std::size_t LATER_CARDS_PER_FRAME = 120;
-
     static void Describe(Platform::FieldList<LevelSelectPanelViewPresenter>& fields);
 
     void Setup();
@@ -52,11 +49,14 @@ public:
     {
         return levelSelectTabComponentViewPresenters;
     }
-    // The card showing `level`, or null (also while it is still to be set up).
+    // The card showing `level`, or null while its row is far from sight.
     LevelGridComponentViewPresenter* CardOf(const Level& level) const;
     // Shows chapter `chapter` and opens its level `level` as its card would;
     // false (nothing opened) when the set-up collection has no such level.
     bool OpenLevel(std::int32_t chapter, std::int32_t level);
+
+    Platform::SceneObject* ShowItem(int index) override;
+    void HideItem(int index, Platform::SceneObject& shown) override;
 
 protected:
     void OnCreated() override;
@@ -68,9 +68,7 @@ private:
     void OnLevelSelect(const std::shared_ptr<Level>& level);
     void OnLevelComplete(const std::shared_ptr<Level>& level);
     void Clean();
-    // Sets up the next `count` cards of the chapter; true while some remain.
-    bool SetUpCards(std::size_t count);
-    class CardSetupTask;
+    std::shared_ptr<Chapter> ChapterFor(std::int32_t chapter);
     std::string GetLevelSelectTabComponentId();
     void ShowTotalStars();
     void ShowNoChapters(bool shown);
@@ -86,6 +84,7 @@ private:
     Platform::Ref<Platform::ToggleGroup> toggleGroup;
     Platform::Ref<Platform::ScrollView> levelsGridScrollView;
     Platform::Ref<Platform::SceneObject> levelsGridComponentsContainer;
+    Platform::Ref<Platform::VirtualGrid> levelsGrid;
     // Says so when a broken chapters file leaves the grid without a level.
     Platform::Ref<Platform::SceneObject> noChapters;
     Platform::Ref<Platform::SceneObject> levelPanelScreen;
@@ -93,9 +92,9 @@ private:
     Platform::Ref<GameModePicture> gameModePicture;
     Platform::Json chaptersJson = Platform::Json::object();
     std::shared_ptr<Chapter> currentChapter;
+    // Chapters built since the last set-up, by number.
+    std::map<std::int32_t, std::shared_ptr<Chapter>> builtChapters;
     std::map<const Level*, Platform::Ref<LevelGridComponentViewPresenter>> levelGridComponentViewPresenters;
-    std::size_t cardsSetUp = 0;  // of the current chapter's levels, from the first
-    std::optional<Platform::FrameTaskId> cardSetup;
     std::int32_t levelSelectTabComponentIndex = -1;
     std::vector<Platform::Ref<LevelSelectTabComponentViewPresenter>> levelSelectTabComponentViewPresenters;
 };

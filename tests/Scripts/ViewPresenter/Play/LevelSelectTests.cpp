@@ -1,5 +1,7 @@
 #include "Platform/Resources/Resources.h"
 #include "Platform/Ui/GroupOpacity.h"
+#include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/Selectable.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Shared/Pooling/PoolFactory.h"
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -258,18 +259,18 @@ TEST_F(LevelSelectTest, AFinishedLevelRefreshesItsCardAndTheTotalInPlaceAndOpens
     EXPECT_EQ(TotalLabel().substr(0, 2), "2/");
 }
 
-// A long chapter shows its first cards with the tab and the rest over the
-// next frames, in level order; a chapter chosen meanwhile shows only its own.
-TEST_F(LevelSelectTest, ALongChapterSetsUpItsCardsOverTheNextFramesInOrder)
+// A long chapter keeps cards only for the rows in and next to the grid's
+// sight, each in its level's cell, as it is scrolled, flicked and worked
+// with the keys; a card shows its level's stars however often it is reused.
+TEST_F(LevelSelectTest, ALongChapterHasCardsOnlyNearItsSightEachInItsLevelsCell)
 {
+    const int LEVELS = 600;
     const auto roots = Platform::Resources::Roots();
     auto shipped = Platform::JsonParse(*Platform::Resources::LoadText(ResourcePaths::ChaptersFile(GameMode::Bible, "English")));
     Platform::Json longer = Platform::Json::object();
-    const std::size_t lengths[] = {200, 300};
-    for (std::size_t chapter = 1; chapter <= 2; ++chapter) {
-        const std::string key = "chapter" + std::to_string(chapter);
+    for (const std::string key : {"chapter1", "chapter2"}) {
         Platform::Json levels = Platform::Json::array();
-        while (levels.size() < lengths[chapter - 1]) {
+        while (levels.size() < static_cast<std::size_t>(LEVELS)) {
             levels.push_back((*shipped)[key][levels.size() % (*shipped)[key].size()]);
         }
         longer[key] = levels;
@@ -280,44 +281,122 @@ TEST_F(LevelSelectTest, ALongChapterSetsUpItsCardsOverTheNextFramesInOrder)
     auto withLonger = roots;
     withLonger.insert(withLonger.begin(), folder.Path());
     Platform::Resources::SetRoots(withLonger);
+    RecordBest(1, 590, 1);
+    OpenLevelSelect();
 
-    // The numbers of the cards shown, in the grid's order.
-    auto shownNumbers = [this] {
-        std::vector<int> numbers;
+    auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+    const Platform::Rect view = *screen->WindowRectOf(scroll->Viewport()->Owner());
+    struct Shown {
+        int number;
+        Platform::Rect rect;
+    };
+    // The active cards in reading order, checked: numbered one after another
+    // with each row starting at a multiple of the columns, none further than
+    // about a row from the sight, and each the one CardOf gives.
+    auto shown = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        std::vector<Shown> cards;
         for (auto& child : Find("LevelSelectPanel/Panel/Grid/Content")->Children()) {
             if (child->ActiveSelf()) {
-                numbers.push_back(std::stoi(child->Find("NumberBadge/LevelNumber")->GetComponent<Platform::TextLabel>()->Text()));
+                auto* card = child->GetComponent<LevelGridComponentViewPresenter>();
+                cards.push_back({card->GetLevel()->Number(), *screen->WindowRectOf(*child)});
+                EXPECT_EQ(Card(cards.back().number), card);
+                EXPECT_EQ(child->Find("NumberBadge/LevelNumber")->GetComponent<Platform::TextLabel>()->Text(),
+                          std::to_string(cards.back().number));
             }
         }
-        return numbers;
+        EXPECT_FALSE(cards.empty());
+        std::stable_sort(cards.begin(), cards.end(), [](const Shown& a, const Shown& b) { return a.rect.y < b.rect.y; });
+        std::size_t columns = 0;
+        while (columns < cards.size() && cards[columns].rect.y == cards.front().rect.y) {
+            ++columns;
+        }
+        const float row = cards.size() > columns ? cards[columns].rect.y - cards.front().rect.y : cards.front().rect.height;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_EQ(cards[i].number, cards.front().number + static_cast<int>(i));
+            EXPECT_EQ((cards[i].number - 1) % static_cast<int>(columns) == 0, i % columns == 0) << cards[i].number;
+            EXPECT_GT(cards[i].rect.y + cards[i].rect.height, view.y - row * 1.5f) << cards[i].number;
+            EXPECT_LT(cards[i].rect.y, view.y + view.height + row * 1.5f) << cards[i].number;
+        }
+        EXPECT_LT(cards.size(), 40u);
+        return cards;
     };
-    auto inOrder = [](std::size_t count) {
-        std::vector<int> numbers(count);
-        std::iota(numbers.begin(), numbers.end(), 1);
-        return numbers;
+    auto scrollTo = [&](float position) {
+        scroll->StopMovement();
+        scroll->SetVerticalNormalizedPosition(position);
+        Step(2);
     };
-    OpenLevelSelect();
-    EXPECT_EQ(shownNumbers(), inOrder(200));
 
-    TapAtOnce(levelSelect().Tabs()[1]->Owner());
-    std::vector<std::size_t> counts;
-    for (int frame = 0; frame < 6; ++frame) {
-        Step();
-        counts.push_back(shownNumbers().size());
-    }
-    EXPECT_EQ(levelSelect().CurrentChapter()->Number(), 2);
-    EXPECT_LT(counts.front(), 300u);
-    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
-    EXPECT_EQ(shownNumbers(), inOrder(300));
-    EXPECT_NE(Card(300), nullptr);
+    EXPECT_EQ(shown("top").front().number, 1);
+    EXPECT_EQ(Card(LEVELS), nullptr);
+    scrollTo(0.5f);
+    auto middle = shown("middle");
+    EXPECT_LE(middle.front().number, LEVELS / 2);
+    EXPECT_GE(middle.back().number, LEVELS / 2);
+    scrollTo(0.0f);
+    EXPECT_EQ(shown("end").back().number, LEVELS);
+    EXPECT_EQ(CardStars(590).second, 1);  // saved before the screen opened
+    EXPECT_EQ(Card(1), nullptr);
 
-    // Chapter 1 chosen and left again before all its cards are there.
-    TapAtOnce(levelSelect().Tabs()[0]->Owner());
-    Step();
-    ASSERT_EQ(levelSelect().CurrentChapter()->Number(), 1);
-    EXPECT_LT(shownNumbers().size(), 200u);
-    TapAtOnce(levelSelect().Tabs()[1]->Owner());
+    // A flick from the end back up glides on, and the cards follow it.
+    scrollTo(0.0f);
+    ASSERT_FALSE(driver->Drag(root + "LevelSelectPanel/Panel/Grid", {0.0f, -3000.0f}, 0, 4));
+    Step(120);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.01f);
+    EXPECT_LT(shown("after a flick").back().number, LEVELS - 20);
+
+    // A result shows on a card that came back from the pool.
+    scrollTo(1.0f);
+    PlayLevel(1);
+    Tap(imagePanel().Options()[1].Button());
+    Tap(imagePanel().Options()[0].Button());
+    Tap("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
     Step(30);
-    EXPECT_EQ(shownNumbers(), inOrder(300));
+    scrollTo(0.0f);
+    scrollTo(1.0f);
+    ASSERT_TRUE(Card(1));
+    EXPECT_EQ(CardStars(1).second, 2);
+
+    // Tab from the last card a finger could reach, and Down from the last
+    // such row, scroll on and land on the next level's card.
+    auto focusedNumber = [&] {
+        Platform::Selectable* focused = screen->Navigator().Focused();
+        auto* card = focused ? focused->Owner().GetComponent<LevelGridComponentViewPresenter>() : nullptr;
+        return card ? card->GetLevel()->Number() : 0;
+    };
+    const int columns = static_cast<int>(std::count_if(middle.begin(), middle.end(), [&](const Shown& card) {
+        return card.rect.y == middle.front().rect.y;
+    }));
+    const std::pair<Platform::Key, int> moves[] = {{Platform::Key::Tab, 1}, {Platform::Key::Down, columns}};
+    for (auto [key, step] : moves) {
+        scrollTo(1.0f);
+        int last = 0;
+        auto middleInSight = [&](const Platform::Rect& rect) {
+            const float middle = rect.y + rect.height * 0.5f;
+            return middle >= view.y && middle <= view.y + view.height;
+        };
+        for (const Shown& card : shown("before the keys")) {
+            if (middleInSight(card.rect)) {
+                last = card.number;
+            }
+        }
+        for (int i = 0; i < 80 && focusedNumber() != last; ++i) {
+            driver->Press(Platform::Key::Tab);
+        }
+        ASSERT_EQ(focusedNumber(), last);
+        driver->Press(key);
+        Step();
+        EXPECT_EQ(focusedNumber(), last + step);
+        auto rect = screen->WindowRectOf(screen->Navigator().Focused()->Owner());
+        ASSERT_TRUE(rect);
+        EXPECT_TRUE(middleInSight(*rect));
+        EXPECT_LT(scroll->VerticalNormalizedPosition(), 1.0f);
+    }
+
+    // The other chapter, chosen while this one is scrolled, shows only its own cards, from the top.
+    scrollTo(0.3f);
+    Tap(levelSelect().Tabs()[1]->Owner());
+    ASSERT_EQ(levelSelect().CurrentChapter()->Number(), 2);
+    EXPECT_EQ(shown("chapter 2").front().number, 1);
     Platform::Resources::SetRoots(roots);
 }

@@ -142,13 +142,14 @@ protected:
     // Taps the card of level `number` (scrolled into view first) and lets the level panel open.
     void PlayLevel(int number)
     {
-        LevelGridComponentViewPresenter* card = Card(number);
-        ASSERT_TRUE(card) << "no card for level " << number;
         auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
         int count = static_cast<int>(levelSelect().CurrentChapter()->Levels().size());
         scroll->SetVerticalNormalizedPosition(number * 2 > count ? 0.0f : 1.0f);
         scroll->SetVelocity({0.0f, 0.0f});
         Step(2);
+        // Asked for after the scroll: a long chapter's grid reuses its cards as it scrolls.
+        LevelGridComponentViewPresenter* card = Card(number);
+        ASSERT_TRUE(card) << "no card for level " << number;
         Tap(card->Owner());
         Step(30);
     }
