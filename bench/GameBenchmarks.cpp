@@ -1,13 +1,15 @@
 // Whole screens of the real main scene, drawn offscreen with SDL's software
 // renderer at 1080 x 2340: a level select tab switch, a level opening and
 // the menu showing its reader cards, on the shipped content and on a copy
-// with every chapter's levels repeated a hundred times.
+// with every chapter's levels repeated a hundred times; and frames in which
+// nothing or almost nothing changes.
 
 #include "bench/AllocationCounter.h"
 #include "bench/GameRun.h"
 
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
@@ -222,5 +224,79 @@ void MenuShow(benchmark::State& state)
 }
 // 50 is the most profiles a saved list gives the menu.
 BENCHMARK(MenuShow)->Arg(1)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Objects the layout passes and the draw walks visited per iteration.
+void CountVisits(benchmark::State& state, Bench::GameRun& game, long long laidOut, long long drawn)
+{
+    state.counters["laid_out"] =
+        benchmark::Counter(static_cast<double>(game.Screen().ObjectsLaidOut() - laidOut), benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(game.Screen().ObjectsDrawn() - drawn), benchmark::Counter::kAvgIterations);
+}
+
+// A frame of the real main scene in which nothing changes: 0 the menu,
+// 1 a level played over the level select and the menu.
+void MainSceneIdleFrame(benchmark::State& state)
+{
+    Bench::GameRun game({}, 1);
+    auto* levelSelect = OpenLevelSelect(game, state);
+    if (!levelSelect) {
+        return;
+    }
+    if (state.range(0) == 0) {
+        game.Tap(std::string(Bench::CANVAS) + "LevelSelectPanel/Panel/Header/BackButton");
+    } else {
+        auto* card = levelSelect->CardOf(*levelSelect->CurrentChapter()->Levels().front());
+        if (!card || !game.Tap(card->Owner())) {
+            state.SkipWithError("chapter 1 shows no card for its first level");
+            return;
+        }
+    }
+    game.Settle(60);
+    long long laidOut = game.Screen().ObjectsLaidOut();
+    long long drawn = game.Screen().ObjectsDrawn();
+    for (auto _ : state) {
+        game.Engine().RequestFrame();
+        game.Step();
+    }
+    CountVisits(state, game, laidOut, drawn);
+}
+BENCHMARK(MainSceneIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame of the menu in which one label's text changes.
+void MainSceneLabelChangeFrame(benchmark::State& state)
+{
+    Bench::GameRun game({}, 1);
+    if (!game.Failure().empty()) {
+        state.SkipWithError(game.Failure().c_str());
+        return;
+    }
+    game.Settle(30);
+    Platform::TextLabel* label = nullptr;
+    for (auto* found : game.Find(std::string(Bench::CANVAS) + "MenuPanel")->GetComponentsInChildren<Platform::TextLabel>()) {
+        if (!found->Text().empty() && found->IsActiveAndEnabled()) {
+            label = found;
+            break;
+        }
+    }
+    if (!label) {
+        state.SkipWithError("the menu shows no text");
+        return;
+    }
+    const std::string texts[2] = {label->Text(), label->Text() + "!"};
+    long long laidOut = game.Screen().ObjectsLaidOut();
+    long long drawn = game.Screen().ObjectsDrawn();
+    int turn = 0;
+    for (auto _ : state) {
+        label->SetText(texts[++turn % 2]);
+        game.Step();
+    }
+    CountVisits(state, game, laidOut, drawn);
+}
+BENCHMARK(MainSceneLabelChangeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

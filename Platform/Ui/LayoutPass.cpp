@@ -138,6 +138,7 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, const Sce
     if (!object.ActiveSelf()) {
         return;
     }
+    ++visited;
     Canvas* canvas = object.EnabledComponent<Canvas>();
     LayoutFrame frame;
     if (!parent) {

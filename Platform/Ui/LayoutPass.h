@@ -38,6 +38,8 @@ public:
     std::vector<Ref<SceneObject>> rebuild;
     // A fitted rectangle changed size: layouts around it may need another pass.
     bool fittedSizeChanged = false;
+    // How many objects the pass visited (for measurements).
+    long long visited = 0;
 
 private:
     // `viewport`: the object whose rectangle becomes the sight below it;

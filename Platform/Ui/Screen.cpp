@@ -92,6 +92,7 @@ std::optional<Rect> ChildClip(const SceneObject& object, const LayoutFrame& fram
 
 struct DrawWalk {
     DrawContext& context;
+    long long visited = 0;
 
     // `clipped`: under a scroll view or clip rectangle, where what lies
     // outside `clip` cannot show.
@@ -100,6 +101,7 @@ struct DrawWalk {
         if (!object.ActiveInHierarchy() || (!layerRoot && object.EnabledComponent<Canvas>())) {
             return;
         }
+        ++visited;
         LayoutFrame frame;
         if (layerRoot) {
             frame = object.EnabledComponent<Canvas>()->Frame();
@@ -490,6 +492,7 @@ void Screen::UpdateLayout()
         unsigned long long before = LayoutRect::ChangeCount();
         LayoutPass pass(width, height, Metrics());
         pass.Run(engine.Roots());
+        objectsLaidOut += pass.visited;
         SortLayers(std::move(pass.canvases));
         std::vector<Ref<SceneObject>> rebuild = std::move(pass.rebuild);
         for (auto& marked : pendingRebuild) {
@@ -552,6 +555,7 @@ void Screen::Render()
         SceneObject& object = canvas->Owner();
         DrawWalk walk{context};
         walk.Visit(object, canvas->Frame(), AlphaAbove(object), whole, true);
+        objectsDrawn += walk.visited;
     }
     navigator.DrawRing(list);
     if (!invalidated && list == lastDrawn) {

@@ -104,6 +104,10 @@ public:
     const DrawList& LastDrawList() const { return lastDrawn; }
     // How many frames were drawn; frames whose picture did not change are not.
     long long DrawCount() const { return drawCount; }
+    // Objects visited so far by the layout passes and the draw walks (for
+    // measurements: what a frame costs grows with these).
+    long long ObjectsLaidOut() const { return objectsLaidOut; }
+    long long ObjectsDrawn() const { return objectsDrawn; }
     bool SaveScreenshot(const std::string& file);
 
     // The topmost touchable graphic at a window position, or null.
@@ -161,6 +165,8 @@ private:
     bool invalidated = true;
     DrawList lastDrawn;
     long long drawCount = 0;
+    long long objectsLaidOut = 0;
+    long long objectsDrawn = 0;
     Screen* previousCurrent = nullptr;
 };
 
