@@ -5,6 +5,17 @@
 
 namespace Platform {
 
+namespace {
+// Balanced by the life cycle: every enabled canvas is disabled before it goes.
+int liveCanvases = 0;
+}  // namespace
+
+int Canvas::LiveCount() { return liveCanvases; }
+
+void Canvas::OnEnabled() { ++liveCanvases; }
+
+void Canvas::OnDisabled() { --liveCanvases; }
+
 void Canvas::Describe(FieldList<Canvas>& fields) { fields.Field("sortOrder", &Canvas::sortOrder); }
 
 void Canvas::SetSortOrder(int value)

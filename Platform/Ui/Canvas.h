@@ -25,6 +25,11 @@ public:
     const LayoutFrame& Frame() const { return frame; }
     bool HasLayout() const { return hasLayout; }
     bool IsRoot() const { return root; }
+    // How many canvases are enabled on active objects now, in every engine.
+    static int LiveCount();
+
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     friend class LayoutPass;

@@ -30,6 +30,9 @@ public:
     void SetTintSource(Selectable* source);
 
     virtual void Draw(DrawContext& context) = 0;
+    // Whether the next Draw paints every pixel of the object's rectangle
+    // with a fully opaque colour (what lies beneath cannot show through).
+    virtual bool PaintsWholeRectOpaque() const { return false; }
 
 protected:
     Graphic() = default;

@@ -30,6 +30,11 @@ void ImageWidget::SetKeepAspect(bool value)
     Redraw();
 }
 
+bool ImageWidget::PaintsWholeRectOpaque() const
+{
+    return picture.empty() && cornerRadius <= 0.0f && DrawColor().a >= 1.0f;
+}
+
 void ImageWidget::Draw(DrawContext& context)
 {
     Rect rect = context.WindowRect();

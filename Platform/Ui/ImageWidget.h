@@ -23,6 +23,8 @@ public:
     void SetKeepAspect(bool value);
 
     void Draw(DrawContext& context) override;
+    // A plain square-cornered fill of an opaque colour.
+    bool PaintsWholeRectOpaque() const override;
 
 private:
     std::string picture;

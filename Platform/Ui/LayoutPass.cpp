@@ -3,24 +3,208 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Ui/Canvas.h"
 #include "Platform/Ui/CanvasScaler.h"
+#include "Platform/Ui/ClipRect.h"
 #include "Platform/Ui/FitToContent.h"
+#include "Platform/Ui/Graphic.h"
+#include "Platform/Ui/GroupOpacity.h"
 #include "Platform/Ui/LayoutGroup.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
 
+#include <algorithm>
+
 namespace Platform {
 
-LayoutPass::LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics)
-    : width(screenWidth), height(screenHeight), metrics(metrics)
+namespace {
+// The object and its ancestors, from the root down.
+std::vector<const SceneObject*> Chain(const SceneObject& object)
+{
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+        chain.push_back(at);
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+// Whether `a` comes before `b` in scene order (an object before its children).
+bool SceneBefore(const SceneObject& a, const SceneObject& b)
+{
+    std::vector<const SceneObject*> first = Chain(a);
+    std::vector<const SceneObject*> second = Chain(b);
+    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        if (first[i] != second[i]) {
+            return first[i]->SiblingIndex() < second[i]->SiblingIndex();
+        }
+    }
+    return first.size() < second.size();
+}
+
+// Whether layer `a` is drawn over layer `b`.
+bool LayerAbove(const Canvas& a, const Canvas& b)
+{
+    if (a.SortOrder() != b.SortOrder()) {
+        return a.SortOrder() > b.SortOrder();
+    }
+    return SceneBefore(b.Owner(), a.Owner());
+}
+
+// The opacity an object draws at, from the groups at and above it.
+float AlphaAt(const SceneObject& object)
+{
+    std::vector<const SceneObject*> chain = Chain(object);
+    float alpha = 1.0f;
+    for (const SceneObject* at : chain) {
+        at->ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) {
+            if (group.Enabled()) {
+                alpha = group.IgnoresParentGroups() ? group.Alpha() : alpha * group.Alpha();
+            }
+        });
+    }
+    return alpha;
+}
+
+bool Clips(const SceneObject& object)
+{
+    return object.EnabledComponent<ScrollView>() || object.EnabledComponent<ClipRect>();
+}
+
+bool PaintsOpaque(const SceneObject& object)
+{
+    bool opaque = false;
+    object.ForEachComponent<Graphic>([&](Graphic& graphic, Behaviour&) {
+        opaque = opaque || (graphic.Enabled() && graphic.Shown() && graphic.PaintsWholeRectOpaque());
+    });
+    return opaque;
+}
+
+bool CoversRect(const Rect& rect, int width, int height)
+{
+    // A hundredth of a pixel for rounding; a real gap is wider.
+    constexpr float slack = 0.01f;
+    return rect.x <= slack && rect.y <= slack && rect.x + rect.width >= static_cast<float>(width) - slack &&
+           rect.y + rect.height >= static_cast<float>(height) - slack;
+}
+}  // namespace
+
+SceneObject* Cover::Object() const { return path.empty() ? nullptr : path.back().Get(); }
+
+bool Cover::Hides(const SceneObject& object) const
+{
+    const Canvas* own = layer.Get();
+    if (path.empty() || !own) {
+        return false;
+    }
+    std::vector<const SceneObject*> chain = Chain(object);
+    // The root canvas the object draws in.
+    const Canvas* objectLayer = nullptr;
+    std::size_t layerDepth = 0;
+    for (std::size_t i = 0; i < chain.size() && !objectLayer; ++i) {
+        if (auto* canvas = chain[i]->EnabledComponent<Canvas>()) {
+            objectLayer = canvas;
+            layerDepth = i;
+        }
+    }
+    if (!objectLayer) {
+        return false;
+    }
+    if (objectLayer != own) {
+        return LayerAbove(*own, *objectLayer);
+    }
+    for (std::size_t depth = 0; depth < path.size() && layerDepth + depth < chain.size(); ++depth) {
+        const SceneObject* step = path[depth].Get();
+        const SceneObject* at = chain[layerDepth + depth];
+        if (!step) {
+            return false;
+        }
+        if (step != at) {
+            return at->Parent() == step->Parent() && at->SiblingIndex() < step->SiblingIndex();
+        }
+    }
+    // One of the objects above the cover, the cover, or inside it.
+    return false;
+}
+
+bool Cover::Holds(int screenWidth, int screenHeight) const
+{
+    SceneObject* object = Object();
+    Canvas* canvas = layer.Get();
+    if (!object || !canvas || !canvas->IsActiveAndEnabled() || !object->ActiveInHierarchy()) {
+        return false;
+    }
+    for (auto& step : path) {
+        if (!step || (step.Get() != object && Clips(*step))) {
+            return false;
+        }
+    }
+    auto* rect = object->EnabledComponent<LayoutRect>();
+    return rect && rect->HasLayout() && PaintsOpaque(*object) && AlphaAt(*object) >= 1.0f &&
+           CoversRect(rect->ScreenRect(), screenWidth, screenHeight);
+}
+
+LayoutPass::LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics, Cover predicted)
+    : width(screenWidth), height(screenHeight), metrics(metrics), predicted(std::move(predicted))
 {
 }
 
 void LayoutPass::Run(const std::vector<std::unique_ptr<SceneObject>>& roots)
 {
     for (auto& root : roots) {
-        Visit(*root, nullptr);
+        Visit(*root, nullptr, {});
     }
+    // A canvas in a skipped subtree, or a cover gone: lay out what was left out.
+    const bool unseenCanvas = canvasesFound != Canvas::LiveCount();
+    if (!skipped.empty() && (!predictionHeld || unseenCanvas)) {
+        std::vector<Skipped> late;
+        late.swap(skipped);
+        for (auto& entry : late) {
+            if (SceneObject* object = entry.object.Get()) {
+                Visit(*object, &entry.parent, entry.walk);
+            }
+        }
+        std::stable_sort(canvases.begin(), canvases.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
+            return a && b && SceneBefore(a->Owner(), b->Owner());
+        });
+    }
+    if (nestedCanvases > 0 || canvasesFound != Canvas::LiveCount()) {
+        cover = {};
+    }
+}
+
+bool LayoutPass::CoversScreen(const SceneObject& object, const LayoutFrame& frame) const
+{
+    return object.EnabledComponent<LayoutRect>() && PaintsOpaque(object) && CoversRect(frame.ScreenRect(), width, height);
+}
+
+void LayoutPass::NoteCover(SceneObject& object, Canvas& layer)
+{
+    if (SceneObject* best = cover.Object(); best && cover.layer) {
+        Canvas& bestLayer = *cover.layer;
+        const bool above = &bestLayer == &layer ? SceneBefore(*best, object) : LayerAbove(layer, bestLayer);
+        if (!above) {
+            return;
+        }
+    }
+    cover.layer = &layer;
+    cover.path.clear();
+    for (SceneObject* at = &object; at; at = at->Parent()) {
+        cover.path.emplace_back(at);
+        if (at == &layer.Owner()) {
+            break;
+        }
+    }
+    std::reverse(cover.path.begin(), cover.path.end());
+}
+
+void LayoutPass::Skip(SceneObject& object, const LayoutFrame& parent, const Walk& walk)
+{
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    Walk kept = walk;
+    kept.onPath.reset();
+    skipped.push_back({Ref<SceneObject>(&object), parent, kept});
 }
 
 LayoutFrame LayoutPass::RootCanvasFrame(SceneObject& object, Canvas& canvas)
@@ -133,7 +317,7 @@ bool LayoutPass::OutOfSight(const Rect& rect, const Rect& view)
     return !grown.Overlaps(view);
 }
 
-void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, const SceneObject* viewport, const Rect* sight)
+void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, Walk walk)
 {
     if (!object.ActiveSelf()) {
         return;
@@ -141,51 +325,97 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, const Sce
     ++visited;
     Canvas* canvas = object.EnabledComponent<Canvas>();
     LayoutFrame frame;
+    bool beneathCover = false;
     if (!parent) {
         if (!canvas) {
             for (auto& child : object.Children()) {
-                Visit(*child, nullptr);
+                Visit(*child, nullptr, {});
             }
             return;
         }
         frame = RootCanvasFrame(object, *canvas);
         canvas->root = true;
+        walk = {};
+        walk.layer = canvas;
+        walk.alpha = object.Parent() ? AlphaAt(*object.Parent()) : 1.0f;
+        if (Canvas* coverLayer = predicted.layer.Get()) {
+            if (coverLayer == canvas && predicted.path.front().Get() == &object) {
+                walk.onPath = 0;
+                seenPredictedLayer = true;
+            } else {
+                beneathCover = canvas->SortOrder() < coverLayer->SortOrder() ||
+                               (canvas->SortOrder() == coverLayer->SortOrder() && !seenPredictedLayer);
+            }
+        }
     } else if (auto* rect = object.EnabledComponent<LayoutRect>()) {
         frame = Arrange(object, *rect, *parent);
     } else {
         frame = *parent;
     }
     if (canvas) {
+        ++canvasesFound;
         if (parent) {
             canvas->root = false;
+            walk.nested = true;
+            ++nestedCanvases;
         }
         canvas->frame = frame;
         canvas->hasLayout = true;
         canvases.emplace_back(canvas);
     }
-    Rect ownSight;
-    const bool outOfSight = sight && OutOfSight(frame.ScreenRect(), *sight);
+    const bool outOfSight = walk.sight && OutOfSight(frame.ScreenRect(), *walk.sight);
     if (auto* rect = object.EnabledComponent<LayoutRect>()) {
         rect->childrenOutOfSight = outOfSight;
     }
     if (outOfSight) {
         return;
     }
+    object.ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) {
+        if (group.Enabled()) {
+            walk.alpha = group.IgnoresParentGroups() ? group.Alpha() : walk.alpha * group.Alpha();
+        }
+    });
+    if (walk.layer && !walk.nested && !walk.clipped && walk.alpha >= 1.0f && CoversScreen(object, frame)) {
+        NoteCover(object, *walk.layer);
+        if (walk.onPath && *walk.onPath + 1 == predicted.path.size()) {
+            predictionHeld = true;
+        }
+    }
     if (auto* scroll = object.EnabledComponent<ScrollView>()) {
         LayoutRect* view = scroll->Viewport();
-        viewport = view ? &view->Owner() : nullptr;
+        walk.viewport = view ? &view->Owner() : nullptr;
     }
-    if (&object == viewport) {
+    if (&object == walk.viewport) {
         // Laid out just now, ahead of what it shows.
-        ownSight = frame.ScreenRect();
-        sight = &ownSight;
-        viewport = nullptr;
+        walk.sight = frame.ScreenRect();
+        walk.viewport = nullptr;
+    }
+    if (Clips(object)) {
+        walk.clipped = true;
     }
     if (auto* group = object.EnabledComponent<LayoutGroup>()) {
         group->ArrangeChildren(frame.local.Size(), MeasureAt(frame.unitScale));
     }
+    // On the cover's path, the children before the next step are beneath it.
+    const SceneObject* next = nullptr;
+    if (walk.onPath && *walk.onPath + 1 < predicted.path.size()) {
+        next = predicted.path[*walk.onPath + 1].Get();
+        if (next && next->Parent() != &object) {
+            next = nullptr;
+        }
+    }
+    const std::optional<std::size_t> depth = walk.onPath;
+    bool before = next != nullptr || beneathCover;
     for (auto& child : object.Children()) {
-        Visit(*child, &frame, viewport, sight);
+        if (child.get() == next) {
+            before = false;
+        }
+        if (before) {
+            Skip(*child, frame, walk);
+            continue;
+        }
+        walk.onPath = child.get() == next ? std::optional<std::size_t>(*depth + 1) : std::nullopt;
+        Visit(*child, &frame, walk);
     }
     if (auto* scroll = object.EnabledComponent<ScrollView>(); scroll && scroll->TakeLayoutChange()) {
         rebuild.emplace_back(&object);

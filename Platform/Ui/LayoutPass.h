@@ -3,8 +3,10 @@
 #include "Platform/Core/Handle.h"
 #include "Platform/Ui/Geometry.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -14,14 +16,37 @@ class LayoutRect;
 class SceneObject;
 class TextMetrics;
 
+// The topmost object of the picture whose own graphic paints the whole
+// screen opaquely, at full opacity and unclipped: everything drawn before it
+// (earlier in its layer, and the lower layers) is hidden. `path` runs from
+// its layer's canvas object down to it.
+struct Cover {
+    Ref<Canvas> layer;
+    std::vector<Ref<SceneObject>> path;
+
+    bool Empty() const { return path.empty(); }
+    SceneObject* Object() const;
+    // Whether `object` lies beneath the cover (in a lower layer, or before it
+    // in its layer and not one of the objects above it).
+    bool Hides(const SceneObject& object) const;
+    // Whether the cover still covers the screen as it was laid out (active,
+    // opaque, unclipped, at full opacity) in a screen of this size.
+    bool Holds(int screenWidth, int screenHeight) const;
+};
+
 // One walk over the scene that places every active interface object: root
 // canvases cover the screen, rectangles follow their anchors and offsets,
 // layout groups place their children and fitted rectangles take the size of
 // their content. It notes which rectangles really changed size and which
 // objects need their layout rebuild moments; the screen sends those.
+//
+// Given the cover the last pass found, the subtrees beneath it are not laid
+// out; when that cover no longer covers, they are laid out after all, in the
+// same pass. The pass finds the cover for the next one (none while a canvas
+// sits inside another, since a higher layer could hide in a covered subtree).
 class LayoutPass {
 public:
-    LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics);
+    LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics, Cover predicted = {});
 
     void Run(const std::vector<std::unique_ptr<SceneObject>>& roots);
 
@@ -38,13 +63,36 @@ public:
     std::vector<Ref<SceneObject>> rebuild;
     // A fitted rectangle changed size: layouts around it may need another pass.
     bool fittedSizeChanged = false;
+    // What hides what is beneath it, for the next pass and the draw walk.
+    Cover cover;
     // How many objects the pass visited (for measurements).
     long long visited = 0;
 
 private:
-    // `viewport`: the object whose rectangle becomes the sight below it;
-    // `sight`: the scroll view's visible rectangle (screen pixels), if any.
-    void Visit(SceneObject& object, const LayoutFrame* parent, const SceneObject* viewport = nullptr, const Rect* sight = nullptr);
+    // What a visit hands down to the children.
+    struct Walk {
+        // The object whose rectangle becomes the sight below it, and the
+        // scroll view's visible rectangle (screen pixels), if any.
+        const SceneObject* viewport = nullptr;
+        std::optional<Rect> sight;
+        Canvas* layer = nullptr;  // the root canvas drawing this object
+        float alpha = 1.0f;       // of the group opacities above
+        bool clipped = false;     // under a scroll view or clip rectangle
+        bool nested = false;      // inside a canvas inside another
+        // The depth on the given cover's path, when the object is on it.
+        std::optional<std::size_t> onPath;
+    };
+    // A subtree left out as covered, and what laying it out needs.
+    struct Skipped {
+        Ref<SceneObject> object;
+        LayoutFrame parent;
+        Walk walk;
+    };
+
+    void Visit(SceneObject& object, const LayoutFrame* parent, Walk walk);
+    void Skip(SceneObject& object, const LayoutFrame& parent, const Walk& walk);
+    void NoteCover(SceneObject& object, Canvas& layer);
+    bool CoversScreen(const SceneObject& object, const LayoutFrame& frame) const;
     LayoutFrame RootCanvasFrame(SceneObject& object, Canvas& canvas);
     LayoutFrame Arrange(SceneObject& object, LayoutRect& rect, const LayoutFrame& parent);
     Vec2 Preferred(SceneObject& object, Vec2 current, float unitScale);
@@ -55,6 +103,12 @@ private:
     int width;
     int height;
     TextMetrics& metrics;
+    Cover predicted;
+    bool seenPredictedLayer = false;
+    bool predictionHeld = false;
+    int canvasesFound = 0;
+    int nestedCanvases = 0;
+    std::vector<Skipped> skipped;
 };
 
 }  // namespace Platform

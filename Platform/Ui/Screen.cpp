@@ -74,6 +74,17 @@ bool FrameOf(const SceneObject& object, const LayoutFrame& parent, LayoutFrame& 
     return true;
 }
 
+// On the cover's path and above the cover, the child that is the next step
+// down (the children before it are hidden); else null.
+const SceneObject* CoverStep(const Cover& cover, const SceneObject& object, std::optional<std::size_t> onPath)
+{
+    if (!onPath || *onPath + 1 >= cover.path.size()) {
+        return nullptr;
+    }
+    const SceneObject* next = cover.path[*onPath + 1].Get();
+    return next && next->Parent() == &object ? next : nullptr;
+}
+
 // The rectangle (screen pixels) children are cut to, if the object clips.
 std::optional<Rect> ChildClip(const SceneObject& object, const LayoutFrame& frame)
 {
@@ -92,11 +103,14 @@ std::optional<Rect> ChildClip(const SceneObject& object, const LayoutFrame& fram
 
 struct DrawWalk {
     DrawContext& context;
+    const Cover& cover;
     long long visited = 0;
 
     // `clipped`: under a scroll view or clip rectangle, where what lies
-    // outside `clip` cannot show.
-    void Visit(SceneObject& object, const LayoutFrame& parentFrame, float alpha, const Rect& clip, bool layerRoot, bool clipped = false)
+    // outside `clip` cannot show. `onPath`: the depth on the cover's path,
+    // for the objects at and above the cover.
+    void Visit(SceneObject& object, const LayoutFrame& parentFrame, float alpha, const Rect& clip, bool layerRoot, bool clipped = false,
+               std::optional<std::size_t> onPath = std::nullopt)
     {
         if (!object.ActiveInHierarchy() || (!layerRoot && object.EnabledComponent<Canvas>())) {
             return;
@@ -119,12 +133,17 @@ struct DrawWalk {
         if (alpha <= 0.002f) {
             return;
         }
+        // Above the cover, the object's own graphics and its children before
+        // the next step down are hidden.
+        const SceneObject* next = CoverStep(cover, object, onPath);
         context.Enter(frame, alpha, clip);
-        object.ForEachComponent<Graphic>([&](Graphic& graphic, Behaviour&) {
-            if (graphic.Enabled() && graphic.Shown()) {
-                Guarded(object, "drawing", [&] { graphic.Draw(context); });
-            }
-        });
+        if (!next) {
+            object.ForEachComponent<Graphic>([&](Graphic& graphic, Behaviour&) {
+                if (graphic.Enabled() && graphic.Shown()) {
+                    Guarded(object, "drawing", [&] { graphic.Draw(context); });
+                }
+            });
+        }
         Rect inner = clip;
         bool cut = false;
         if (auto own = ChildClip(object, frame)) {
@@ -132,8 +151,9 @@ struct DrawWalk {
             cut = true;
         }
         if (!inner.IsEmpty()) {
-            for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-                Visit(*object.Child(i), frame, alpha, inner, false, clipped || cut);
+            for (std::size_t i = next ? next->SiblingIndex() : 0; i < object.ChildCount(); ++i) {
+                SceneObject* child = object.Child(i);
+                Visit(*child, frame, alpha, inner, false, clipped || cut, child == next ? std::optional(*onPath + 1) : std::nullopt);
             }
         }
         object.ForEachComponent<OverlayDrawer>([&](OverlayDrawer& overlay, Behaviour& component) {
@@ -145,8 +165,8 @@ struct DrawWalk {
     }
 };
 
-Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rect& clip, Vec2 point, bool layerRoot,
-                  bool clipped = false)
+Graphic* HitVisit(const Cover& cover, SceneObject& object, const LayoutFrame& parentFrame, const Rect& clip, Vec2 point, bool layerRoot,
+                  bool clipped = false, std::optional<std::size_t> onPath = std::nullopt)
 {
     if (!object.ActiveInHierarchy() || (!layerRoot && object.EnabledComponent<Canvas>())) {
         return nullptr;
@@ -172,14 +192,19 @@ Graphic* HitVisit(SceneObject& object, const LayoutFrame& parentFrame, const Rec
         inner = inner.Intersect(*own);
         cut = true;
     }
+    // Above the cover, nothing before the next step down can be touched.
+    const SceneObject* next = CoverStep(cover, object, onPath);
     if (inner.Contains(point)) {
-        for (std::size_t i = object.ChildCount(); i-- > 0;) {
-            if (Graphic* hit = HitVisit(*object.Child(i), frame, inner, point, false, clipped || cut)) {
+        const std::size_t first = next ? next->SiblingIndex() : 0;
+        for (std::size_t i = object.ChildCount(); i-- > first;) {
+            SceneObject* child = object.Child(i);
+            if (Graphic* hit = HitVisit(cover, *child, frame, inner, point, false, clipped || cut,
+                                        child == next ? std::optional(*onPath + 1) : std::nullopt)) {
                 return hit;
             }
         }
     }
-    if (!clip.Contains(point) || !frame.ScreenRect().Contains(point)) {
+    if (next || !clip.Contains(point) || !frame.ScreenRect().Contains(point)) {
         return nullptr;
     }
     // The last touchable graphic of the object is the one on top.
@@ -490,9 +515,10 @@ void Screen::UpdateLayout()
     inLayout = true;
     for (int round = 0; round < 8; ++round) {
         unsigned long long before = LayoutRect::ChangeCount();
-        LayoutPass pass(width, height, Metrics());
+        LayoutPass pass(width, height, Metrics(), std::move(cover));
         pass.Run(engine.Roots());
         objectsLaidOut += pass.visited;
+        cover = std::move(pass.cover);
         SortLayers(std::move(pass.canvases));
         std::vector<Ref<SceneObject>> rebuild = std::move(pass.rebuild);
         for (auto& marked : pendingRebuild) {
@@ -547,14 +573,22 @@ void Screen::Invalidate()
 
 void Screen::Render()
 {
+    // The cover went (or faded, or moved) after this frame's layout: what it
+    // hid has not been laid out for this frame yet.
+    if (!cover.Empty() && !cover.Holds(width, height)) {
+        UpdateLayout();
+    }
     DrawList list;
     list.reserve(lastDrawn.size());
     DrawContext context(list, height, Metrics(), backend);
     Rect whole{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     for (Canvas* canvas : Layers()) {
         SceneObject& object = canvas->Owner();
-        DrawWalk walk{context};
-        walk.Visit(object, canvas->Frame(), AlphaAbove(object), whole, true);
+        if (cover.Hides(object)) {
+            continue;
+        }
+        DrawWalk walk{context, cover};
+        walk.Visit(object, canvas->Frame(), AlphaAbove(object), whole, true, false, OnCoverPath(object));
         objectsDrawn += walk.visited;
     }
     navigator.DrawRing(list);
@@ -578,10 +612,10 @@ Graphic* Screen::HitTest(Vec2 position) const
     std::vector<Canvas*> ordered = Layers();
     for (std::size_t i = ordered.size(); i-- > 0;) {
         SceneObject& object = ordered[i]->Owner();
-        if (UntouchableAbove(object)) {
+        if (UntouchableAbove(object) || cover.Hides(object)) {
             continue;
         }
-        if (Graphic* hit = HitVisit(object, ordered[i]->Frame(), whole, point, true)) {
+        if (Graphic* hit = HitVisit(cover, object, ordered[i]->Frame(), whole, point, true, false, OnCoverPath(object))) {
             return hit;
         }
     }
@@ -594,8 +628,17 @@ Behaviour* Screen::PressTargetAt(Vec2 position) const
     return hit ? FindUp<PointerHandler>(&hit->Owner()) : nullptr;
 }
 
+std::optional<std::size_t> Screen::OnCoverPath(const SceneObject& layer) const
+{
+    return !cover.Empty() && cover.path.front().Get() == &layer ? std::optional<std::size_t>(0) : std::nullopt;
+}
+
 std::optional<Rect> Screen::WindowRectOf(const SceneObject& object) const
 {
+    // Beneath the cover, the layout left the object where it was.
+    if (cover.Hides(object)) {
+        return std::nullopt;
+    }
     // Below a subtree the layout left out of sight, positions are those of an
     // earlier pass: the object is not on the screen now.
     for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {

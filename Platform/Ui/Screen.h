@@ -5,6 +5,7 @@
 #include "Platform/Ui/FocusNavigator.h"
 #include "Platform/Ui/Geometry.h"
 #include "Platform/Ui/KeyboardTarget.h"
+#include "Platform/Ui/LayoutPass.h"
 #include "Platform/Ui/ApproximateTextMetrics.h"
 #include "Platform/Ui/UiBackend.h"
 
@@ -147,6 +148,8 @@ private:
     PointerEvent MakeEvent(int pointerId, Vec2 position, double time = 0.0) const;
     void Render();
     void SortLayers(std::vector<Ref<Canvas>> canvases);
+    // Depth 0 when the layer holds the cover.
+    std::optional<std::size_t> OnCoverPath(const SceneObject& layer) const;
 
     Engine& engine;
     int width;
@@ -161,6 +164,8 @@ private:
     FocusNavigator navigator{*this};
     std::vector<Ref<SceneObject>> pendingRebuild;
     std::vector<Ref<Canvas>> layers;
+    // The opaque object over the whole screen found by the last layout, if any.
+    Cover cover;
     bool inLayout = false;
     bool invalidated = true;
     DrawList lastDrawn;
