@@ -6,6 +6,7 @@
 #include "Platform/Json/Json.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -57,7 +58,9 @@ bool AnimationTrack::Apply(SceneObject& root, float time) const
         return false;
     }
     float value = Evaluate(time);
-    Transform& local = object->Local();
+    // Written only when it changes: a write makes the layout place the object again.
+    const Transform& current = std::as_const(*object).Local();
+    Transform local = current;
     if (property == "positionX") {
         local.position.x = value;
     } else if (property == "positionY") {
@@ -87,6 +90,9 @@ bool AnimationTrack::Apply(SceneObject& root, float time) const
             }
         }
         return false;
+    }
+    if (local.position != current.position || local.scale != current.scale || local.rotation != current.rotation) {
+        object->Local() = local;
     }
     return true;
 }

@@ -109,6 +109,7 @@ SceneObject* Engine::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* paren
         root.SetWorld(placement);
     }
     root.RecomputeActiveQuietly();
+    root.MarkLayoutWithParent();
     MakeLive(root);
     RunCreation(root);
     RequestFrame();
@@ -172,6 +173,7 @@ void Engine::Enable(Behaviour& component)
 {
     component.enabledState = true;
     NoteLiveChange();
+    component.Owner().MarkLayoutWithParent();
     if (!component.firstFrameDone && !component.firstFramePending) {
         component.firstFramePending = true;
         firstFrameQueue.emplace_back(&component);
@@ -184,6 +186,7 @@ void Engine::Disable(Behaviour& component)
 {
     component.enabledState = false;
     NoteLiveChange();
+    component.Owner().MarkLayoutWithParent();
     StopTasksOf(component);
     Guard(component, "OnDisabled", [&component] { component.OnDisabled(); });
 }
@@ -235,6 +238,9 @@ void Engine::DestroyNow(SceneObject& object)
     }
     auto& siblings = object.parent ? object.parent->children : roots;
     auto found = std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == &object; });
+    if (object.parent) {
+        object.parent->MarkLayoutChanged();
+    }
     if (found != siblings.end()) {
         std::unique_ptr<SceneObject> doomed = std::move(*found);
         siblings.erase(found);

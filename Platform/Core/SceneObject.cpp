@@ -41,12 +41,29 @@ SceneObject::~SceneObject()
     children.clear();
 }
 
+void SceneObject::MarkLayoutChanged()
+{
+    layoutChanged = true;
+    for (SceneObject* at = parent; at && !at->layoutChangedBelow; at = at->parent) {
+        at->layoutChangedBelow = true;
+    }
+}
+
+void SceneObject::MarkLayoutWithParent()
+{
+    MarkLayoutChanged();
+    if (parent) {
+        parent->MarkLayoutChanged();
+    }
+}
+
 void SceneObject::SetActive(bool value)
 {
     if (activeSelf == value) {
         return;
     }
     activeSelf = value;
+    MarkLayoutWithParent();
     if (IsLive()) {
         engine->RefreshActivation(*this);
     } else {
@@ -92,6 +109,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement)
         throw std::logic_error("Objects move between a live scene and a detached tree only through Engine::Adopt: " + name);
     }
     Transform world = World();
+    if (parent) {
+        parent->MarkLayoutChanged();
+    }
 
     std::vector<std::unique_ptr<SceneObject>>& from = parent ? parent->children : engine->roots;
     auto found = std::find_if(from.begin(), from.end(), [this](auto& item) { return item.get() == this; });
@@ -101,6 +121,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement)
     parent = newParent;
     std::vector<std::unique_ptr<SceneObject>>& to = newParent ? newParent->children : engine->roots;
     to.push_back(std::move(self));
+    MarkLayoutWithParent();
     if (engine) {
         engine->NoteLiveChange();
     }
@@ -181,6 +202,9 @@ void SceneObject::SetSiblingIndex(std::size_t index)
     } else {
         std::rotate(at(index), at(current), at(current + 1));
     }
+    if (parent) {
+        parent->MarkLayoutChanged();
+    }
     if (engine) {
         engine->NoteLiveChange();
     }
@@ -239,6 +263,7 @@ SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child)
     child->parent = this;
     children.push_back(std::move(child));
     children.back()->RecomputeActiveQuietly();
+    children.back()->MarkLayoutWithParent();
     return children.back().get();
 }
 
@@ -253,6 +278,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child)
     }
     std::unique_ptr<SceneObject> result = std::move(*found);
     children.erase(found);
+    MarkLayoutChanged();
     result->parent = nullptr;
     result->RecomputeActiveQuietly();
     return result;

@@ -65,10 +65,33 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-    Transform& Local() { return local; }
+    // The placement can be written through Local(): that marks the layout.
+    Transform& Local()
+    {
+        MarkLayoutChanged();
+        return local;
+    }
     const Transform& Local() const { return local; }
-    void SetLocalPosition(Vec3 position) { local.position = position; }
-    void SetLocalScale(Vec3 scale) { local.scale = scale; }
+    void SetLocalPosition(Vec3 position) { Local().position = position; }
+    void SetLocalScale(Vec3 scale) { Local().scale = scale; }
+    // The placement as the layout pass writes it: no mark.
+    Transform& PlacementForLayout() { return local; }
+
+    // Layout marks: the layout places again only the objects marked since its
+    // last pass, with everything under them; an object's ancestors learn that
+    // something below them changed. Writing the placement, activation,
+    // re-parenting, reordering and components enabled or disabled mark the
+    // object (and its parent, whose children changed); the interface marks
+    // its own changes (rectangles, texts, layout settings).
+    void MarkLayoutChanged();
+    bool LayoutChanged() const { return layoutChanged; }
+    bool LayoutChangedBelow() const { return layoutChangedBelow; }
+    // Once the layout pass has placed the object; `below`: something under it still waits.
+    void ClearLayoutMarks(bool below)
+    {
+        layoutChanged = false;
+        layoutChangedBelow = below;
+    }
     Transform World() const;
     void SetWorld(const Transform& world);
 
@@ -179,6 +202,8 @@ private:
         }
     }
     void RecomputeActiveQuietly();
+    // The object, and its parent (whose children changed).
+    void MarkLayoutWithParent();
 
     // A component of some kind: the component and its address as that kind.
     struct KindMatch {
@@ -214,6 +239,8 @@ private:
     bool activeInHierarchy = true;
     bool destroyRequested = false;
     bool watchDeactivation = false;
+    bool layoutChanged = true;
+    bool layoutChangedBelow = true;
     Engine* engine = nullptr;
     SceneObject* parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children;

@@ -3,18 +3,20 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/LayoutRect.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
-// Balanced by the life cycle: every enabled canvas is disabled before it goes.
-int liveCanvases = 0;
+// Kept by the life cycle: every enabled canvas is disabled before it goes.
+std::vector<Canvas*> liveCanvases;
 }  // namespace
 
-int Canvas::LiveCount() { return liveCanvases; }
+const std::vector<Canvas*>& Canvas::Live() { return liveCanvases; }
 
-void Canvas::OnEnabled() { ++liveCanvases; }
+void Canvas::OnEnabled() { liveCanvases.push_back(this); }
 
-void Canvas::OnDisabled() { --liveCanvases; }
+void Canvas::OnDisabled() { std::erase(liveCanvases, this); }
 
 void Canvas::Describe(FieldList<Canvas>& fields) { fields.Field("sortOrder", &Canvas::sortOrder); }
 

@@ -4,6 +4,8 @@
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Ui/Geometry.h"
 
+#include <vector>
+
 namespace Platform {
 
 // A layer of the interface. A canvas on an object outside any other canvas
@@ -25,8 +27,9 @@ public:
     const LayoutFrame& Frame() const { return frame; }
     bool HasLayout() const { return hasLayout; }
     bool IsRoot() const { return root; }
-    // How many canvases are enabled on active objects now, in every engine.
-    static int LiveCount();
+    // The canvases enabled on active objects now, in every engine, in the
+    // order they were enabled.
+    static const std::vector<Canvas*>& Live();
 
     void OnEnabled() override;
     void OnDisabled() override;

@@ -28,8 +28,9 @@ std::vector<const SceneObject*> Chain(const SceneObject& object)
     return chain;
 }
 
-// Whether `a` comes before `b` in scene order (an object before its children).
-bool SceneBefore(const SceneObject& a, const SceneObject& b)
+}  // namespace
+
+bool LayoutPass::SceneBefore(const SceneObject& a, const SceneObject& b)
 {
     std::vector<const SceneObject*> first = Chain(a);
     std::vector<const SceneObject*> second = Chain(b);
@@ -41,13 +42,15 @@ bool SceneBefore(const SceneObject& a, const SceneObject& b)
     return first.size() < second.size();
 }
 
+namespace {
+
 // Whether layer `a` is drawn over layer `b`.
 bool LayerAbove(const Canvas& a, const Canvas& b)
 {
     if (a.SortOrder() != b.SortOrder()) {
         return a.SortOrder() > b.SortOrder();
     }
-    return SceneBefore(b.Owner(), a.Owner());
+    return LayoutPass::SceneBefore(b.Owner(), a.Owner());
 }
 
 // The opacity an object draws at, from the groups at and above it.
@@ -143,32 +146,35 @@ bool Cover::Holds(int screenWidth, int screenHeight) const
            CoversRect(rect->ScreenRect(), screenWidth, screenHeight);
 }
 
-LayoutPass::LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics, Cover predicted)
-    : width(screenWidth), height(screenHeight), metrics(metrics), predicted(std::move(predicted))
+LayoutPass::LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics, Cover predicted, bool incremental)
+    : width(screenWidth), height(screenHeight), metrics(metrics), predicted(std::move(predicted)), incremental(incremental)
 {
 }
 
 void LayoutPass::Run(const std::vector<std::unique_ptr<SceneObject>>& roots)
 {
     for (auto& root : roots) {
-        Visit(*root, nullptr, {});
+        Visit(*root, nullptr, {}, !incremental);
     }
-    // A canvas in a skipped subtree, or a cover gone: lay out what was left out.
-    const bool unseenCanvas = canvasesFound != Canvas::LiveCount();
-    if (!skipped.empty() && (!predictionHeld || unseenCanvas)) {
-        std::vector<Skipped> late;
-        late.swap(skipped);
-        for (auto& entry : late) {
-            if (SceneObject* object = entry.object.Get()) {
-                Visit(*object, &entry.parent, entry.walk);
+    if (SceneObject* still = predicted.Object(); still && predicted.Holds(width, height)) {
+        // Placed just now or kept from before, it hides what it hid.
+        NoteCover(*still, *predicted.layer);
+    } else if (!predicted.Empty()) {
+        // The cover went: what it hid is placed now, with everything else.
+        predicted = {};
+        canvases.clear();
+        for (auto& root : roots) {
+            Visit(*root, nullptr, {}, true);
+        }
+    }
+    // The next pass puts them back, as a full one would.
+    for (auto& ref : movedInGroups) {
+        if (SceneObject* moved = ref.Get()) {
+            moved->MarkLayoutChanged();
+            if (SceneObject* up = moved->Parent()) {
+                up->MarkLayoutChanged();
             }
         }
-        std::stable_sort(canvases.begin(), canvases.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
-            return a && b && SceneBefore(a->Owner(), b->Owner());
-        });
-    }
-    if (nestedCanvases > 0 || canvasesFound != Canvas::LiveCount()) {
-        cover = {};
     }
 }
 
@@ -181,7 +187,7 @@ void LayoutPass::NoteCover(SceneObject& object, Canvas& layer)
 {
     if (SceneObject* best = cover.Object(); best && cover.layer) {
         Canvas& bestLayer = *cover.layer;
-        const bool above = &bestLayer == &layer ? SceneBefore(*best, object) : LayerAbove(layer, bestLayer);
+        const bool above = &bestLayer == &layer ? LayoutPass::SceneBefore(*best, object) : LayerAbove(layer, bestLayer);
         if (!above) {
             return;
         }
@@ -197,16 +203,6 @@ void LayoutPass::NoteCover(SceneObject& object, Canvas& layer)
     std::reverse(cover.path.begin(), cover.path.end());
 }
 
-void LayoutPass::Skip(SceneObject& object, const LayoutFrame& parent, const Walk& walk)
-{
-    if (!object.ActiveSelf()) {
-        return;
-    }
-    Walk kept = walk;
-    kept.onPath.reset();
-    skipped.push_back({Ref<SceneObject>(&object), parent, kept});
-}
-
 LayoutFrame LayoutPass::RootCanvasFrame(SceneObject& object, Canvas& canvas)
 {
     Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
@@ -220,8 +216,9 @@ LayoutFrame LayoutPass::RootCanvasFrame(SceneObject& object, Canvas& canvas)
     frame.origin = Times(screen, 0.5f);
     frame.scale = {scale, scale};
     frame.unitScale = scale;
-    object.Local().position = {frame.origin.x, frame.origin.y, object.Local().position.z};
-    object.Local().scale = {scale, scale, 1.0f};
+    Transform& placement = object.PlacementForLayout();
+    placement.position = {frame.origin.x, frame.origin.y, placement.position.z};
+    placement.scale = {scale, scale, 1.0f};
     if (canvas.hasLayout && !Near(canvas.frame.local.Size(), size)) {
         sizeChanged.emplace_back(&object);
         rebuild.emplace_back(&object);
@@ -274,22 +271,26 @@ LayoutFrame LayoutPass::Arrange(SceneObject& object, LayoutRect& rect, const Lay
     }
     Vec2 pivotPoint = Plus(placed.Min(), Times(placed.Size(), rect.pivot));
     // Code (or an animation) that moved the local position moved the rectangle.
+    Transform& placement = object.PlacementForLayout();
     if (rect.wrotePosition && rect.writtenParent == object.Parent()) {
-        Vec2 local{object.Local().position.x, object.Local().position.y};
+        Vec2 local{placement.position.x, placement.position.y};
         Vec2 moved = Minus(local, rect.writtenPosition);
         if (!Near(moved, {0.0f, 0.0f}, 1e-4f)) {
             rect.offsetMin = Plus(rect.offsetMin, moved);
             rect.offsetMax = Plus(rect.offsetMax, moved);
             pivotPoint = Plus(pivotPoint, moved);
+            if (object.Parent() && object.Parent()->EnabledComponent<LayoutGroup>()) {
+                movedInGroups.emplace_back(&object);
+            }
         }
     }
     Vec2 size = placed.Size();
     LayoutFrame frame;
     frame.local = {-size.x * rect.pivot.x, -size.y * rect.pivot.y, size.x, size.y};
     frame.origin = parent.ToScreen(pivotPoint);
-    frame.scale = Times(parent.scale, Vec2{object.Local().scale.x, object.Local().scale.y});
+    frame.scale = Times(parent.scale, Vec2{placement.scale.x, placement.scale.y});
     frame.unitScale = parent.unitScale;
-    object.Local().position = {pivotPoint.x, pivotPoint.y, object.Local().position.z};
+    placement.position = {pivotPoint.x, pivotPoint.y, placement.position.z};
     rect.wrotePosition = true;
     rect.writtenPosition = pivotPoint;
     rect.writtenParent = object.Parent();
@@ -317,23 +318,34 @@ bool LayoutPass::OutOfSight(const Rect& rect, const Rect& view)
     return !grown.Overlaps(view);
 }
 
-void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, Walk walk)
+void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, Walk walk, bool force)
 {
     if (!object.ActiveSelf()) {
         return;
     }
+    force = force || object.LayoutChanged();
+    if (!force && !object.LayoutChangedBelow()) {
+        return;
+    }
     ++visited;
+    // Whether a child placed now was marked again while it was (a mark made during the pass).
+    bool waiting = false;
+    auto stillWaits = [](const SceneObject& child) {
+        return child.ActiveSelf() && (child.LayoutChanged() || child.LayoutChangedBelow());
+    };
     Canvas* canvas = object.EnabledComponent<Canvas>();
     LayoutFrame frame;
     bool beneathCover = false;
     if (!parent) {
         if (!canvas) {
             for (auto& child : object.Children()) {
-                Visit(*child, nullptr, {});
+                Visit(*child, nullptr, {}, force);
+                waiting = waiting || stillWaits(*child);
             }
+            object.ClearLayoutMarks(waiting);
             return;
         }
-        frame = RootCanvasFrame(object, *canvas);
+        frame = force || !canvas->hasLayout ? RootCanvasFrame(object, *canvas) : canvas->frame;
         canvas->root = true;
         walk = {};
         walk.layer = canvas;
@@ -348,26 +360,30 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, Walk walk
             }
         }
     } else if (auto* rect = object.EnabledComponent<LayoutRect>()) {
-        frame = Arrange(object, *rect, *parent);
+        frame = force || !rect->hasLayout ? Arrange(object, *rect, *parent) : rect->frame;
     } else {
         frame = *parent;
     }
     if (canvas) {
-        ++canvasesFound;
         if (parent) {
             canvas->root = false;
             walk.nested = true;
-            ++nestedCanvases;
         }
         canvas->frame = frame;
         canvas->hasLayout = true;
         canvases.emplace_back(canvas);
     }
-    const bool outOfSight = walk.sight && OutOfSight(frame.ScreenRect(), *walk.sight);
+    bool outOfSight = false;
     if (auto* rect = object.EnabledComponent<LayoutRect>()) {
-        rect->childrenOutOfSight = outOfSight;
+        if (force) {
+            rect->childrenOutOfSight = walk.sight && OutOfSight(frame.ScreenRect(), *walk.sight);
+        }
+        outOfSight = rect->childrenOutOfSight;
     }
     if (outOfSight) {
+        // The children keep their marks, which do not matter: what brings
+        // them into sight places them again, whole.
+        object.ClearLayoutMarks(false);
         return;
     }
     object.ForEachComponent<GroupOpacity>([&](GroupOpacity& group, Behaviour&) {
@@ -377,9 +393,6 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, Walk walk
     });
     if (walk.layer && !walk.nested && !walk.clipped && walk.alpha >= 1.0f && CoversScreen(object, frame)) {
         NoteCover(object, *walk.layer);
-        if (walk.onPath && *walk.onPath + 1 == predicted.path.size()) {
-            predictionHeld = true;
-        }
     }
     if (auto* scroll = object.EnabledComponent<ScrollView>()) {
         LayoutRect* view = scroll->Viewport();
@@ -393,8 +406,10 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, Walk walk
     if (Clips(object)) {
         walk.clipped = true;
     }
-    if (auto* group = object.EnabledComponent<LayoutGroup>()) {
-        group->ArrangeChildren(frame.local.Size(), MeasureAt(frame.unitScale));
+    if (force) {
+        if (auto* group = object.EnabledComponent<LayoutGroup>()) {
+            group->ArrangeChildren(frame.local.Size(), MeasureAt(frame.unitScale));
+        }
     }
     // On the cover's path, the children before the next step are beneath it.
     const SceneObject* next = nullptr;
@@ -410,16 +425,18 @@ void LayoutPass::Visit(SceneObject& object, const LayoutFrame* parent, Walk walk
         if (child.get() == next) {
             before = false;
         }
-        if (before) {
-            Skip(*child, frame, walk);
-            continue;
+        // Beneath the cover, a child keeps its marks, which do not matter:
+        // the pass that finds the cover gone places everything.
+        if (!before) {
+            walk.onPath = child.get() == next ? std::optional<std::size_t>(*depth + 1) : std::nullopt;
+            Visit(*child, &frame, walk, force);
+            waiting = waiting || stillWaits(*child);
         }
-        walk.onPath = child.get() == next ? std::optional<std::size_t>(*depth + 1) : std::nullopt;
-        Visit(*child, &frame, walk);
     }
     if (auto* scroll = object.EnabledComponent<ScrollView>(); scroll && scroll->TakeLayoutChange()) {
         rebuild.emplace_back(&object);
     }
+    object.ClearLayoutMarks(waiting);
 }
 
 }  // namespace Platform

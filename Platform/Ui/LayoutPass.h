@@ -40,13 +40,17 @@ struct Cover {
 // their content. It notes which rectangles really changed size and which
 // objects need their layout rebuild moments; the screen sends those.
 //
+// An incremental pass places only the objects marked since the last pass
+// (SceneObject::MarkLayoutChanged) with everything under them, and walks
+// down only to them; the others keep the places they have. A full pass
+// places everything.
+//
 // Given the cover the last pass found, the subtrees beneath it are not laid
-// out; when that cover no longer covers, they are laid out after all, in the
-// same pass. The pass finds the cover for the next one (none while a canvas
-// sits inside another, since a higher layer could hide in a covered subtree).
+// out; when that cover no longer covers, the pass ends with a full pass. The
+// pass finds the cover for the next one.
 class LayoutPass {
 public:
-    LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics, Cover predicted = {});
+    LayoutPass(int screenWidth, int screenHeight, TextMetrics& metrics, Cover predicted = {}, bool incremental = false);
 
     void Run(const std::vector<std::unique_ptr<SceneObject>>& roots);
 
@@ -56,8 +60,11 @@ public:
     // subtree is placed itself but its children are laid out, hit and drawn
     // only once it comes near, so a long list costs what is in view.
     static bool OutOfSight(const Rect& rect, const Rect& view);
+    // Whether `a` comes before `b` in scene order (an object before its children).
+    static bool SceneBefore(const SceneObject& a, const SceneObject& b);
 
-    // Canvases in scene order (the screen sorts them into layers).
+    // Canvases in scene order (the screen sorts them into layers): those
+    // the pass placed (all of them in a full pass).
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<SceneObject>> sizeChanged;
     std::vector<Ref<SceneObject>> rebuild;
@@ -65,6 +72,9 @@ public:
     bool fittedSizeChanged = false;
     // What hides what is beneath it, for the next pass and the draw walk.
     Cover cover;
+    // Objects that code moved inside a layout group: they show the move for
+    // this pass, and the group puts them back at the next one.
+    std::vector<Ref<SceneObject>> movedInGroups;
     // How many objects the pass visited (for measurements).
     long long visited = 0;
 
@@ -82,15 +92,8 @@ private:
         // The depth on the given cover's path, when the object is on it.
         std::optional<std::size_t> onPath;
     };
-    // A subtree left out as covered, and what laying it out needs.
-    struct Skipped {
-        Ref<SceneObject> object;
-        LayoutFrame parent;
-        Walk walk;
-    };
-
-    void Visit(SceneObject& object, const LayoutFrame* parent, Walk walk);
-    void Skip(SceneObject& object, const LayoutFrame& parent, const Walk& walk);
+    // `force`: placed whatever its marks (under an object placed again).
+    void Visit(SceneObject& object, const LayoutFrame* parent, Walk walk, bool force);
     void NoteCover(SceneObject& object, Canvas& layer);
     bool CoversScreen(const SceneObject& object, const LayoutFrame& frame) const;
     LayoutFrame RootCanvasFrame(SceneObject& object, Canvas& canvas);
@@ -104,11 +107,8 @@ private:
     int height;
     TextMetrics& metrics;
     Cover predicted;
+    bool incremental;
     bool seenPredictedLayer = false;
-    bool predictionHeld = false;
-    int canvasesFound = 0;
-    int nestedCanvases = 0;
-    std::vector<Skipped> skipped;
 };
 
 }  // namespace Platform

@@ -3,6 +3,8 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/FitToContent.h"
+#include "Platform/Ui/LayoutGroup.h"
 
 namespace Platform {
 
@@ -58,7 +60,20 @@ unsigned long long LayoutRect::ChangeCount() { return changeCount; }
 void LayoutRect::NoteChange(Behaviour* changed)
 {
     ++changeCount;
-    if (changed && changed->Owner().IsLive()) {
+    if (!changed) {
+        return;
+    }
+    // A layout group measures its children: it places them again, and when it
+    // fits its own content, the group around it does too.
+    SceneObject* at = &changed->Owner();
+    at->MarkLayoutChanged();
+    for (SceneObject* up = at->Parent(); up && up->EnabledComponent<LayoutGroup>(); up = up->Parent()) {
+        up->MarkLayoutChanged();
+        if (!up->EnabledComponent<FitToContent>()) {
+            break;
+        }
+    }
+    if (changed->Owner().IsLive()) {
         changed->GetEngine().RequestFrame();
     }
 }

@@ -273,6 +273,7 @@ void Screen::SetSize(int newWidth, int newHeight)
     }
     width = newWidth;
     height = newHeight;
+    layoutEverything = true;
     Application::SetScreenSize(width, height);
     Invalidate();
 }
@@ -280,6 +281,8 @@ void Screen::SetSize(int newWidth, int newHeight)
 void Screen::SetBackend(UiBackend* value)
 {
     backend = value;
+    // Text measures differently.
+    layoutEverything = true;
     Invalidate();
 }
 
@@ -507,6 +510,21 @@ void Screen::MarkForRebuild(SceneObject& object)
     engine.RequestFrame();
 }
 
+bool Screen::NestedCanvases() const
+{
+    for (Canvas* canvas : Canvas::Live()) {
+        if (!canvas->Owner().IsLive() || &canvas->GetEngine() != &engine) {
+            continue;
+        }
+        for (const SceneObject* at = canvas->Owner().Parent(); at; at = at->Parent()) {
+            if (at->EnabledComponent<Canvas>()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Screen::UpdateLayout()
 {
     if (inLayout) {
@@ -515,11 +533,30 @@ void Screen::UpdateLayout()
     inLayout = true;
     for (int round = 0; round < 8; ++round) {
         unsigned long long before = LayoutRect::ChangeCount();
-        LayoutPass pass(width, height, Metrics(), std::move(cover));
+        // A canvas inside another draws its own layer, which a cover beneath
+        // it must not hide, and only the pass knows where such layers are:
+        // with one, every pass is full and nothing counts as covered.
+        const bool nested = NestedCanvases();
+        const bool incremental = !layoutEverything && !nested;
+        LayoutPass pass(width, height, Metrics(), nested ? Cover{} : std::move(cover), incremental);
         pass.Run(engine.Roots());
         objectsLaidOut += pass.visited;
-        cover = std::move(pass.cover);
-        SortLayers(std::move(pass.canvases));
+        cover = nested ? Cover{} : std::move(pass.cover);
+        layoutEverything = false;
+        if (incremental) {
+            std::vector<Ref<Canvas>> live;
+            for (Canvas* canvas : Canvas::Live()) {
+                if (canvas->Owner().IsLive() && &canvas->GetEngine() == &engine) {
+                    live.emplace_back(canvas);
+                }
+            }
+            SortLayers(std::move(live));
+        } else {
+            SortLayers(std::move(pass.canvases));
+        }
+        if (layoutCheck && incremental) {
+            CheckLayout(pass.movedInGroups);
+        }
         std::vector<Ref<SceneObject>> rebuild = std::move(pass.rebuild);
         for (auto& marked : pendingRebuild) {
             if (std::find(rebuild.begin(), rebuild.end(), marked) == rebuild.end()) {
@@ -546,10 +583,71 @@ void Screen::UpdateLayout()
     inLayout = false;
 }
 
+namespace {
+struct Placed {
+    Ref<SceneObject> object;
+    LayoutFrame frame;
+};
+
+// Every laid-out rectangle that is on the screen now: active, not beneath
+// the cover, not inside a subtree left out of sight. Only in a layer the
+// cover is on, and below the objects of its path, can something be beneath it.
+void CollectPlaced(SceneObject& object, const Cover& cover, const std::vector<Ref<SceneObject>>& left, std::vector<Placed>& placed,
+                   bool mayHide = true, bool inLayer = false)
+{
+    if (!object.ActiveSelf() || (mayHide && cover.Hides(object)) || std::find(left.begin(), left.end(), Ref<SceneObject>(&object)) != left.end()) {
+        return;
+    }
+    if (auto* rect = object.EnabledComponent<LayoutRect>(); rect && rect->HasLayout()) {
+        placed.push_back({Ref<SceneObject>(&object), rect->Frame()});
+        if (rect->ChildrenOutOfSight()) {
+            return;
+        }
+    }
+    inLayer = inLayer || object.EnabledComponent<Canvas>();
+    const bool onPath = std::any_of(cover.path.begin(), cover.path.end(), [&](const Ref<SceneObject>& step) { return step.Get() == &object; });
+    for (auto& child : object.Children()) {
+        CollectPlaced(*child, cover, left, placed, onPath || !inLayer, inLayer);
+    }
+}
+
+bool SameFrame(const LayoutFrame& a, const LayoutFrame& b)
+{
+    constexpr float near = 1e-3f;
+    return Near(a.local.Min(), b.local.Min(), near) && Near(a.local.Size(), b.local.Size(), near) && Near(a.origin, b.origin, near) &&
+           Near(a.scale, b.scale, near) && std::abs(a.unitScale - b.unitScale) <= near;
+}
+
+std::string Describe(const Rect& rect) { return fmt::format("{} {} {} {}", rect.x, rect.y, rect.width, rect.height); }
+}  // namespace
+
+void Screen::CheckLayout(const std::vector<Ref<SceneObject>>& moved)
+{
+    // A move by code inside a layout group shows for one pass only (the pass
+    // after puts it back): it is compared at that next pass.
+    std::vector<Placed> incremental;
+    for (auto& root : engine.Roots()) {
+        CollectPlaced(*root, cover, moved, incremental);
+    }
+    LayoutPass full(width, height, Metrics(), cover, false);
+    full.Run(engine.Roots());
+    for (auto& [object, frame] : incremental) {
+        SceneObject* live = object.Get();
+        auto* rect = live ? live->EnabledComponent<LayoutRect>() : nullptr;
+        if (rect && !SameFrame(frame, rect->Frame())) {
+            layoutFaults.push_back(fmt::format("{}: placed at {} where a full pass puts it at {}", live->Path(),
+                                               Describe(frame.ScreenRect()), Describe(rect->ScreenRect())));
+        }
+    }
+}
+
 void Screen::SortLayers(std::vector<Ref<Canvas>> canvases)
 {
     std::stable_sort(canvases.begin(), canvases.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
-        return a->SortOrder() < b->SortOrder();
+        if (a->SortOrder() != b->SortOrder()) {
+            return a->SortOrder() < b->SortOrder();
+        }
+        return LayoutPass::SceneBefore(a->Owner(), b->Owner());
     });
     layers = std::move(canvases);
 }

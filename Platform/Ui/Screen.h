@@ -45,6 +45,12 @@ struct PointerEvent;
 // switches full screen. Keys for a widget that a touch could not reach now
 // (under a dialog or an input guard) are ignored, as such taps are.
 //
+// Cost: each frame's layout places only what was marked as changed since
+// the last one (a full pass after a change of shape or text metrics, and
+// while a canvas sits inside another). Beneath an opaque panel over the
+// whole screen (LayoutPass's Cover) nothing is laid out, drawn or touched,
+// and an object there has no window rectangle.
+//
 // Coordinates: the window layer and drivers speak window pixels (y down);
 // layout works in screen pixels with y up.
 //
@@ -95,6 +101,11 @@ public:
     // Lays out every canvas now (each frame's layout step does this too) and
     // sends the rectangle-size-changed and layout rebuild moments.
     void UpdateLayout();
+    // Checking the layout: after every incremental pass, a full pass places
+    // everything again and each rectangle that it puts elsewhere is noted
+    // (an object whose change was not marked). For tests; slow.
+    void SetLayoutCheck(bool on) { layoutCheck = on; }
+    const std::vector<std::string>& LayoutCheckFaults() const { return layoutFaults; }
     // The object gets its layout rebuild moments at the next layout.
     void MarkForRebuild(SceneObject& object);
     // Canvases in drawing order, from the bottom.
@@ -148,6 +159,8 @@ private:
     PointerEvent MakeEvent(int pointerId, Vec2 position, double time = 0.0) const;
     void Render();
     void SortLayers(std::vector<Ref<Canvas>> canvases);
+    bool NestedCanvases() const;
+    void CheckLayout(const std::vector<Ref<SceneObject>>& moved);
     // Depth 0 when the layer holds the cover.
     std::optional<std::size_t> OnCoverPath(const SceneObject& layer) const;
 
@@ -167,6 +180,10 @@ private:
     // The opaque object over the whole screen found by the last layout, if any.
     Cover cover;
     bool inLayout = false;
+    // The next pass places everything (a new screen, shape or text metrics).
+    bool layoutEverything = true;
+    bool layoutCheck = false;
+    std::vector<std::string> layoutFaults;
     bool invalidated = true;
     DrawList lastDrawn;
     long long drawCount = 0;

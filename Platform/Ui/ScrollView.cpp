@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Platform {
 
@@ -95,7 +96,8 @@ ScrollView::Bounds ScrollView::MeasureBounds() const
     const LayoutFrame& viewFrame = view->Frame();
     bounds.view = viewFrame.local;
     // The content's parent units against the viewport's units.
-    Vec2 ownScale{moved->Owner().Local().scale.x, moved->Owner().Local().scale.y};
+    const Transform& placement = std::as_const(moved->Owner()).Local();
+    Vec2 ownScale{placement.scale.x, placement.scale.y};
     Vec2 parentScale = Divided(moved->Frame().scale, ownScale);
     bounds.contentUnitsPerViewUnit = Divided(viewFrame.scale, parentScale);
     Rect screen = moved->ScreenRect();

@@ -12,6 +12,7 @@
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "tests/Scripts/Shared/SharedTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,15 +37,24 @@ protected:
     }
     void TearDown() override
     {
+        ExpectLayoutChecked();
         driver.reset();
         screen.reset();
         ServicesTest::TearDown();
+    }
+    // Every incremental layout of the run placed each rectangle where a full one would.
+    void ExpectLayoutChecked()
+    {
+        if (screen) {
+            EXPECT_THAT(screen->LayoutCheckFaults(), ::testing::IsEmpty());
+        }
     }
 
     // Puts the scene on a new screen and runs `frames` frames.
     void Launch(const std::string& sceneText = "", int frames = 30)
     {
         screen = std::make_unique<Platform::Screen>(engine(), 1080, 1920);
+        screen->SetLayoutCheck(true);
         driver = std::make_unique<Platform::InputDriver>(*screen, [this] { Step(); });
         if (sceneText.empty()) {
             auto scene = Platform::Resources::LoadTemplate("MainScene");
@@ -58,6 +68,7 @@ protected:
     // A new engine on the same preferences; the screen goes first.
     void Restart() override
     {
+        ExpectLayoutChecked();
         driver.reset();
         screen.reset();
         ServicesTest::Restart();
