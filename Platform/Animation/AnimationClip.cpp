@@ -84,7 +84,12 @@ bool AnimationTrack::Apply(SceneObject& root, float time) const
             const TypeInfo* type = component->Type();
             if (type && type->Name() == typeName) {
                 if (const PropertyInfo* found = type->FindProperty(name)) {
-                    found->set(type->AddressOf(*component), value);
+                    // A finished clip holds its last keys every frame; writing an unchanged
+                    // value would ask for another frame and keep the game from going idle.
+                    void* address = type->AddressOf(*component);
+                    if (!found->get || found->get(address) != value) {
+                        found->set(address, value);
+                    }
                     return true;
                 }
             }

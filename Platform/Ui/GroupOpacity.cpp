@@ -24,6 +24,9 @@ void GroupOpacity::Redraw()
 
 void GroupOpacity::SetAlpha(float value)
 {
+    if (alpha == value) {
+        return;
+    }
     alpha = value;
     Redraw();
 }

@@ -20,7 +20,12 @@ public:
         Owner().SetActive(false);
     }
     float Glow() const { return glow; }
-    void SetGlow(float value) { glow = value; }
+    // Like a setter that redraws on every write, changed or not.
+    void SetGlow(float value)
+    {
+        glow = value;
+        GetEngine().RequestFrame();
+    }
     static void Describe(FieldList<FakePanel>& fields)
     {
         fields.Operation("Disable", &FakePanel::Disable).Property("glow", &FakePanel::Glow, &FakePanel::SetGlow);
@@ -75,7 +80,8 @@ TEST_F(AnimationTest, EnableOpensAndDisableClosesThenCallsDisableAtTheEnd)
     Step(1, 0.2);
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
     EXPECT_FALSE(controller->IsPlaying());
-    EXPECT_FALSE(engine().NeedsFrame());  // still: nothing left to draw
+    Step(1);  // the frame the last keys asked for
+    EXPECT_FALSE(engine().NeedsFrame());  // then still: a clip at its end writes nothing again
 
     controller->ResetTrigger("Enable");
     controller->SetTrigger("Disable");
