@@ -496,6 +496,8 @@ private:
         for (int i = 0; i < 600 && (engine->NeedsFrame() || engine->SecondsUntilNextTimedTask() >= 0.0); ++i) {
             Step();
         }
+        // Ten seconds on, a screen that still asks for frames would keep a phone awake while a child only looks.
+        neverIdle = engine->NeedsFrame();
     }
 
     SceneObject* Find(const char* root, const std::string& path) const { return driver->Find(root + path); }
@@ -580,6 +582,10 @@ private:
         }
         out << file.string() << "\n";
         Measure(stop);
+        if (neverIdle) {
+            Note(stop, {{"MainScene", "still asks for a frame every frame ten seconds after it was opened"}});
+            neverIdle = false;
+        }
         return true;
     }
 
@@ -626,6 +632,7 @@ private:
     std::string failure;
     std::set<std::string> measured;
     std::vector<std::string> faults;
+    bool neverIdle = false;
 };
 
 int Walks(const std::filesystem::path& folder, std::ostream& out, std::ostream& errors, const std::vector<Shape>& shapes)
