@@ -103,5 +103,6 @@ function(story_test name)
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
         # Pictures drawn by tests are kept in the build tree, never in the user's cache.
-        PROPERTIES ENVIRONMENT "STORY_STARS_RESOURCES=${STORY_RESOURCE_ROOTS};XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
+        PROPERTIES ENVIRONMENT "STORY_STARS_RESOURCES=${STORY_RESOURCE_ROOTS}"
+            ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${CMAKE_BINARY_DIR}/test-cache")
 endfunction()
