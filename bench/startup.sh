@@ -1,8 +1,13 @@
 #!/bin/sh
 # Start-up to the first settled menu frame, as a whole process, against the
 # floor of a bare SDL2 program that opens a window and shows one frame.
-#   bench/startup.sh [BUILD_DIR] [RUNS]     (default build/release, 12 runs)
-# Runs alternate between the game and the floor on fresh data folders. For
+#   bench/startup.sh [BUILD_DIR] [RUNS] [cold|warm]
+#                                   (default build/release, 12 runs, cold)
+# Runs alternate between the game and the floor on fresh data folders.
+# "cold" gives every run of the game an empty cache folder (XDG_CACHE_HOME),
+# as on the first start after installing: every picture is rasterised.
+# "warm" fills one cache folder in an untimed run first and times later
+# starts, which read the rasterised pictures back from it. For
 # each it takes the wall time from launch to the first settled frame (the
 # program reports the clock when that frame is drawn), the wall time of the
 # whole process (tear-down included) and the peak resident memory, then
@@ -11,6 +16,14 @@
 set -eu
 build=${1:-build/release}
 runs=${2:-12}
+cache=${3:-cold}
+case "$cache" in
+cold | warm) ;;
+*)
+    echo "startup.sh: the cache is cold or warm, not $cache" >&2
+    exit 1
+    ;;
+esac
 game="$build/App/story-stars"
 floor="$build/bench/story_bare_window"
 for program in "$game" "$floor"; do
@@ -31,8 +44,11 @@ measure() {
     name=$1
     shift
     rm -rf "$scratch/data"
+    if [ "$cache" = cold ]; then
+        rm -rf "$scratch/cache"
+    fi
     start=$(date +%s%N)
-    STORY_STARS_REPORT_SETTLED=1 /usr/bin/time -f %M -o "$scratch/rss" "$@" >/dev/null 2>"$scratch/err" || {
+    XDG_CACHE_HOME="$scratch/cache" STORY_STARS_REPORT_SETTLED=1 /usr/bin/time -f %M -o "$scratch/rss" "$@" >/dev/null 2>"$scratch/err" || {
         echo "startup.sh: $name failed:" >&2
         cat "$scratch/err" >&2
         exit 1
@@ -47,6 +63,13 @@ measure() {
     echo "$(( (end - start) / 1000000 )) $(tail -n 1 "$scratch/rss") $(( (settled - start) / 1000000 ))" >>"$scratch/$name"
 }
 
+if [ "$cache" = warm ]; then
+    measure warming "$game" --data-dir "$scratch/data" --script "$scratch/quit.txt"
+    if [ -z "$(ls -A "$scratch/cache/story-stars/pictures" 2>/dev/null)" ]; then
+        echo "startup.sh: the game kept no pictures in $scratch/cache, so the cache cannot be warm" >&2
+        exit 1
+    fi
+fi
 i=0
 while [ "$i" -lt "$runs" ]; do
     measure game "$game" --data-dir "$scratch/data" --script "$scratch/quit.txt"
@@ -69,7 +92,7 @@ report() {
     printf '%s %s %s median (%s..%s)   floor %s %s (%s..%s)   ratio %.2f\n' "$label" "$1" "$unit" "$2" "$3" "$4" "$unit" "$5" "$6" \
         "$(ratio "$1" "$4")"
 }
-echo "runs: $runs each, alternating"
+echo "runs: $runs each, alternating; picture cache $cache"
 report 'settled menu: ' ms 3
 report 'whole process:' ms 1
 report 'peak resident:' KiB 2

@@ -102,5 +102,7 @@ function(story_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "STORY_STARS_RESOURCES=${STORY_RESOURCE_ROOTS}")
+        # Pictures drawn by tests are kept in the build tree, never in the user's cache.
+        PROPERTIES ENVIRONMENT "STORY_STARS_RESOURCES=${STORY_RESOURCE_ROOTS}"
+            ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${CMAKE_BINARY_DIR}/test-cache")
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Sdl/FontLibrary.h"
+#include "Platform/Sdl/PictureCache.h"
 #include "Platform/Sdl/PictureHeader.h"
 #include "Platform/Sdl/SdlRelease.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -30,6 +32,36 @@ constexpr int kMaxRasterSide = 8192;
 constexpr long long kMaxRasterPixels = 16LL * 1024 * 1024;
 // What stands in for a picture that cannot be drawn: a soft grey tile.
 const Color kPlaceholder{0.82f, 0.84f, 0.88f, 1.0f};
+// SVGs drawn at this many pixels or more are read back from the disk cache
+// on later runs. Reading is faster at every size (the shipped pictures at
+// 64x64: 70 to 1150 us rasterised, 14 to 20 us read back), but below this
+// the time saved is under a tenth of a millisecond, not worth a file each.
+constexpr long long kCachedFromPixels = 64LL * 64;
+
+// The SVG decoder's version: pixels are taken from the disk cache only when
+// the same decoder drew them.
+std::uint32_t RasteriserVersion()
+{
+    const SDL_version* version = IMG_Linked_Version();
+    return (static_cast<std::uint32_t>(version->major) << 16) | (static_cast<std::uint32_t>(version->minor) << 8) | version->patch;
+}
+
+// The whole file, or nothing (with SDL's error set) when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& file)
+{
+    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+    if (!source) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    Sint64 size = SDL_RWsize(source);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(SDL_RWread(source, bytes.data(), 1, bytes.size()));
+    }
+    SDL_RWclose(source);
+    return bytes;
+}
 
 struct CachedTexture {
     OwnedTexture texture;
@@ -149,7 +181,9 @@ struct SdlDrawing::Impl {
     bool textInput = false;
     std::function<void(bool, const Rect&)> textInputListener;
 
-    explicit Impl(SDL_Renderer* renderer) : renderer(renderer) {}
+    PictureCache disk;
+
+    Impl(SDL_Renderer* renderer, std::string cacheFolder) : renderer(renderer), disk(std::move(cacheFolder), RasteriserVersion()) {}
 
     // Read from the file's header, once per file: decoding a picture to
     // learn its size would rasterise it whole at its natural size.
@@ -161,7 +195,9 @@ struct SdlDrawing::Impl {
         return naturalSizes[file] = PictureNaturalSize(file);
     }
 
-    SDL_Surface* Rasterise(const std::string& file, int width, int height)
+    // An SVG worth caching is first looked for on disk; one rasterised
+    // afresh sets `storeAs`, to be kept once it is in its final format.
+    SDL_Surface* Rasterise(const std::string& file, int width, int height, std::optional<PictureCache::Key>& storeAs)
     {
         if (EndsWith(file, ".svg")) {
             // An SVG that states no size is not handed to the decoder (which
@@ -170,7 +206,21 @@ struct SdlDrawing::Impl {
                 IMG_SetError("it states no width, height or view box");
                 return nullptr;
             }
-            SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+            std::optional<std::string> bytes = ReadWhole(file);
+            if (!bytes) {
+                return nullptr;
+            }
+            if (disk.Enabled() && static_cast<long long>(width) * height >= kCachedFromPixels) {
+                PictureCache::Key key = PictureCache::KeyOf(*bytes, width, height);
+                SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (kept && kept->pitch == width * 4 && disk.Load(key, kept->pixels)) {
+                    ++counters.picturesReadFromDisk;
+                    return kept;
+                }
+                SDL_FreeSurface(kept);
+                storeAs = key;
+            }
+            SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
             if (!source) {
                 return nullptr;
             }
@@ -248,7 +298,8 @@ struct SdlDrawing::Impl {
             return nullptr;
         }
         auto size = RasterSize(file, askedWidth, askedHeight);
-        SDL_Surface* surface = size ? Rasterise(file, size->first, size->second) : nullptr;
+        std::optional<PictureCache::Key> storeAs;
+        SDL_Surface* surface = size ? Rasterise(file, size->first, size->second, storeAs) : nullptr;
         if (!surface) {
             failed.insert(key);
             if (size) {
@@ -266,6 +317,9 @@ struct SdlDrawing::Impl {
         if (!converted) {
             failed.insert(key);
             return nullptr;
+        }
+        if (storeAs && converted->w == storeAs->width && converted->h == storeAs->height) {
+            disk.Store(*storeAs, converted->pixels, converted->pitch);
         }
         SDL_Rect core = OpaqueCore(converted);
         OwnedTexture coreTexture;
@@ -600,7 +654,10 @@ struct SdlDrawing::Impl {
     }
 };
 
-SdlDrawing::SdlDrawing(SDL_Renderer* renderer) : impl(std::make_unique<Impl>(renderer)) {}
+SdlDrawing::SdlDrawing(SDL_Renderer* renderer, std::string pictureCacheFolder)
+    : impl(std::make_unique<Impl>(renderer, std::move(pictureCacheFolder)))
+{
+}
 
 SdlDrawing::~SdlDrawing() = default;
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct SDL_Renderer;
@@ -20,7 +21,9 @@ namespace Platform {
 // cost: colours are baked into text and corners, opaque fills are plain.
 class SdlDrawing final : public UiBackend {
 public:
-    explicit SdlDrawing(SDL_Renderer* renderer);
+    // SVG pictures drawn large are kept in `pictureCacheFolder` between
+    // runs (see PictureCache); an empty folder keeps none.
+    explicit SdlDrawing(SDL_Renderer* renderer, std::string pictureCacheFolder = {});
     ~SdlDrawing() override;
     SdlDrawing(const SdlDrawing&) = delete;
     SdlDrawing& operator=(const SdlDrawing&) = delete;
@@ -38,7 +41,9 @@ public:
 
     // What the caches had to make, for tests and measurements.
     struct Counters {
+        // Picture textures made, whether rasterised or read from the disk cache.
         long long picturesRasterised = 0;
+        long long picturesReadFromDisk = 0;
         long long textsRendered = 0;
         long long framesDrawn = 0;
     };

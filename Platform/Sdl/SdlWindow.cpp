@@ -1,6 +1,7 @@
 #include "Platform/Sdl/SdlWindow.h"
 
 #include "Platform/Core/Application.h"
+#include "Platform/Sdl/PictureCache.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Ui/Screen.h"
 
@@ -251,7 +252,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     if (!impl->offscreen) {
         SetIcon(impl->window, options.iconFile);  // nobody sees an offscreen window's icon
     }
-    impl->drawing = std::make_unique<SdlDrawing>(impl->renderer);
+    impl->drawing = std::make_unique<SdlDrawing>(impl->renderer, PictureCache::DefaultFolder());
     // Text input starts when a field is being edited.
     SDL_StopTextInput();
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
