@@ -174,6 +174,14 @@ void NotifyListeners(State& state)
 }
 }  // namespace
 
+std::string Localization::FileName(const std::string& language)
+{
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    const InterfaceLanguage* known = LanguageNamed(state, language);
+    return known ? known->FileName() : language;
+}
+
 void Localization::SetLanguages(std::vector<InterfaceLanguage> languages, const std::string& fallback)
 {
     std::set<std::string> names;

@@ -28,6 +28,9 @@ public:
     // The names of the game's languages, in its order.
     static const std::vector<std::string>& Languages();
     static std::string CurrentLanguage();
+    // The ASCII name of the shipped files of one of the game's languages
+    // (InterfaceLanguage::FileName); another name is returned as it is.
+    static std::string FileName(const std::string& language);
     // Switches texts to `language` (one of the game's names); keeps the choice across launches in the
     // preferences (Platform::Preferences::Default(), its own key "LOCALIZATION_LANGUAGE", never inside
     // "DATABASE_PLAYER_PREFS_KEY"); notifies listeners when the language changes. Returns false (and

@@ -73,10 +73,11 @@ public:
     static inline const std::string LANGUAGE_FRENCH = "French";
     static inline const std::string LANGUAGE_PORTUGUESE = "Portuguese";
     // The game's languages in the order it lists them, each with the code of
-    // its interface texts (Resources/Localization/<code>.po). The build takes
+    // its interface texts (Resources/Localization/<code>.po) and, for a name
+    // that is not ASCII, the name of its shipped files (Chapters/Spanish.json). The build takes
     // the codes from these lines; the platform is handed the list at start.
     static inline const std::vector<Platform::InterfaceLanguage> LANGUAGES = {
-        {LANGUAGE_ESPANOL, "es"},
+        {LANGUAGE_ESPANOL, "es", "Spanish"},
         {LANGUAGE_ENGLISH, "en"},
         {LANGUAGE_GERMAN, "de"},
         {LANGUAGE_ITALIAN, "it"},

@@ -13,11 +13,22 @@ std::string ResourcePaths::ChaptersLanguage(const std::string& currentLanguage)
     return Constants::LANGUAGE_ENGLISH;
 }
 
+std::string ResourcePaths::LanguageFileName(const std::string& language)
+{
+    for (const Platform::InterfaceLanguage& known : Constants::LANGUAGES) {
+        if (known.name == language) {
+            return known.FileName();
+        }
+    }
+    return language;
+}
+
 std::string ResourcePaths::ChaptersFile(GameMode mode, const std::string& currentLanguage)
 {
     return Constants::RESOURCES_CHAPTERS_GAME_MODE_PREFIX.at(mode) + "/" + Constants::RESOURCES_CHAPTERS_JSONS_FOLDER_NAME + "/" +
-           ChaptersLanguage(currentLanguage);
+           LanguageFileName(ChaptersLanguage(currentLanguage));
 }
+
 
 std::string ResourcePaths::ChapterImagesFolder(GameMode mode, int chapterNumber)
 {

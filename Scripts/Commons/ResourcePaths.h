@@ -12,7 +12,10 @@ public:
     // The language name of the chapters file for the current interface
     // language: one of the five others when equal, else English.
     static std::string ChaptersLanguage(const std::string& currentLanguage);
-    // mode folder / "Chapters" / language name
+    // The ASCII name of a language's shipped files (Spanish for Español); the
+    // language name itself stays what is saved and shown.
+    static std::string LanguageFileName(const std::string& language);
+    // mode folder / "Chapters" / file name of the chapters language
     static std::string ChaptersFile(GameMode mode, const std::string& currentLanguage);
     // mode folder / "ChapterImages" / "Chapter" + number
     static std::string ChapterImagesFolder(GameMode mode, int chapterNumber);

@@ -80,11 +80,11 @@ const ReadAloudService::LanguageVoice& ReadAloudService::VoiceOf(const std::stri
     if (found != voices.end()) {
         return found->second;
     }
-    // Resources/Speech/<language>.json: the voice and a lexicon of names the
-    // synthesiser says badly.
+    // Resources/Speech/<file name of the language>.json: the voice and a
+    // lexicon of names the synthesiser says badly.
     LanguageVoice voice;
     auto lexicon = std::make_shared<Platform::SpeechLexicon>();
-    std::string path = "Speech/" + language;
+    std::string path = "Speech/" + Platform::Localization::FileName(language);
     auto text = Platform::Resources::LoadText(path);
     auto json = text ? Platform::JsonParse(*text) : std::nullopt;
     if (!json || !json->is_object()) {

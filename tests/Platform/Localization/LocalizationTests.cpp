@@ -25,7 +25,7 @@ constexpr const char* LanguageKey = "LOCALIZATION_LANGUAGE";
 
 // A game's list, as the game hands it over at start.
 const std::vector<Platform::InterfaceLanguage> kLanguages = {
-    {"Español", "es"}, {"English", "en"}, {"German", "de"}, {"Italian", "it"}, {"French", "fr"}, {"Portuguese", "pt"},
+    {"Español", "es", "Spanish"}, {"English", "en"}, {"German", "de"}, {"Italian", "it"}, {"French", "fr"}, {"Portuguese", "pt"},
 };
 
 class LocalizationTest : public ::testing::Test {
@@ -85,6 +85,13 @@ TEST_F(LocalizationTest, LanguagesAreTheGamesListInItsOrder)
     systemLocale = "de_AT";
     Localization::Reset();
     EXPECT_EQ(Localization::CurrentLanguage(), "German");
+}
+
+TEST_F(LocalizationTest, ALanguageNamesItsFilesByItsFileNameOrElseByItsName)
+{
+    EXPECT_EQ(Localization::FileName("Español"), "Spanish");
+    EXPECT_EQ(Localization::FileName("German"), "German");
+    EXPECT_EQ(Localization::FileName("Klingon"), "Klingon");
 }
 
 TEST_F(LocalizationTest, ALanguageListThatCannotWorkIsRefused)

@@ -8,19 +8,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 using Shared::DependencyInjection::InstanceLocator;
 
 TEST(ResourcePathsTest, PathsAreComposedFromTheirParts)
 {
-    EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::Bible, "Español"), "Bible/Chapters/Español");
+    EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::Bible, "Español"), "Bible/Chapters/Spanish");
     EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::Animals, "English"), "Animals/Chapters/English");
     EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::Countries, "en-GB"), "Countries/Chapters/English");
     EXPECT_EQ(ResourcePaths::ChaptersFile(GameMode::BasicPrimer, "Portuguese"), "BasicPrimer/Chapters/Portuguese");
     EXPECT_EQ(ResourcePaths::ChapterPicture(GameMode::Animals, 3, "dog"), "Animals/ChapterImages/Chapter3/dog");
     EXPECT_EQ(ResourcePaths::ChapterImagesFolder(GameMode::Bible, 12), "Bible/ChapterImages/Chapter12");
     EXPECT_EQ(ResourcePaths::Avatar(15), "Avatars/15");
+}
+
+// Packaging tools without a UTF-8 locale cannot even list a file named
+// Español.json, so every shipped name is ASCII; the language keeps its name.
+TEST(ResourcePathsTest, EveryShippedFileHasAnAsciiNameAndEveryLanguageFindsItsFiles)
+{
+    int files = 0;
+    for (const auto& root : Platform::Resources::Roots()) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            ++files;
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                << std::filesystem::relative(entry.path(), root).string();
+        }
+    }
+    EXPECT_GT(files, 100) << "the shipped resources were not found";
+
+    EXPECT_EQ(ResourcePaths::LanguageFileName(Constants::LANGUAGE_ESPANOL), "Spanish");
+    EXPECT_EQ(Constants::LANGUAGE_ESPANOL, "Español") << "the saved language name stays";
+    for (const auto& language : Constants::LANGUAGES) {
+        for (const auto& [mode, folder] : Constants::RESOURCES_CHAPTERS_GAME_MODE_PREFIX) {
+            EXPECT_TRUE(Platform::Resources::LoadText(ResourcePaths::ChaptersFile(mode, language.name)))
+                << folder << " in " << language.name;
+        }
+        EXPECT_TRUE(Platform::Resources::LoadText("Speech/" + language.FileName())) << language.name;
+    }
 }
 
 TEST(ConstantsTest, TriggersAreStableNameIdentities)

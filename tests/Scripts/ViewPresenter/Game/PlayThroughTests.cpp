@@ -167,7 +167,7 @@ TEST_F(PlayThroughTest, SpanishRelabelsTheScreensAndTheLevelSelectReadsTheSpanis
     ASSERT_TRUE(Platform::Localization::SetCurrentLanguage("Español"));
     Step(2);
     ChooseFirstReader();
-    auto text = Platform::Resources::LoadText("Bible/Chapters/Español");
+    auto text = Platform::Resources::LoadText("Bible/Chapters/Spanish");
     ASSERT_TRUE(text);
     auto spanish = Platform::Json::parse(*text);
     auto& first = levelSelect().CurrentChapter()->Levels().front();
