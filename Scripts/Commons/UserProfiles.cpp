@@ -251,11 +251,12 @@ void UserProfiles::Choose(const std::shared_ptr<User>& user) { InstanceLocator::
 bool UserProfiles::RecordLevelResult(User& user, GameMode mode, int chapterNumber, int levelNumber, int stars, Chapter* chapter)
 {
     LevelStars& levels = user.Progress[mode][chapterNumber];
-    int& best = levels[levelNumber];
-    if (stars <= best) {
+    // A first finish is saved whatever its stars: the level stays finished after a restart.
+    int* best = levels.Find(levelNumber);
+    if (best && stars <= *best) {
         return false;
     }
-    best = stars;
+    levels[levelNumber] = stars;
     // A save that fails keeps the result in memory; the next save writes it.
     Save();
     if (chapter) {

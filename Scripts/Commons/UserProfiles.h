@@ -52,7 +52,7 @@ public:
     static void Choose(const std::shared_ptr<User>& user);
 
     // Records `stars` on a level; saves and refreshes `chapter` (when given)
-    // only when they beat the best so far. True when they did.
+    // when the level was never finished or they beat the best so far. True when so.
     static bool RecordLevelResult(User& user, GameMode mode, int chapterNumber, int levelNumber, int stars, Chapter* chapter);
     // The stars of one chapter, empty when the profile has none; never adds to the profile.
     static ChapterProgress ProgressOf(const User& user, GameMode mode, int chapterNumber);

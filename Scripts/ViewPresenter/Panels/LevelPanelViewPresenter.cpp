@@ -129,7 +129,9 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
     // Looking the entry up adds it (0 stars) in memory; it is saved with the next save of the profiles.
     int previousStars = 0;
     if (reader) {
-        previousStars = reader->Progress[mode][chapter->Number()][level->Number()];
+        ChapterProgress before = UserProfiles::ProgressOf(*reader, mode, chapter->Number());
+        auto found = before.find(level->Number());
+        previousStars = found != before.end() ? found->second : 0;
     }
 
     if (auto audio = audioService()) {
@@ -139,7 +141,7 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
         Shared::Events::EventDispatcher<OnLevelPassedDispatcheable>::Dispatch(OnLevelPassedDispatcheable(level->Number()));
     }
 
-    // Only a better result is kept: it saves the whole list (flushed) and refreshes the chapter's levels.
+    // A first finish or a better result is kept: it saves the whole list (flushed) and refreshes the chapter's levels.
     if (reader) {
         UserProfiles::RecordLevelResult(*reader, mode, chapter->Number(), level->Number(), amountStars, chapter.get());
         // Its own commit after the stars': a lost history row costs a count on a parents' page, never a star.

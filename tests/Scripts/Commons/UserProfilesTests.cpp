@@ -110,32 +110,38 @@ TEST_F(UserProfilesTest, ANewProfileGetsTheFirstAvatarNoOtherProfileHas)
     EXPECT_EQ(avatars({99, 0}), 1);  // an index out of range counts for none
 }
 
-TEST_F(UserProfilesTest, BestResultsAreKeptAndOnlyImprovementsSave)
+TEST_F(UserProfilesTest, BestResultsAreKeptAndFirstFinishesAndImprovementsSave)
 {
     auto users = UserProfiles::LoadOrCreate();
     User& reader = *users->front();
-    std::string before = SavedUsers();
 
-    // A first finish without stars adds an entry in memory only.
-    EXPECT_FALSE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 2, 0, nullptr));
-    EXPECT_EQ(*reader.Progress.Find(GameMode::Bible)->Find(1)->Find(2), 0);
+    // A first finish without stars is a finished level: saved at once, there after a restart.
+    EXPECT_TRUE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 1, 0, nullptr));
+    EXPECT_THAT(SavedUsers(), ::testing::HasSubstr(R"("Progress":{"Bible":{"1":{"1":0}}})"));
+    std::string before = SavedUsers();
+    EXPECT_FALSE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 1, 0, nullptr));
     EXPECT_EQ(SavedUsers(), before);
+    Relaunch();
+    users = UserProfiles::LoadOrCreate();
+    User& reloaded = *users->front();
+    ASSERT_NE(reloaded.Progress.Find(GameMode::Bible), nullptr);
+    EXPECT_EQ(*reloaded.Progress.Find(GameMode::Bible)->Find(1)->Find(1), 0);
 
     Platform::Json levels = Platform::Json::parse(R"([{ "type": 1, "image": "a", "response1": "x" },
       { "type": 1, "image": "b", "response1": "x", "response2": "y", "response3": "z", "response4": "w" }])");
-    Chapter chapter(1, levels, UserProfiles::ProgressOf(reader, GameMode::Bible, 1));
-    EXPECT_TRUE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 2, 3, &chapter));
+    Chapter chapter(1, levels, UserProfiles::ProgressOf(reloaded, GameMode::Bible, 1));
+    EXPECT_TRUE(UserProfiles::RecordLevelResult(reloaded, GameMode::Bible, 1, 2, 3, &chapter));
     EXPECT_EQ(chapter.Levels()[1]->Progress(), 3);
-    EXPECT_THAT(SavedUsers(), ::testing::HasSubstr(R"("Progress":{"Bible":{"1":{"2":3}}})"));
+    EXPECT_THAT(SavedUsers(), ::testing::HasSubstr(R"("Progress":{"Bible":{"1":{"1":0,"2":3}}})"));
 
     std::string best = SavedUsers();
-    EXPECT_FALSE(UserProfiles::RecordLevelResult(reader, GameMode::Bible, 1, 2, 2, &chapter));
-    EXPECT_EQ(*reader.Progress.Find(GameMode::Bible)->Find(1)->Find(2), 3);
+    EXPECT_FALSE(UserProfiles::RecordLevelResult(reloaded, GameMode::Bible, 1, 2, 2, &chapter));
+    EXPECT_EQ(*reloaded.Progress.Find(GameMode::Bible)->Find(1)->Find(2), 3);
     EXPECT_EQ(SavedUsers(), best);
 
     // Reading the progress of an unplayed chapter adds nothing.
-    EXPECT_TRUE(UserProfiles::ProgressOf(reader, GameMode::Animals, 4).empty());
-    EXPECT_EQ(reader.Progress.Find(GameMode::Animals), nullptr);
+    EXPECT_TRUE(UserProfiles::ProgressOf(reloaded, GameMode::Animals, 4).empty());
+    EXPECT_EQ(reloaded.Progress.Find(GameMode::Animals), nullptr);
 }
 
 TEST_F(UserProfilesTest, UnreadableSavedProfilesNeverWipeStars)

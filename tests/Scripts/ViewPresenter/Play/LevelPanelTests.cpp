@@ -103,7 +103,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenBetterAndOpenTheNextLevelOnlyOncePassed)
+TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenFirstOrBetterAndOpenTheNextLevelOnlyOncePassed)
 {
     // Chapter 1, levels 1, 4, 7, 10 and 26 are picture levels of four pictures (3 stars); 26 is the last.
     struct Case {
@@ -117,7 +117,7 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenBetterAndOpenTheNextLevelOnlyOnc
         bool saved;
         bool next;
     } cases[] = {
-        {"first play with no stars", 1, -1, 3, {"IncorrectSFX", "IncorrectSFX", "ZeroStarsSFX"}, false, 0, false, false},
+        {"a first play with no stars is saved", 1, -1, 3, {"IncorrectSFX", "IncorrectSFX", "ZeroStarsSFX"}, false, 0, true, false},
         {"a lower result keeps the record", 4, 2, 2, {"IncorrectSFX", "IncorrectSFX", "CorrectSFX"}, true, 2, false, true},
         {"no stars after a pass", 7, 1, 3, {"IncorrectSFX", "IncorrectSFX", "ZeroStarsSFX"}, false, 1, false, true},
         {"a better result is saved", 10, 1, 0, {"CorrectSFX"}, true, 3, true, true},
