@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -126,18 +127,28 @@ void Preferences::TakeFolderLock()
     if (file == ":memory:") {
         return;  // a store in memory belongs to this process alone and has no folder
     }
+    // Without the lock this game cannot know that no other one writes the
+    // store: whatever keeps it from the lock (a folder in its place, a
+    // file system without locks) leaves the store read-only, never unguarded.
     int descriptor = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) {
-        if (errno == EACCES || errno == EROFS || errno == EPERM) {
-            access = Access::ReadOnlyFolder;
-            Log::Warning(fmt::format("Preferences: the folder of {} cannot be written; the store is only read", file.string()));
-        }
+        const int error = errno;
+        access = Access::ReadOnlyFolder;
+        Log::Warning(fmt::format("Preferences: the lock file of {} cannot be opened ({}); the store is only read", file.string(),
+                                 std::strerror(error)));
         return;
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(descriptor);
-        access = Access::InUse;
-        Log::Warning(fmt::format("Preferences: {} is in use by another game; this one only reads it", file.string()));
+        if (error == EWOULDBLOCK) {
+            access = Access::InUse;
+            Log::Warning(fmt::format("Preferences: {} is in use by another game; this one only reads it", file.string()));
+        } else {
+            access = Access::ReadOnlyFolder;
+            Log::Warning(fmt::format("Preferences: the lock of {} cannot be taken ({}); the store is only read", file.string(),
+                                     std::strerror(error)));
+        }
         return;
     }
     lockFile = descriptor;

@@ -116,6 +116,15 @@ TEST_F(SavedProgressTest, ABadStoreAtStartUpIsToldAndNothingIsLost)
              Inject(Preferences::Operation::Open, kReadOnly, "read-write");
          },
          "saved_progress_read_only", {"Ana", "Bo"}},
+        {"a folder in the lock's place",
+         [](auto& file) {
+             SaveTwoReaders(file);
+             std::filesystem::path lock = file;
+             lock += ".lock";
+             std::filesystem::remove(lock);  // the lock file the save left
+             std::filesystem::create_directory(lock);
+         },
+         "saved_progress_read_only", {"Ana", "Bo"}},
         {"a second game on the folder",
          [&otherGame](auto& file) {
              SaveTwoReaders(file);
