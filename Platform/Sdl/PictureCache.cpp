@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <system_error>
 #include <tuple>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -21,10 +23,15 @@
 namespace Platform {
 
 namespace {
+namespace fs = std::filesystem;
+
 constexpr std::uint32_t kMagic = 0x58505353u;  // "SSPX" read as little-endian bytes
-constexpr std::uint32_t kVersion = 1;
+// 2: the pixels' checksum follows the first version's header. A file of
+// version 1 is a miss like any other, and is replaced.
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kArgb8888 = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888
 constexpr const char* kEnding = ".px";
+constexpr const char* kTemporaryEnding = ".tmp";
 
 struct Header {
     std::uint32_t magic;
@@ -37,10 +44,28 @@ struct Header {
     std::uint32_t reserved;
     std::uint64_t hash;
     std::uint64_t length;
+    std::uint64_t checksum;  // PixelChecksum of the rows that follow
 };
-static_assert(sizeof(Header) == 48);
+static_assert(sizeof(Header) == 56);
 
-Header HeaderOf(const PictureCache::Key& key, std::uint32_t rasteriser)
+// FNV-1a over 64-bit words: damage under an intact header is found at a
+// small cost per byte read back.
+std::uint64_t PixelChecksum(const unsigned char* bytes, std::size_t size)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        hash = (hash ^ word) * 0x100000001b3ull;
+    }
+    for (; at < size; ++at) {
+        hash = (hash ^ bytes[at]) * 0x100000001b3ull;
+    }
+    return hash ^ size;
+}
+
+Header HeaderOf(const PictureCache::Key& key, std::uint32_t rasteriser, std::uint64_t checksum)
 {
     return Header{kMagic,
                   kVersion,
@@ -51,7 +76,8 @@ Header HeaderOf(const PictureCache::Key& key, std::uint32_t rasteriser)
                   static_cast<std::uint32_t>(key.width) * 4u,
                   0,
                   key.hash,
-                  key.length};
+                  key.length,
+                  checksum};
 }
 
 bool SameHeader(const Header& a, const Header& b) { return std::memcmp(&a, &b, sizeof(Header)) == 0; }
@@ -59,6 +85,36 @@ bool SameHeader(const Header& a, const Header& b) { return std::memcmp(&a, &b, s
 std::size_t PixelBytes(const PictureCache::Key& key)
 {
     return static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+}
+
+// Whether `name` is one this cache gives its files: "<16 hex>-<length>-<w>x<h>.px",
+// or that name with ".<pid>.tmp" after it.
+bool IsOwnName(std::string_view name)
+{
+    auto digits = [&](std::size_t& at, bool hex) {
+        std::size_t start = at;
+        while (at < name.size() && (std::isdigit(static_cast<unsigned char>(name[at])) ||
+                                    (hex && name[at] >= 'a' && name[at] <= 'f'))) {
+            ++at;
+        }
+        return at > start;
+    };
+    auto literal = [&](std::size_t& at, std::string_view text) {
+        if (name.substr(at, text.size()) != text) {
+            return false;
+        }
+        at += text.size();
+        return true;
+    };
+    std::size_t at = 0;
+    if (!digits(at, true) || at != 16 || !literal(at, "-") || !digits(at, false) || !literal(at, "-") || !digits(at, false) ||
+        !literal(at, "x") || !digits(at, false) || !literal(at, kEnding)) {
+        return false;
+    }
+    if (at == name.size()) {
+        return true;
+    }
+    return literal(at, ".") && digits(at, false) && literal(at, kTemporaryEnding) && at == name.size();
 }
 
 // Closes a file descriptor when it goes out of scope.
@@ -161,8 +217,12 @@ bool PictureCache::Load(const Key& key, void* pixels)
     Header header{};
     iovec parts[2] = {{&header, sizeof(Header)}, {pixels, PixelBytes(key)}};
     ssize_t read = ::readv(file.fd, parts, 2);
-    if (read < 0 || static_cast<std::size_t>(read) != expected || !SameHeader(header, HeaderOf(key, rasteriser))) {
+    if (read < 0 || static_cast<std::size_t>(read) != expected) {
         return false;
+    }
+    const std::uint64_t checksum = PixelChecksum(static_cast<const unsigned char*>(pixels), PixelBytes(key));
+    if (!SameHeader(header, HeaderOf(key, rasteriser, checksum))) {
+        return false;  // another picture, or pixels damaged since they were written
     }
     Enqueue(Job{key, {}});
     return true;
@@ -253,56 +313,90 @@ void PictureCache::Write(const Job& job)
         Fail(error.message());
         return;
     }
-    std::string target = FileOf(job.key);
-    std::string temporary = fmt::format("{}.{}.tmp", target, ::getpid());
-    Header header = HeaderOf(job.key, rasteriser);
+    // Everything happens inside the folder itself, never through a link put in its place.
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (directory.fd < 0) {
+        Fail(errno == ELOOP ? std::string("the folder is a symbolic link") : std::string(std::strerror(errno)));
+        return;
+    }
+    const std::string name = fs::path(FileOf(job.key)).filename().string();
+    const std::string temporary = fmt::format("{}.{}{}", name, ::getpid(), kTemporaryEnding);
+    Header header = HeaderOf(job.key, rasteriser, PixelChecksum(job.pixels.data(), job.pixels.size()));
     bool written = false;
     {
-        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        // A new file only: whatever sits at the temporary name (a link to
+        // someone's file, a leftover of a killed run) is never written through.
+        constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        FileDescriptor file(::openat(directory.fd, temporary.c_str(), flags, 0644));
+        if (file.fd < 0 && errno == EEXIST && ::unlinkat(directory.fd, temporary.c_str(), 0) == 0) {
+            file.fd = ::openat(directory.fd, temporary.c_str(), flags, 0644);
+        }
         if (file.fd < 0) {
             Fail(std::strerror(errno));
             return;
         }
         written = WriteAll(file.fd, &header, sizeof(Header)) && WriteAll(file.fd, job.pixels.data(), job.pixels.size());
     }
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!written || ::renameat(directory.fd, temporary.c_str(), directory.fd, name.c_str()) != 0) {
         std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
+        ::unlinkat(directory.fd, temporary.c_str(), 0);
         Fail(why);
     }
 }
 
-// Deletes the least recently used files while the folder holds more than
-// its budget. Leftover temporary files count and go the same way.
+// Deletes the least recently used of its own files while they hold more
+// than the budget. Leftover temporary files count and go the same way.
+// Only files the cache made are counted or deleted: its names, and its
+// header's first bytes inside. Anything else in the folder (a link, a
+// folder, a file of someone else's) is left alone, and a folder that is
+// itself a link is not walked.
 void PictureCache::Trim()
 {
-    namespace fs = std::filesystem;
-    std::vector<std::tuple<fs::file_time_type, std::uint64_t, fs::path>> files;
-    std::uint64_t total = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        std::error_code entryError;
-        if (!entry.is_regular_file(entryError)) {
-            continue;
-        }
-        std::uint64_t size = entry.file_size(entryError);
-        fs::file_time_type time = entry.last_write_time(entryError);
-        if (entryError) {
-            continue;
-        }
-        total += size;
-        files.emplace_back(time, size, entry.path());
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (directory.fd < 0) {
+        return;
     }
+    DIR* listing = ::fdopendir(::dup(directory.fd));
+    if (!listing) {
+        return;
+    }
+    struct Entry {
+        struct timespec time;
+        std::uint64_t size;
+        std::string name;
+    };
+    std::vector<Entry> files;
+    std::uint64_t total = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view name = entry->d_name;
+        if (!IsOwnName(name)) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(directory.fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        FileDescriptor file(::openat(directory.fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        std::uint32_t magic = 0;
+        if (file.fd < 0 || ::read(file.fd, &magic, sizeof magic) != static_cast<ssize_t>(sizeof magic) || magic != kMagic) {
+            continue;
+        }
+        total += static_cast<std::uint64_t>(status.st_size);
+        files.push_back({status.st_mtim, static_cast<std::uint64_t>(status.st_size), std::string(name)});
+    }
+    ::closedir(listing);
     if (total <= budget) {
         return;
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& [time, size, path] : files) {
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.time.tv_sec, a.time.tv_nsec, a.name) < std::tie(b.time.tv_sec, b.time.tv_nsec, b.name);
+    });
+    for (const Entry& file : files) {
         if (total <= budget) {
             break;
         }
-        if (fs::remove(path, error)) {
-            total -= size;
+        if (::unlinkat(directory.fd, file.name.c_str(), 0) == 0) {
+            total -= file.size;
         }
     }
 }

@@ -13,13 +13,16 @@ namespace Platform {
 
 // Rasterised pictures kept on disk between runs, so that a later start-up
 // reads a picture's pixels back instead of rasterising its SVG again. One
-// file per (picture bytes, pixel size): a small header, then the ARGB8888
-// rows. A file whose header does not match what is asked (another version,
-// rasteriser, size or picture, or a short file) is a miss, and the fresh
+// file per (picture bytes, pixel size): a small header with the pixels'
+// checksum, then the ARGB8888 rows. A file whose header does not match what
+// is asked (another version, rasteriser, size or picture, a short file, or
+// pixels that no longer match their checksum) is a miss, and the fresh
 // pixels replace it. New files are written on a worker thread, each to a
-// temporary name and renamed into place; the least recently used files go
-// once the folder is past its budget. A folder that cannot be made or
-// written is reported once, and pictures are then only rasterised.
+// new temporary name (never through a link) and renamed into place; the
+// least recently used of the cache's own files go once they are past the
+// budget, and nothing else in the folder is ever deleted. A folder that
+// cannot be made or written, or is a symbolic link, is reported once, and
+// pictures are then only rasterised.
 class PictureCache {
 public:
     // What a cached picture is checked against: the picture's bytes (a

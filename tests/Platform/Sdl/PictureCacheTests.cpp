@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Platform;
 namespace fs = std::filesystem;
 
@@ -129,7 +131,7 @@ TEST_F(PictureCacheTest, ACachedPictureIsTheFreshlyRasterisedOne)
     EXPECT_EQ(DrawOnce(svg, 200, 150, &fromDisk), fresh);
     EXPECT_EQ(fromDisk, 0);
     ASSERT_EQ(FilesIn(cache).size(), 1u);
-    EXPECT_EQ(fs::file_size(FilesIn(cache)[0]), 48u + 200u * 150u * 4u);
+    EXPECT_EQ(fs::file_size(FilesIn(cache)[0]), 56u + 200u * 150u * 4u);
 
     EXPECT_EQ(DrawOnce(svg, 200, 150, &fromDisk), fresh);
     EXPECT_EQ(fromDisk, 1);
@@ -163,7 +165,7 @@ TEST_F(PictureCacheTest, ADamagedFileIsIgnoredAndReplaced)
     const std::vector<Damage> damages = {
         {"empty", [](std::string& bytes) { bytes.clear(); }},
         {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() - 1); }},
-        {"header only", [](std::string& bytes) { bytes.resize(48); }},
+        {"header only", [](std::string& bytes) { bytes.resize(56); }},
         {"longer", [](std::string& bytes) { bytes += "xxxx"; }},
         {"other magic", [](std::string& bytes) { bytes[0] ^= 0x20; }},
         {"other version", [](std::string& bytes) { bytes[4] += 1; }},
@@ -172,6 +174,13 @@ TEST_F(PictureCacheTest, ADamagedFileIsIgnoredAndReplaced)
         {"width and height swapped", [](std::string& bytes) { std::swap_ranges(&bytes[16], &bytes[20], &bytes[20]); }},
         {"other hash", [](std::string& bytes) { bytes[32] ^= 1; }},
         {"other length", [](std::string& bytes) { bytes[40] ^= 1; }},
+        {"other checksum", [](std::string& bytes) { bytes[48] ^= 1; }},
+        {"a pixel changed under an intact header", [](std::string& bytes) { bytes[56 + 4 * 1000 + 1] ^= 0x10; }},
+        {"the last pixel changed", [](std::string& bytes) { bytes.back() ^= 1; }},
+        {"the first version's header", [](std::string& bytes) {
+             bytes[4] = 1;
+             bytes.erase(48, 8);
+         }},
     };
     Write(svg, Picture("#3366ff"));
     std::string fresh = Fresh(svg, 200, 150);
@@ -236,7 +245,7 @@ TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenIsReportedOnceAndPicturesStil
 TEST_F(PictureCacheTest, TheLeastRecentlyUsedFilesGoPastTheBudget)
 {
     std::vector<unsigned char> pixels(100 * 100 * 4, 0x7f);
-    const std::uint64_t fileBytes = 48 + pixels.size();
+    const std::uint64_t fileBytes = 56 + pixels.size();
     auto key = [](char name) { return PictureCache::KeyOf(std::string(1, name), 100, 100); };
     {
         PictureCache disk(cache.string(), 1, 2 * fileBytes);
@@ -293,3 +302,91 @@ TEST(PictureCacheFolderTest, FollowsTheCacheHomeThenTheHomeFolder)
 }
 
 }  // namespace
+
+// The trim deletes only what the cache wrote: other files in its folder,
+// files with its names but not its header, links and what they point to
+// all stay, however far past the budget the folder is.
+TEST_F(PictureCacheTest, TheTrimDeletesOnlyFilesTheCacheMade)
+{
+    std::vector<unsigned char> pixels(100 * 100 * 4, 0x7f);
+    const std::uint64_t fileBytes = 56 + pixels.size();
+    auto key = [](char name) { return PictureCache::KeyOf(std::string(1, name), 100, 100); };
+    fs::path photos = files.Path() / "photos";
+    fs::create_directories(photos);
+    fs::create_directories(cache);
+    const std::string photo(3 * fileBytes, 'p');
+    Write(photos / "beach.jpg", photo);
+    Write(cache / "notes.txt", photo);
+    const std::string ownNameOtherBytes = PictureCache(cache.string(), 1).FileOf(key('z'));
+    Write(ownNameOtherBytes, photo);
+    fs::create_symlink(photos / "beach.jpg", PictureCache(cache.string(), 1).FileOf(key('y')));
+    fs::create_directory_symlink(photos, cache / "linked");
+    auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const fs::path& old : {cache / "notes.txt", fs::path(ownNameOtherBytes), photos / "beach.jpg"}) {
+        fs::last_write_time(old, past);
+    }
+    {
+        PictureCache disk(cache.string(), 1, 2 * fileBytes);
+        for (char name : {'a', 'b', 'c'}) {
+            disk.Store(key(name), pixels.data(), 400);
+            disk.Wait();
+        }
+    }
+    EXPECT_EQ(Read(photos / "beach.jpg"), photo);
+    EXPECT_EQ(Read(cache / "notes.txt"), photo);
+    EXPECT_EQ(Read(ownNameOtherBytes), photo);
+    EXPECT_TRUE(fs::is_symlink(PictureCache(cache.string(), 1).FileOf(key('y'))));
+    EXPECT_TRUE(fs::is_symlink(cache / "linked"));
+    // Of its own three files the oldest went: they fit the budget again.
+    std::vector<unsigned char> scratch(pixels.size());
+    PictureCache disk(cache.string(), 1, 2 * fileBytes);
+    EXPECT_FALSE(disk.Load(key('a'), scratch.data()));
+    EXPECT_TRUE(disk.Load(key('b'), scratch.data()));
+    EXPECT_TRUE(disk.Load(key('c'), scratch.data()));
+}
+
+// A cache folder that is a link to another folder (say, of photos) is
+// neither written into nor trimmed: what is there stays, and pictures draw.
+TEST_F(PictureCacheTest, ACacheFolderThatIsALinkIsNeitherWrittenNorTrimmed)
+{
+    fs::path photos = files.Path() / "photos";
+    fs::create_directories(photos);
+    fs::create_directories(cache.parent_path());
+    fs::create_directory_symlink(photos, cache);
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        names.push_back(fmt::format("{:016x}-1-100x100.px", i));  // even names like the cache's own
+        Write(photos / names.back(), std::string(50'000, 'p'));
+    }
+    Log::Sink previous = Log::SetSink([](LogLevel, const std::string&) {});
+    {
+        std::vector<unsigned char> pixels(100 * 100 * 4, 0x7f);
+        PictureCache disk(cache.string(), 1, 1);
+        disk.Store(PictureCache::KeyOf("a", 100, 100), pixels.data(), 400);
+        disk.Wait();
+    }
+    Log::SetSink(previous);
+    EXPECT_EQ(FilesIn(photos).size(), names.size());
+    for (const std::string& name : names) {
+        EXPECT_EQ(Read(photos / name), std::string(50'000, 'p'));
+    }
+}
+
+// A link planted at the name the cache writes its temporary file under
+// points at someone's file: that file is never written through the link.
+TEST_F(PictureCacheTest, ALinkAtTheTemporaryNameIsNeverWrittenThrough)
+{
+    fs::create_directories(cache);
+    fs::path letter = files.Path() / "letter.txt";
+    Write(letter, "Dear grandma");
+    auto key = PictureCache::KeyOf("a", 100, 100);
+    PictureCache disk(cache.string(), 1);
+    fs::create_symlink(letter, fmt::format("{}.{}.tmp", disk.FileOf(key), ::getpid()));
+    std::vector<unsigned char> pixels(100 * 100 * 4, 0x7f);
+    disk.Store(key, pixels.data(), 400);
+    disk.Wait();
+    EXPECT_EQ(Read(letter), "Dear grandma");
+    std::vector<unsigned char> read(pixels.size());
+    EXPECT_TRUE(disk.Load(key, read.data()));  // the link was taken away, the picture kept
+    EXPECT_EQ(read, pixels);
+}
