@@ -20,7 +20,10 @@ fi
 python3 tools/check-floors.py
 cmake --preset "$preset" -DSTORY_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# The tests are independent processes: run as many at once as the machine
+# has cores (nproc counts only the cores this process may use, so a run
+# pinned with taskset sizes itself to them).
+ctest --preset "$preset" --parallel "$(nproc)"
 # The picture builder's own checks (the pictures themselves are committed),
 # and the floor check's.
 python3 -m unittest discover -s tools/pictures -p 'test_*.py'
