@@ -25,6 +25,7 @@ cmake --build --preset "$preset"
 # pinned with taskset sizes itself to them).
 ctest --preset "$preset" --parallel "$(nproc)"
 # The picture builder's own checks (the pictures themselves are committed),
-# and the floor check's.
+# the floor check's and the licence-line tool's.
 python3 -m unittest discover -s tools/pictures -p 'test_*.py'
 python3 -m unittest discover -s tools -p 'test_check_floors.py'
+python3 -m unittest discover -s tools -p 'test_spdx.py'
