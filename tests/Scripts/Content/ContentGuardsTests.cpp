@@ -92,3 +92,83 @@ TEST(ContentGuardsTest, APictureLevelWhoseCardPictureIsOneOfItsOptionsIsCaught)
     EXPECT_EQ(ContentGuards::CardPictureAmongOptions(*chapter->Levels()[2]), std::nullopt);
     EXPECT_EQ(ContentGuards::CardPictureAmongOptions(*chapter->Levels()[3]), std::nullopt) << "a text level shows its picture";
 }
+
+TEST(ContentGuardsTest, WordsAreLowerCaseAndSplitAtPunctuationAndApostrophes)
+{
+    EXPECT_EQ(ContentGuards::Words("L'arche de NOÉ, «grande»! ¿Dónde?"),
+              (std::vector<std::string>{"l", "arche", "de", "noé", "grande", "dónde"}));
+    EXPECT_EQ(ContentGuards::Words("Noah’s ark"), (std::vector<std::string>{"noah", "s", "ark"}));
+}
+
+TEST(ContentGuardsTest, EachTellPointsAtOneOptionOrAtNoneOnATie)
+{
+    EXPECT_EQ(ContentGuards::LongestOption({"A big ship", "A car", "A dog"}), 0);
+    EXPECT_EQ(ContentGuards::ShortestOption({"A big ship", "A car", "A dog"}), -1) << "a tie";
+    EXPECT_EQ(ContentGuards::ShortestOption({"A big ship", "A cat", "Adam"}), 2);
+    EXPECT_EQ(ContentGuards::ShortestOption({"Eve"}), -1);
+
+    const char* story = "A sneaky snake tricked Eve. Adam and Eve had to leave the garden.";
+    struct Case {
+        std::vector<std::string> options;
+        int best;
+    };
+    const Case overlaps[] = {
+        {{"A sneaky snake", "A little lamb", "A big fish"}, 0},
+        {{"A sneaky snake", "Adam", "Eve"}, 0},
+        {{"Adam", "God", "The sneaky snake"}, 2},
+        {{"Adam", "Eve", "God"}, -1},    // a tie
+        {{"Noah", "Moses", "God"}, -1},  // nothing shared
+    };
+    for (const Case& c : overlaps) {
+        EXPECT_EQ(ContentGuards::BestOverlapOption(c.options, story), c.best) << c.options[0];
+    }
+}
+
+TEST(ContentGuardsTest, ThePeopleOfAStoryAreItsNamesInsideASentence)
+{
+    const char* story = "Then God made Adam and Eve. “You may eat,” said God. Snakes are sly.";
+    EXPECT_EQ(ContentGuards::PeopleOf(story, false, {}), (std::set<std::string>{"god", "adam", "eve"}));
+    // Every German noun has a capital: only the words the story's other languages write count.
+    EXPECT_EQ(ContentGuards::PeopleOf("Dann sah David den Riesen Goliat.", true, {"Then David saw the giant Goliath.", "Goliat"}),
+              (std::set<std::string>{"david", "goliat"}));
+
+    const std::set<std::string> people = {"adam", "eve", "god"};
+    EXPECT_EQ(ContentGuards::OnlyOptionNaming({"Eve", "A lamb", "A fish"}, people), 0);
+    EXPECT_EQ(ContentGuards::OnlyOptionNaming({"A sneaky snake", "Adam", "God"}, people), -1);
+    EXPECT_EQ(ContentGuards::OnlyOptionNaming({"A lamb", "A fish", "Noah"}, people), -1);
+}
+
+TEST(ContentGuardsTest, TheHubIsTheOnlyOptionSharingSomethingWithEveryOther)
+{
+    auto hub = [](std::vector<std::string> options) { return ContentGuards::HubOption(ContentGuards::WordFeatures(options)); };
+    EXPECT_EQ(hub({"ripe apple", "green apple", "ripe tomato"}), 0);
+    EXPECT_EQ(hub({"green apple", "ripe apple", "ripe tomato"}), 1);
+    EXPECT_EQ(hub({"The cat sleeps.", "The dog runs.", "The bird sings."}), -1) << "little words are no link";
+    EXPECT_EQ(hub({"ripe apple", "green apple"}), -1) << "two options share with each other alike";
+    EXPECT_EQ(hub({"ripe apple", "ripe tomato", "green apple tomato"}), -1) << "every option is a hub";
+
+    auto pictures = ContentGuards::PictureFeatures::Parse(
+        "chapter\tname\tkind\temoji\tdescription\n"
+        "2\tred_apple\tsingle\tred apple\tA red apple.\n"
+        "2\ttomato\tsingle\ttomato\tA red tomato.\n"
+        "2\tduck_water\tscene\tbg=sea; duck @0.5,0.5,90 | water wave\tA duck swimming.\n");
+    EXPECT_EQ(pictures.Of(2, "tomato"), (std::set<std::string>{"tomato", "red"}));
+    EXPECT_EQ(pictures.Of(2, "duck_water"), (std::set<std::string>{"duck", "water", "wave"}));
+    EXPECT_TRUE(pictures.Of(1, "tomato").empty());
+}
+
+TEST(ContentGuardsTest, ATellAboveItsBoundIsAProblem)
+{
+    auto chapter = ChapterFrom(R"({"chapter1": [
+        {"type": 2, "image": "d", "title": "T", "story": "A sneaky snake tricked Eve in the garden.", "questions": [
+            {"question": "Who tricked Eve?", "responses": ["A sneaky snake", "A lamb", "A fish"]},
+            {"question": "Where?", "responses": ["In the garden", "On a boat", "At sea"]}
+        ]}
+    ]})");
+    ASSERT_TRUE(chapter);
+    ContentGuards::Tells tells;
+    tells.Add(*chapter->Levels()[0], false, {}, {});
+    EXPECT_EQ(tells.overlap.Describe(), "2/2 = 100 % (a wrong option 0)");
+    ASSERT_EQ(tells.Problems().size(), 1u);
+    EXPECT_NE(tells.Problems()[0].find("shares the most words with the story"), std::string::npos);
+}

@@ -17,7 +17,10 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <set>
 
 namespace {
 
@@ -25,6 +28,11 @@ namespace {
 constexpr int kMaxOptions = 4;
 constexpr int kMaxQuestions = 4;
 constexpr int kMaxAnswers = 4;
+
+// The languages whose content is written to the bounds of every tell; the
+// tells of the others are printed but hold only the longest-option bound
+// until their content is rewritten.
+const std::set<std::string> kHeldToEveryTell = {};
 
 const std::vector<std::string> kLanguages = {Constants::LANGUAGE_ESPANOL, Constants::LANGUAGE_ENGLISH, Constants::LANGUAGE_GERMAN,
                                              Constants::LANGUAGE_ITALIAN, Constants::LANGUAGE_FRENCH, Constants::LANGUAGE_PORTUGUESE};
@@ -162,28 +170,61 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
 TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
 {
     const Collection& collection = GetParam();
-    std::vector<std::string> giveaways;
+    // Every language's chapters, so that a level can be read beside itself in the others.
+    std::vector<std::vector<std::shared_ptr<Chapter>>> chapters;
     for (const std::string& language : kLanguages) {
-        SCOPED_TRACE(collection.folder + " in " + language);
         Platform::Json file;
-        ASSERT_TRUE(LoadChapters(collection, language, file));
-        ContentGuards::LongestShare share;
+        ASSERT_TRUE(LoadChapters(collection, language, file)) << language;
+        Testing::LogCapture log;  // build errors are the other test's to report
+        chapters.emplace_back();
         for (int number = 1; number <= ChaptersFile::CountChapters(file); ++number) {
-            Testing::LogCapture log;  // build errors are the other test's to report
-            auto chapter = ChaptersFile::BuildChapter(file, number, {});
-            ASSERT_TRUE(chapter);
-            for (auto& level : chapter->Levels()) {
-                share.Add(*level);
-                if (auto problem = ContentGuards::CardPictureAmongOptions(*level)) {
-                    giveaways.push_back(fmt::format("{} chapter {} level {}: {}", language, number, level->Number(), *problem));
+            chapters.back().push_back(ChaptersFile::BuildChapter(file, number, {}));
+            ASSERT_TRUE(chapters.back().back());
+        }
+    }
+    std::ifstream tsv(std::string(STORY_CONTENT_SOURCES) + "/" + collection.folder + ".pictures.tsv");
+    auto pictures = ContentGuards::PictureFeatures::Parse(std::string(std::istreambuf_iterator<char>(tsv), {}));
+
+    std::vector<std::string> giveaways;
+    for (std::size_t l = 0; l < kLanguages.size(); ++l) {
+        const std::string& language = kLanguages[l];
+        ContentGuards::LongestShare share;
+        ContentGuards::Tells tells;
+        for (std::size_t c = 0; c < chapters[l].size(); ++c) {
+            auto& levels = chapters[l][c]->Levels();
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                const Level& level = *levels[i];
+                std::vector<const Level*> others;
+                for (std::size_t o = 0; o < kLanguages.size(); ++o) {
+                    if (o != l && c < chapters[o].size() && i < chapters[o][c]->Levels().size()) {
+                        others.push_back(chapters[o][c]->Levels()[i].get());
+                    }
+                }
+                share.Add(level);
+                tells.Add(level, language == Constants::LANGUAGE_GERMAN, others, pictures);
+                if (auto problem = ContentGuards::CardPictureAmongOptions(level)) {
+                    giveaways.push_back(fmt::format("{} chapter {} level {}: {}", language, c + 1, level.Number(), *problem));
                 }
             }
         }
         std::cout << fmt::format("{} {}: the right answer is the longest in {}\n", collection.folder, language, share.Describe());
+        for (auto& line : tells.Lines()) {
+            std::cout << fmt::format("{} {}: {}\n", collection.folder, language, line);
+        }
         if (share.TooHigh()) {
             giveaways.push_back(fmt::format("{}: the right answer is the longest in {}, above {:.0f} %", language, share.Describe(),
                                             ContentGuards::kMaxLongestShare * 100));
         }
+        for (auto& problem : tells.Problems()) {
+            if (kHeldToEveryTell.count(language)) {
+                giveaways.push_back(language + ": " + problem);
+            } else {
+                std::cout << fmt::format("{} {}: not yet held: {}\n", collection.folder, language, problem);
+            }
+        }
+    }
+    if (pictures.Empty()) {
+        std::cout << collection.folder << ": no picture descriptions to compare pictures by\n";
     }
     for (auto& giveaway : giveaways) {
         ADD_FAILURE() << giveaway;
