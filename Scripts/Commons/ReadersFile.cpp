@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Crc32.h"
 #include "Platform/Json/Json.h"
+#include "Scripts/Model/LevelKinds.h"
 
 #include <fmt/format.h>
 
@@ -48,7 +49,7 @@ std::optional<PlayRecord> ReadRow(const Json& row, std::int32_t readerId, std::s
     }
     if (!InRange(values[0], 0, static_cast<std::int64_t>(GameMode::Bible)) || !InRange(values[1], 1, INT32_MAX) ||
         !InRange(values[2], 1, INT32_MAX) || !InRange(values[3], 0, ReadersFile::MAX_STARS) || !values[4] ||
-        !InRange(values[5], 0, static_cast<std::int64_t>(LevelType::Questions))) {
+        !values[5] || !LevelKinds::FindNumber(*values[5])) {
         why = "a history row holds a number out of its range: " + Platform::JsonExcerpt(row, 80);
         return std::nullopt;
     }

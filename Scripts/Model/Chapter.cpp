@@ -2,9 +2,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Scripts/Model/ChaptersFileKeys.h"
-#include "Scripts/Model/ImageSelectionLevel.h"
-#include "Scripts/Model/QuestionsLevel.h"
-#include "Scripts/Model/TextSelectionLevel.h"
+#include "Scripts/Model/LevelKinds.h"
 
 #include <fmt/format.h>
 
@@ -41,15 +39,8 @@ std::shared_ptr<Level> Chapter::BuildLevel(const Platform::Json& json, int level
     }
     // A type that is not a whole number is reported like one out of range.
     auto type = Platform::JsonValueInteger(json[typeKey]);
-    switch (type.value_or(-1)) {
-    case static_cast<long long>(LevelType::ImageSelection):
-        return std::make_shared<ImageSelectionLevel>(number, levelNumber, json, stars);
-    case static_cast<long long>(LevelType::TextSelection):
-        return std::make_shared<TextSelectionLevel>(number, levelNumber, json, stars);
-    case static_cast<long long>(LevelType::Questions):
-        return std::make_shared<QuestionsLevel>(number, levelNumber, json, stars);
-    default:
-        break;
+    if (const LevelKind* kind = type ? LevelKinds::FindNumber(*type) : nullptr) {
+        return kind->build(number, levelNumber, json, stars);
     }
     const Platform::Json& typeValue = json[typeKey];
     std::string shown = type                   ? std::to_string(*type)

@@ -1,5 +1,4 @@
 #include "Scripts/Model/GameMode.h"
-#include "Scripts/Model/LevelType.h"
 
 std::string GameModeName(GameMode mode)
 {
@@ -19,14 +18,4 @@ std::optional<GameMode> GameModeFromName(std::string_view name)
         }
     }
     return std::nullopt;
-}
-
-std::string LevelTypeName(LevelType type)
-{
-    for (auto& [name, member] : Platform::EnumNames<LevelType>::names) {
-        if (member == type) {
-            return std::string(name);
-        }
-    }
-    return std::to_string(static_cast<std::int32_t>(type));
 }

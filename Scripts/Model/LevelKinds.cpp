@@ -1,70 +1,63 @@
-#include "Scripts/Model/ChaptersFileKeys.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Scripts/Model/LevelKinds.h"
+
+#include "Platform/Json/Json.h"
+#include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 
-ImageSelectionLevel::ImageSelectionLevel(int chapter, int number, Platform::Json json, int progress)
-    : Level(chapter, number, LevelType::ImageSelection, std::move(json), progress)
+#include <array>
+
+namespace {
+
+template <class Kind>
+std::shared_ptr<Level> Make(int chapter, int number, const Platform::Json& json, int progress)
 {
-    Build();
+    return std::make_shared<Kind>(chapter, number, json, progress);
 }
 
-void ImageSelectionLevel::LoadJson()
-{
-    story = ReadText(ChaptersFileKeys::JSON_LEVEL_STORY_KEY).value_or("");
-    imagesPaths = ReadNumbered(ChaptersFileKeys::JSON_LEVEL_IMAGE_PREFIX_KEY);
-}
+constexpr std::array<LevelKind, 3> KINDS{{
+    {LevelType::ImageSelection, "ImageSelection", &Make<ImageSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
+     LocalizationTerms::PROGRESS_KIND_PICTURES},
+    {LevelType::TextSelection, "TextSelection", &Make<TextSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
+     LocalizationTerms::PROGRESS_KIND_WORDS},
+    {LevelType::Questions, "Questions", &Make<QuestionsLevel>, LevelScoring::RightAnswerEarnsAStar,
+     LocalizationTerms::PROGRESS_KIND_STORIES},
+}};
 
-TextSelectionLevel::TextSelectionLevel(int chapter, int number, Platform::Json json, int progress)
-    : Level(chapter, number, LevelType::TextSelection, std::move(json), progress)
-{
-    Build();
-}
+}  // namespace
 
-void TextSelectionLevel::LoadJson() { responses = ReadNumbered(ChaptersFileKeys::JSON_LEVEL_RESPONSE_PREFIX_KEY); }
+std::span<const LevelKind> LevelKinds::All() { return KINDS; }
 
-QuestionsLevel::QuestionsLevel(int chapter, int number, Platform::Json json, int progress)
-    : Level(chapter, number, LevelType::Questions, std::move(json), progress)
+std::optional<std::size_t> LevelKinds::IndexOf(LevelType type)
 {
-    Build();
-}
-
-void QuestionsLevel::LoadJson()
-{
-    title = ReadText(ChaptersFileKeys::JSON_LEVEL_TITLE_KEY).value_or("");
-    story = ReadText(ChaptersFileKeys::JSON_LEVEL_STORY_KEY).value_or("");
-    questions.clear();
-    if (!Platform::JsonHasMember(json, ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY)) {
-        LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY);
-        return;
-    }
-    const Platform::Json& list = json[ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY];
-    if (!list.is_array()) {
-        // Not a list of questions: nothing in it can be asked.
-        LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY);
-        return;
-    }
-    for (const Platform::Json& item : list) {
-        std::string question;
-        if (!Platform::JsonHasMember(item, ChaptersFileKeys::JSON_LEVEL_QUESTION_KEY)) {
-            LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTION_KEY);
-        } else if (auto text = TextOf(item, ChaptersFileKeys::JSON_LEVEL_QUESTION_KEY)) {
-            question = std::move(*text);
+    for (std::size_t i = 0; i < KINDS.size(); ++i) {
+        if (KINDS[i].type == type) {
+            return i;
         }
-        std::vector<std::string> responses;
-        if (Platform::JsonHasMember(item, ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY) &&
-            item[ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY].is_array()) {
-            for (const Platform::Json& response : item[ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY]) {
-                if (response.is_null()) {
-                    // A null is no answer to offer; the others keep their order.
-                    LogNullJsonKey(ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY);
-                    continue;
-                }
-                responses.push_back(Platform::JsonValueText(response));
-            }
-        } else {
-            LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_RESPONSES_KEY);
-        }
-        questions.emplace_back(std::move(question), std::move(responses));
     }
+    return std::nullopt;
+}
+
+const LevelKind* LevelKinds::Find(LevelType type)
+{
+    auto index = IndexOf(type);
+    return index ? &KINDS[*index] : nullptr;
+}
+
+const LevelKind* LevelKinds::FindNumber(long long number)
+{
+    for (const LevelKind& kind : KINDS) {
+        if (static_cast<long long>(kind.type) == number) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+std::string LevelTypeName(LevelType type)
+{
+    const LevelKind* kind = LevelKinds::Find(type);
+    return kind ? std::string(kind->name) : std::to_string(static_cast<std::int32_t>(type));
 }

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "Platform/Core/FieldDeclarations.h"
-
-#include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <utility>
 
-// The kind of a level.
+// The kind of a level, as the chapters file numbers it ("type"). What each
+// kind is (its name, how it is read, scored and labelled) is its row of
+// LevelKinds.
 enum class LevelType : std::int32_t { ImageSelection = 0, TextSelection = 1, Questions = 2 };
 
-template <>
-struct Platform::EnumNames<LevelType> {
-    static constexpr std::array<std::pair<std::string_view, LevelType>, 3> names{
-        {{"ImageSelection", LevelType::ImageSelection}, {"TextSelection", LevelType::TextSelection}, {"Questions", LevelType::Questions}}};
-};
-
+// The kind's name from its row ("ImageSelection"), or its number in decimal
+// for a number no kind has.
 std::string LevelTypeName(LevelType type);

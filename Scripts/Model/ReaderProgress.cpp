@@ -1,5 +1,7 @@
 #include "Scripts/Model/ReaderProgress.h"
 
+#include "Scripts/Model/LevelKinds.h"
+
 #include <algorithm>
 
 namespace {
@@ -26,8 +28,8 @@ double KindFigures::AveragePossible() const { return tally.finished > 0 ? static
 ReaderProgress ReaderProgress::Compute(const UserProgress& progress, const std::vector<CollectionContent>& content)
 {
     ReaderProgress result;
-    for (std::size_t i = 0; i < result.kinds.size(); ++i) {
-        result.kinds[i].kind = static_cast<LevelType>(i);
+    for (const LevelKind& kind : LevelKinds::All()) {
+        result.kinds.push_back({kind.type, {}});
     }
     for (const CollectionContent& collection : content) {
         CollectionFigures figures;
@@ -45,8 +47,8 @@ ReaderProgress ReaderProgress::Compute(const UserProgress& progress, const std::
                 StarTally& tally = chapterFigures.tally;
                 tally.levels += 1;
                 tally.possible += most;
-                auto kind = static_cast<std::size_t>(level->Type());
-                StarTally* kindTally = kind < result.kinds.size() ? &result.kinds[kind].tally : nullptr;
+                auto kind = LevelKinds::IndexOf(level->Type());
+                StarTally* kindTally = kind ? &result.kinds[*kind].tally : nullptr;
                 if (kindTally) {
                     kindTally->levels += 1;
                 }

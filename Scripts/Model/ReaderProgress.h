@@ -5,7 +5,6 @@
 #include "Scripts/Model/LevelType.h"
 #include "Scripts/Model/User.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -72,8 +71,8 @@ public:
     static ReaderProgress Compute(const UserProgress& progress, const std::vector<CollectionContent>& content);
 
     const std::vector<CollectionFigures>& Collections() const { return collections; }
-    // Pictures, words, stories, in this order; a kind with no finished level has zero counts.
-    const std::array<KindFigures, 3>& Kinds() const { return kinds; }
+    // One for each kind, in the order of LevelKinds; a kind with no finished level has zero counts.
+    const std::vector<KindFigures>& Kinds() const { return kinds; }
     const std::vector<RetryLevel>& Retries() const { return retries; }
     // The kind with the lowest share of its possible stars, when at least two
     // kinds were played and that one is strictly below every other.
@@ -86,6 +85,6 @@ public:
 
 private:
     std::vector<CollectionFigures> collections;
-    std::array<KindFigures, 3> kinds{};
+    std::vector<KindFigures> kinds;
     std::vector<RetryLevel> retries;
 };

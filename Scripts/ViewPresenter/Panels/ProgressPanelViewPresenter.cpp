@@ -10,6 +10,7 @@
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Model/ChaptersFile.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
@@ -47,15 +48,9 @@ std::string CollectionName(GameMode mode)
 
 std::string KindName(LevelType kind)
 {
-    switch (kind) {
-    case LevelType::TextSelection:
-        return Term(LocalizationTerms::PROGRESS_KIND_WORDS);
-    case LevelType::Questions:
-        return Term(LocalizationTerms::PROGRESS_KIND_STORIES);
-    case LevelType::ImageSelection:
-        break;
-    }
-    return Term(LocalizationTerms::PROGRESS_KIND_PICTURES);
+    // Figures are made from built levels only, so every kind shown has its row.
+    const LevelKind* row = LevelKinds::Find(kind);
+    return row ? Term(row->label) : LevelTypeName(kind);
 }
 
 // One decimal, with the language's decimal mark.

@@ -230,7 +230,7 @@ TEST_F(ReadersTransferTest, RefusedFilesSayWhyAndChangeNothing)
         {"no payload", R"({"format":"story-stars-readers","version":1,"checksum":"crc32:00000000"})", "is not a readers file"},
         {"a reader without history", withPayload([](Platform::Json& p) { p["readers"][0].erase("history"); }), "is not a readers file"},
         {"a short history row", withPayload([](Platform::Json& p) { p["readers"][0]["history"][0].erase(5); }), "is not a readers file"},
-        {"an unknown kind", withPayload([](Platform::Json& p) { p["readers"][0]["history"][0][5] = 3; }), "is not a readers file"},
+        {"an unknown kind", withPayload([](Platform::Json& p) { p["readers"][0]["history"][0][5] = 99; }), "is not a readers file"},
         {"negative stars", withPayload([](Platform::Json& p) { p["readers"][0]["profile"]["Progress"]["Bible"]["1"]["1"] = -1; }),
          "is not a readers file"},
         {"a name that is a number", withPayload([](Platform::Json& p) { p["readers"][0]["profile"]["Name"] = 5; }), "is not a readers file"},

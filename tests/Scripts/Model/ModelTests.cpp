@@ -1,6 +1,7 @@
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "Scripts/Model/User.h"
@@ -8,7 +9,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using Platform::Json;
@@ -55,6 +59,37 @@ TEST(ChapterTest, AnUnsupportedTypeIsSkippedAndTheOthersKeepTheirNumbers)
     EXPECT_EQ(chapter.GetNextLevel(*chapter.Levels()[1]), nullptr);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0], R"(Chapter number 1, Level number 2 type not supported. Type: 5. Json: {"type":5,"image":"b"})");
+}
+
+TEST(LevelKindsTest, EachRowIsFoundByItsNumberBuildsItsKindAndNamesIt)
+{
+    std::set<long long> numbers;
+    std::set<std::string_view> names;
+    for (const LevelKind& kind : LevelKinds::All()) {
+        SCOPED_TRACE(kind.name);
+        const long long number = static_cast<long long>(kind.type);
+        EXPECT_TRUE(numbers.insert(number).second) << "two rows share a number";
+        EXPECT_TRUE(names.insert(kind.name).second) << "two rows share a name";
+        EXPECT_FALSE(kind.label.empty());
+        EXPECT_EQ(LevelKinds::FindNumber(number), &kind);
+        EXPECT_EQ(LevelKinds::Find(kind.type), &kind);
+        EXPECT_EQ(&LevelKinds::All()[*LevelKinds::IndexOf(kind.type)], &kind);
+        EXPECT_EQ(LevelTypeName(kind.type), kind.name);
+
+        // A chapter makes a level of the row's kind from its number, and its faults name the kind.
+        Testing::LogCapture log;
+        Chapter chapter(1, Json::array({Json{{"type", number}}}), {{1, 0}});
+        ASSERT_EQ(chapter.Levels().size(), 1u);
+        EXPECT_EQ(chapter.Levels()[0]->Type(), kind.type);
+        ASSERT_FALSE(log.Errors().empty());
+        EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr(fmt::format("of type {} does not contain", kind.name)));
+    }
+    // A number no row has is no kind, and is named by its number.
+    const long long unknown = *numbers.rbegin() + 1;
+    EXPECT_EQ(LevelKinds::FindNumber(unknown), nullptr);
+    EXPECT_EQ(LevelKinds::FindNumber(-1), nullptr);
+    EXPECT_EQ(LevelTypeName(static_cast<LevelType>(unknown)), std::to_string(unknown));
+    EXPECT_FALSE(LevelKinds::IndexOf(static_cast<LevelType>(unknown)));
 }
 
 TEST(ChapterTest, EveryContentFaultIsLoggedOnceAndTheLevelBuiltEmpty)

@@ -1,3 +1,4 @@
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Model/ReaderProgress.h"
 #include "tests/Support/TestSupport.h"
 
@@ -114,6 +115,11 @@ TEST(ReaderProgressTest, KindsAverageTheBestStarsOfTheirFinishedLevels)
 {
     ReaderProgress figures =
         ReaderProgress::Compute(ProgressOf(R"({"Bible": {"1": {"1": 0, "2": 1}, "2": {"1": 1}}, "Animals": {"1": {"1": 2}}})"), Content());
+    // One figure for each kind of the table, in its order.
+    ASSERT_EQ(figures.Kinds().size(), LevelKinds::All().size());
+    for (std::size_t i = 0; i < figures.Kinds().size(); ++i) {
+        EXPECT_EQ(figures.Kinds()[i].kind, LevelKinds::All()[i].type);
+    }
     const auto& pictures = figures.Kinds()[0];
     const auto& words = figures.Kinds()[1];
     const auto& stories = figures.Kinds()[2];

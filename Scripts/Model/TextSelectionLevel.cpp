@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Scripts/Model/TextSelectionLevel.h"
+
+#include "Scripts/Model/ChaptersFileKeys.h"
+
+TextSelectionLevel::TextSelectionLevel(int chapter, int number, Platform::Json json, int progress)
+    : Level(chapter, number, LevelType::TextSelection, std::move(json), progress)
+{
+    Build();
+}
+
+void TextSelectionLevel::LoadJson() { responses = ReadNumbered(ChaptersFileKeys::JSON_LEVEL_RESPONSE_PREFIX_KEY); }
