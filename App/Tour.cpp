@@ -26,6 +26,7 @@
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/ViewPresenter/Components/AvatarCardComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
@@ -43,6 +44,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -51,6 +53,22 @@ using Platform::SceneObject;
 namespace {
 
 constexpr const char* CANVAS = "MainScene/Canvas/";
+
+// "ImageSelection" as a file name: "image-selection".
+std::string Hyphenated(std::string_view name)
+{
+    std::string result;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            if (!result.empty()) {
+                result += '-';
+            }
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        result += c;
+    }
+    return result;
+}
 constexpr const char* DIALOGS = "MainScene/DialogCanvas/";
 
 struct Shape {
@@ -308,13 +326,9 @@ private:
             return false;
         }
 
-        struct Kind {
-            LevelType type;
-            const char* stop;
-        };
-        for (Kind kind : {Kind{LevelType::ImageSelection, "level-image-selection"}, Kind{LevelType::TextSelection, "level-text-selection"},
-                          Kind{LevelType::Questions, "level-questions"}}) {
-            if (!OpenLevel(*levelSelect, kind.type, kind.stop) || !Shot(kind.stop)) {
+        for (const LevelKind& kind : LevelKinds::All()) {
+            const std::string stop = "level-" + Hyphenated(kind.name);
+            if (!OpenLevel(*levelSelect, kind.type, stop) || !Shot(stop)) {
                 return false;
             }
             // A wrong picture in the middle of its shake.
@@ -324,13 +338,13 @@ private:
                 return false;
             }
             if (kind.type == LevelType::Questions &&
-                (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton") ||
+                (!Tap(stop, CANVAS, "LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton") ||
                  !Shot("level-questions-answering") ||
                  !WrongAnswer(SecondOption<QuestionsLevelPanelViewPresenter>("QuestionsLevelPanel"), 36,
                               "level-questions-right-answer-lit"))) {
                 return false;
             }
-            if (!Tap(kind.stop, CANVAS, "LevelPanel/Panel/Header/BackButton") || !Expect(kind.stop, "LevelPanel", false)) {
+            if (!Tap(stop, CANVAS, "LevelPanel/Panel/Header/BackButton") || !Expect(stop, "LevelPanel", false)) {
                 return false;
             }
         }
