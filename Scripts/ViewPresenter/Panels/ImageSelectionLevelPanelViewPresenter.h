@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AssetsLoaderService;
@@ -21,6 +22,11 @@ public:
 
     void Setup(const std::shared_ptr<Level>& level, std::function<void(int)> onLevelFinished,
                const std::string& chapterAssetsPrefixPath);
+    LevelType Kind() const override { return LevelType::ImageSelection; }
+    void Play(const std::shared_ptr<Level>& level, Host host, const std::string& chapterAssetsPrefixPath) override
+    {
+        Setup(level, std::move(host.onLevelFinished), chapterAssetsPrefixPath);
+    }
 
     const std::vector<ImageSelectionOption>& Options() const { return imageSelectionOptions; }
 

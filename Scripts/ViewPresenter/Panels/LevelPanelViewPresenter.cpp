@@ -7,6 +7,7 @@
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -26,9 +27,7 @@ void LevelPanelViewPresenter::Describe(Platform::FieldList<LevelPanelViewPresent
         .Field("backButton", &LevelPanelViewPresenter::backButton)
         .Field("inputGuard", &LevelPanelViewPresenter::inputGuard)
         .Field("starComponentViewPresenters", &LevelPanelViewPresenter::starComponentViewPresenters)
-        .Field("imageSelectionLevelPanelViewPresenter", &LevelPanelViewPresenter::imageSelectionLevelPanelViewPresenter)
-        .Field("textSelectionLevelPanelViewPresenter", &LevelPanelViewPresenter::textSelectionLevelPanelViewPresenter)
-        .Field("questionsLevelPanelViewPresenter", &LevelPanelViewPresenter::questionsLevelPanelViewPresenter)
+        .Field("levelKindPanels", &LevelPanelViewPresenter::levelKindPanels)
         .Field("levelFinishPanelViewPresenter", &LevelPanelViewPresenter::levelFinishPanelViewPresenter)
         .Field("speakerButtons", &LevelPanelViewPresenter::speakerButtons)
         .Operation("Disable", &LevelPanelViewPresenter::Disable);
@@ -44,6 +43,7 @@ std::shared_ptr<User> LevelPanelViewPresenter::user() { return InstanceLocator::
 void LevelPanelViewPresenter::OnCreated()
 {
     backButton->onClick.Bind(this, &LevelPanelViewPresenter::OnBackButton);
+    panelsByKind.Register(levelKindPanels);
 }
 
 std::string LevelPanelViewPresenter::ChapterAssetsPrefixPath() const
@@ -69,34 +69,24 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
     }
     // Taps are held off while the level opens or changes, and a moment after.
     inputGuard->Hold();
-    // Only a questions level fills a star row while it is played.
-    const bool questions = level->Type() == LevelType::Questions;
+    // A level scored answer by answer fills a star row while it is played.
+    const LevelKind* kind = LevelKinds::Find(level->Type());
+    const bool starRow = kind && kind->scoring == LevelScoring::RightAnswerEarnsAStar;
     const int stars = std::min<int>(level->GetAmountStars(), static_cast<int>(starComponentViewPresenters.size()));
     for (int i = 0; i < stars; ++i) {
         StarComponentViewPresenter& star = *starComponentViewPresenters[static_cast<std::size_t>(i)];
-        star.Owner().SetActive(questions);
+        star.Owner().SetActive(starRow);
         star.Setup(false);
     }
-    const std::string path = ChapterAssetsPrefixPath();
-    auto finished = [this](int amountStars) { OnLevelFinished(amountStars); };
-    switch (level->Type()) {
-    case LevelType::Questions:
-        questionsLevelPanelViewPresenter->Owner().SetActive(true);
-        questionsLevelPanelViewPresenter->Setup(level, finished, [this](int amountStars) { OnQuestionAnswer(amountStars); }, path);
-        break;
-    case LevelType::TextSelection:
-        textSelectionLevelPanelViewPresenter->Owner().SetActive(true);
-        textSelectionLevelPanelViewPresenter->Setup(level, finished, path);
-        break;
-    case LevelType::ImageSelection:
-        imageSelectionLevelPanelViewPresenter->Owner().SetActive(true);
-        imageSelectionLevelPanelViewPresenter->Setup(level, finished, path);
-        break;
-    default:
+    LevelKindPanel* kindPanel = panelsByKind.For(level->Type());
+    if (!kindPanel) {
         Platform::Log::Error(fmt::format("Level number {0} type not supported. Type: {1}", level->Number(),
                                          static_cast<std::int32_t>(level->Type())));
-        break;
+        return;
     }
+    kindPanel->Owner().SetActive(true);
+    kindPanel->Play(level, {[this](int amountStars) { OnLevelFinished(amountStars); }, [this](int amountStars) { OnQuestionAnswer(amountStars); }},
+                ChapterAssetsPrefixPath());
 }
 
 void LevelPanelViewPresenter::Clean()
@@ -108,9 +98,7 @@ void LevelPanelViewPresenter::Clean()
         star->Setup(false);
         star->Owner().SetActive(false);
     }
-    imageSelectionLevelPanelViewPresenter->Owner().SetActive(false);
-    textSelectionLevelPanelViewPresenter->Owner().SetActive(false);
-    questionsLevelPanelViewPresenter->Owner().SetActive(false);
+    panelsByKind.HideAll();
     levelFinishPanelViewPresenter->Owner().SetActive(false);
 }
 

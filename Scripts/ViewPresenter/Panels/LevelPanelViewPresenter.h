@@ -13,10 +13,9 @@
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/SpeakerButtonViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/StarComponentViewPresenter.h"
-#include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelFinishPanelViewPresenter.h"
-#include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
-#include "Scripts/ViewPresenter/Panels/TextSelectionLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LevelKindPanel.h"
+#include "Scripts/ViewPresenter/Panels/LevelKindPanels.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +27,7 @@ class AudioService;
 }
 
 // The screen on which one level is played. It hands the level to the panel
-// of its kind and, when that panel reports the result, plays the end sound,
+// that plays its kind (its hosted panels, one for each kind) and, when that panel reports the result, plays the end sound,
 // announces a passed level, keeps a better result in the reader's profile,
 // tells the opener, and shows the finish card.
 class LevelPanelViewPresenter : public Platform::Behaviour {
@@ -67,9 +66,8 @@ private:
     Platform::Ref<Platform::Button> backButton;
     Platform::Ref<InputGuard> inputGuard;
     std::vector<Platform::Ref<StarComponentViewPresenter>> starComponentViewPresenters;
-    Platform::Ref<ImageSelectionLevelPanelViewPresenter> imageSelectionLevelPanelViewPresenter;
-    Platform::Ref<TextSelectionLevelPanelViewPresenter> textSelectionLevelPanelViewPresenter;
-    Platform::Ref<QuestionsLevelPanelViewPresenter> questionsLevelPanelViewPresenter;
+    std::vector<Platform::Ref<LevelKindPanel>> levelKindPanels;
+    LevelKindPanels panelsByKind;
     Platform::Ref<LevelFinishPanelViewPresenter> levelFinishPanelViewPresenter;
     std::vector<Platform::Ref<SpeakerButtonViewPresenter>> speakerButtons;
     std::shared_ptr<Chapter> chapter;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Core/Behaviour.h"
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/SceneObject.h"
@@ -12,11 +11,13 @@
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/TextSelectionOption.h"
+#include "Scripts/ViewPresenter/Panels/LevelKindPanel.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AssetsLoaderService;
@@ -27,12 +28,17 @@ class AudioService;
 // Plays a questions level: the child reads a story, presses Done, then
 // answers its questions one by one, one try each. The host hears after
 // every answer how many were right so far, and once at the end the result.
-class QuestionsLevelPanelViewPresenter : public Platform::Behaviour {
+class QuestionsLevelPanelViewPresenter : public LevelKindPanel {
 public:
     static void Describe(Platform::FieldList<QuestionsLevelPanelViewPresenter>& fields);
 
     void Setup(const std::shared_ptr<Level>& level, std::function<void(int)> onLevelFinished,
                std::function<void(int)> onQuestionAnswer, const std::string& chapterAssetsPrefixPath);
+    LevelType Kind() const override { return LevelType::Questions; }
+    void Play(const std::shared_ptr<Level>& level, Host host, const std::string& chapterAssetsPrefixPath) override
+    {
+        Setup(level, std::move(host.onLevelFinished), std::move(host.onQuestionAnswer), chapterAssetsPrefixPath);
+    }
 
     const std::vector<TextSelectionOption>& Options() const { return questionStateTextSelectionOptions; }
     std::int32_t QuestionIndex() const { return questionIndex; }

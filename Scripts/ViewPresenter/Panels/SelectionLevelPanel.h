@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Core/Behaviour.h"
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
+#include "Scripts/ViewPresenter/Panels/LevelKindPanel.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,7 @@ class AudioService;
 // What the two selection levels share: every wrong option costs a star and
 // is switched off, and the host learns the result once, when the right
 // option is touched or no star is left, after the option's feedback.
-class SelectionLevelPanel : public Platform::Behaviour {
+class SelectionLevelPanel : public LevelKindPanel {
 public:
     static void Describe(Platform::FieldList<SelectionLevelPanel>& fields);
 

@@ -7,8 +7,11 @@
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
+#include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/TextSelectionLevelPanelViewPresenter.h"
 #include "tests/Support/MainSceneTest.h"
 
 #include <fmt/format.h>
