@@ -210,6 +210,7 @@ void EspeakSpeechBackend::Synthesise(const SpeechRequest& request, std::uint64_t
     int wordsPerMinute = static_cast<int>(std::lround(request.voice.wordsPerMinute * std::clamp(request.speed, 0.3, 3.0)));
     library->SetParameter(espeakRATE, std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
     library->SetParameter(espeakPITCH, std::clamp(request.voice.pitch, 0, 100), 0);
+    library->SetParameter(espeakWORDGAP, std::clamp(request.voice.wordGap, 0, 100), 0);
     running = {this, utterance, streamNumber};
     library->Synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES,
                  nullptr, nullptr);

@@ -11,12 +11,14 @@ namespace Platform {
 
 // How a language is spoken: the synthesiser's voice name for it, a variant
 // of that voice, and the pitch (0-100, 50 is the voice's own) and the rate
-// in words per minute at normal speed.
+// in words per minute at normal speed, and an added pause between words
+// in tens of milliseconds (a voice slowed below its lowest rate).
 struct SpeechVoice {
     std::string voice;
     std::string variant;
     int pitch = 50;
     int wordsPerMinute = 150;
+    int wordGap = 0;
 };
 
 struct SpeechRequest {

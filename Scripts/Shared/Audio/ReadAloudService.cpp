@@ -22,9 +22,6 @@ Platform::Ref<Shared::Persistence::DatabaseService> databaseService()
 {
     return InstanceLocator::Get<Shared::Persistence::DatabaseService>();
 }
-
-// How much slower "slower" is: about 100 words a minute for a voice of 135.
-constexpr double kSlowerSpeed = 0.75;
 }  // namespace
 
 void ReadAloudService::OnCreated()
@@ -80,13 +77,19 @@ const ReadAloudService::LanguageVoice& ReadAloudService::VoiceOf(const std::stri
     if (found != voices.end()) {
         return found->second;
     }
-    // Resources/Speech/<file name of the language>.json: the voice and a
-    // lexicon of names the synthesiser says badly.
+    return voices[language] = LoadVoice(language);
+}
+
+ReadAloudService::LanguageVoice ReadAloudService::LoadVoice(const std::string& language)
+{
+    // Resources/Speech/<file name of the language>.json: the voice, its
+    // rates and a lexicon of names the synthesiser says badly.
     LanguageVoice voice;
     auto lexicon = std::make_shared<Platform::SpeechLexicon>();
     std::string path = "Speech/" + Platform::Localization::FileName(language);
     auto text = Platform::Resources::LoadText(path);
     auto json = text ? Platform::JsonParse(*text) : std::nullopt;
+    bool slowerGiven = false;
     if (!json || !json->is_object()) {
         Platform::Log::Error("The voice file " + path + " is missing or not a JSON object; the default voice speaks");
     } else {
@@ -94,6 +97,11 @@ const ReadAloudService::LanguageVoice& ReadAloudService::VoiceOf(const std::stri
         voice.voice.variant = json->value("variant", voice.voice.variant);
         voice.voice.pitch = json->value("pitch", voice.voice.pitch);
         voice.voice.wordsPerMinute = json->value("wordsPerMinute", voice.voice.wordsPerMinute);
+        if (auto slower = json->find("slowerWordsPerMinute"); slower != json->end() && slower->is_number_integer()) {
+            voice.slowerWordsPerMinute = slower->get<int>();
+            slowerGiven = true;
+        }
+        voice.slowerWordGap = json->value("slowerWordGap", 0);
         if (auto words = json->find("lexicon"); words != json->end() && words->is_object()) {
             for (auto& [word, spoken] : words->items()) {
                 if (spoken.is_string()) {
@@ -102,8 +110,28 @@ const ReadAloudService::LanguageVoice& ReadAloudService::VoiceOf(const std::stri
             }
         }
     }
+    if (!slowerGiven) {
+        voice.slowerWordsPerMinute = static_cast<int>(voice.voice.wordsPerMinute * 0.75);
+    }
     voice.lexicon = std::move(lexicon);
-    return voices[language] = std::move(voice);
+    return voice;
+}
+
+Platform::SpeechVoice ReadAloudService::VoiceAt(const LanguageVoice& voice, ReadAloudSpeed speed)
+{
+    Platform::SpeechVoice at = voice.voice;
+    if (speed == ReadAloudSpeed::Slower) {
+        at.wordGap = voice.slowerWordGap;
+    }
+    return at;
+}
+
+double ReadAloudService::SpeedOf(const LanguageVoice& voice, ReadAloudSpeed speed)
+{
+    if (speed == ReadAloudSpeed::Normal || voice.voice.wordsPerMinute <= 0) {
+        return 1.0;
+    }
+    return std::clamp(static_cast<double>(voice.slowerWordsPerMinute) / voice.voice.wordsPerMinute, 0.3, 1.0);
 }
 
 Platform::ReadAloudOptions ReadAloudService::Options()
@@ -111,8 +139,8 @@ Platform::ReadAloudOptions ReadAloudService::Options()
     std::string language = Platform::Localization::CurrentLanguage();
     Platform::ReadAloudOptions options;
     const LanguageVoice& voice = VoiceOf(language);
-    options.voice = voice.voice;
-    options.speed = Speed() == ReadAloudSpeed::Slower ? kSlowerSpeed : 1.0;
+    options.voice = VoiceAt(voice, Speed());
+    options.speed = SpeedOf(voice, Speed());
     auto audio = audioService();
     options.volume = audio ? audio->CurrentSFXSVolume() : 1.0f;
     options.lexicon = voice.lexicon;

@@ -48,10 +48,22 @@ public:
 
     struct LanguageVoice {
         Platform::SpeechVoice voice{"en", "", 50, 150};
+        // The synthesiser's rate at "slower"; its rate in words a minute is
+        // not the pace heard (pauses at commas and full stops are its own).
+        int slowerWordsPerMinute = 110;
+        // And the pause added between words at "slower", in tens of
+        // milliseconds: a voice whose lowest rate is still too quick.
+        int slowerWordGap = 0;
         std::shared_ptr<const Platform::SpeechLexicon> lexicon;
     };
-    // The voice of a language of the game, from its voice file.
+    // The voice of a language of the game, from its voice file (read once).
     const LanguageVoice& VoiceOf(const std::string& language);
+    // Reads a language's voice file, Resources/Speech/<language>.json: the
+    // voice, its rates and a lexicon of names the synthesiser says badly.
+    static LanguageVoice LoadVoice(const std::string& language);
+    // The voice and its speed (a factor of its normal rate) at a setting.
+    static Platform::SpeechVoice VoiceAt(const LanguageVoice& voice, ReadAloudSpeed speed);
+    static double SpeedOf(const LanguageVoice& voice, ReadAloudSpeed speed);
 
 protected:
     void OnCreated() override;

@@ -259,7 +259,11 @@ TEST_F(ReadAloudServiceTest, TheSettingIsKeptAcrossARelaunchAndOffOrNoVoiceSilen
     EXPECT_EQ(Reader().Mode(), Shared::Audio::ReadAloudMode::Automatic);
     EXPECT_EQ(Reader().Speed(), Shared::Audio::ReadAloudSpeed::Slower);
     Reader().Read(Label());
-    EXPECT_DOUBLE_EQ(speech->LastRequest().speed, 0.75);
+    // The English voice file's slower rate over its normal one.
+    auto english = Shared::Audio::ReadAloudService::LoadVoice("English");
+    EXPECT_LT(english.slowerWordsPerMinute, english.voice.wordsPerMinute);
+    EXPECT_DOUBLE_EQ(speech->LastRequest().speed,
+                     static_cast<double>(english.slowerWordsPerMinute) / english.voice.wordsPerMinute);
 
     Reader().SetMode(Shared::Audio::ReadAloudMode::Off);  // also stops the voice
     EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
