@@ -16,6 +16,10 @@
 // what was to come after a feedback does not come.
 class InputGuard : public Platform::Behaviour {
 public:
+    // How long a screen's guard holds unless its scene says otherwise: longer
+    // than a bouncing finger's second touch, shorter than a deliberate one.
+    static constexpr float DEFAULT_HOLD_SECONDS = 0.4f;
+
     static void Describe(Platform::FieldList<InputGuard>& fields);
 
     void Hold();
@@ -32,7 +36,7 @@ private:
     void SetCovered(bool covered);
 
     Platform::Ref<Platform::SceneObject> cover;
-    float holdSeconds = 0.4f;
+    float holdSeconds = DEFAULT_HOLD_SECONDS;
     Platform::FrameTaskId timer;
     bool timing = false;
 };

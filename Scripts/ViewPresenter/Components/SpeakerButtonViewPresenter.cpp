@@ -1,9 +1,12 @@
 #include "Scripts/ViewPresenter/Components/SpeakerButtonViewPresenter.h"
 
+#include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Speech/SpeechReader.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Components/InputGuard.h"
 
 namespace {
 Platform::Ref<Shared::Audio::ReadAloudService> readAloudService()
@@ -30,9 +33,17 @@ void SpeakerButtonViewPresenter::Refresh()
 
 void SpeakerButtonViewPresenter::OnClick()
 {
-    if (auto service = readAloudService()) {
-        service->Toggle(*text);
+    auto service = readAloudService();
+    if (!service) {
+        return;
     }
+    double now = Platform::Engine::Current().Now();
+    bool reading = Platform::SpeechReader::IsReading(*text);
+    if (reading && startedAt >= 0.0 && now - startedAt < InputGuard::DEFAULT_HOLD_SECONDS) {
+        return;
+    }
+    service->Toggle(*text);
+    startedAt = reading ? -1.0 : now;
 }
 
 STORY_COMPONENT(SpeakerButtonViewPresenter, "SpeakerButtonViewPresenter")

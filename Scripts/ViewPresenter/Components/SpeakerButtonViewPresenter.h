@@ -8,7 +8,9 @@
 
 // A speaker beside a text of a level: a touch reads the text aloud (or stops
 // it), lighting each word as it is heard. The speaker is there only while
-// reading aloud is switched on and a voice is installed.
+// reading aloud is switched on and a voice is installed. A second touch
+// within an input guard's time of the one that started the voice is a
+// bouncing finger, not a wish to stop it, and is ignored.
 class SpeakerButtonViewPresenter : public Platform::Behaviour {
 public:
     static void Describe(Platform::FieldList<SpeakerButtonViewPresenter>& fields);
@@ -25,4 +27,5 @@ private:
 
     Platform::Ref<Platform::Button> button;
     Platform::Ref<Platform::TextLabel> text;
+    double startedAt = -1.0;  // engine time of the touch that started the voice
 };

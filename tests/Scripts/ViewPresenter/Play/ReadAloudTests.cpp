@@ -75,13 +75,37 @@ TEST_F(ReadAloudTest, TheSpeakerReadsTheTextWordByWordAndASecondTapStopsIt)
     Tap(kImageCard + "/Speaker");
     EXPECT_EQ(speech->LastRequest().text, story.Text());
     EXPECT_EQ(speech->LastRequest().voice.voice, "en");
-    // The silent voice says 135 words a minute: five words in two seconds.
-    EXPECT_THAT(LitWords(story, 120), ::testing::ElementsAre("God", "made", "the", "whole", "world"));
+    // The silent voice keeps the English voice's rate (112 words a minute):
+    // five words in two and a half seconds.
+    EXPECT_THAT(LitWords(story, 150), ::testing::ElementsAre("God", "made", "the", "whole", "world"));
 
     Tap(kImageCard + "/Speaker");
     EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
     EXPECT_FALSE(story.Lit());
     EXPECT_FALSE(FinishCardShown());
+}
+
+// A finger that bounces touches the speaker twice in a tenth of a second or
+// so: the voice goes on. A touch after the guard's time stops it.
+TEST_F(ReadAloudTest, ABouncingSecondTouchOfTheSpeakerIsIgnoredAndALaterOneStops)
+{
+    PlayLevel(1);
+    Platform::TextLabel& story = Label(kImageCard + "/StoryText");
+    const Platform::SceneObject& speaker = *Find(kImageCard + "/Speaker");
+    for (int bounceFrames : {3, 9, 20}) {  // 0.05, 0.15 and 0.33 s after the first touch
+        SCOPED_TRACE(bounceFrames);
+        TapAtOnce(speaker);
+        ASSERT_TRUE(Platform::SpeechReader::IsReading(story));
+        Step(bounceFrames);
+        TapAtOnce(speaker);
+        Step();
+        EXPECT_TRUE(Platform::SpeechReader::IsReading(story));
+        Step(30);  // half a second on: a deliberate touch
+        TapAtOnce(speaker);
+        Step();
+        EXPECT_FALSE(Platform::SpeechReader::IsSpeaking());
+        Step(30);
+    }
 }
 
 TEST_F(ReadAloudTest, AnAnswersSpeakerReadsItWithoutAnsweringAndAnotherTextReplacesIt)
