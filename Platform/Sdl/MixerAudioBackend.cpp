@@ -29,7 +29,7 @@ public:
             Log::Warning(std::string("No sound: ") + SDL_GetError());
             return false;
         }
-        mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, MixerAudioBackend::BUFFER_FRAMES) == 0;
         if (!mixerOpen) {
             Log::Warning(std::string("No sound: ") + Mix_GetError());
             return false;

@@ -27,6 +27,9 @@ namespace Platform {
 class MixerAudioBackend final : public AudioBackend, private OnDemandAudioDevice::Client {
 public:
     static constexpr double IDLE_SECONDS = 4.0;
+    // Frames of the device's buffer: small, so that a touch's sound starts
+    // soon; what is mixed is heard about one buffer later.
+    static constexpr int BUFFER_FRAMES = 1024;
     static std::unique_ptr<MixerAudioBackend> Open(double idleSeconds = IDLE_SECONDS);
     ~MixerAudioBackend() override;
 

@@ -80,7 +80,8 @@ void MixerSpeechOutput::Release(bool open)
 bool MixerSpeechOutput::InUse()
 {
     std::lock_guard lock(mutex);
-    return channel >= 0 && !queued.empty();
+    // Until the last samples have left the speaker, not only the mixer.
+    return channel >= 0 && (!queued.empty() || clock.Sounding());
 }
 
 void MixerSpeechOutput::OnClosing() { Release(true); }
@@ -99,7 +100,9 @@ std::uint64_t MixerSpeechOutput::Begin(int sampleRate)
         sourceRate = std::max(1, sampleRate);
         queued.clear();
         position = 0.0;
-        played = 0;
+        // The device plays a mixed buffer after the one it is playing: the
+        // buffer asked for is the least delay there is.
+        clock.Restart(static_cast<double>(MixerAudioBackend::BUFFER_FRAMES) * sourceRate / deviceRate);
     }
     if (!use) {
         return number;  // no device: the stream is never played
@@ -148,7 +151,7 @@ void MixerSpeechOutput::SetVolume(float value)
 std::uint64_t MixerSpeechOutput::PlayedSamples() const
 {
     std::lock_guard lock(mutex);
-    return played;
+    return clock.Heard();
 }
 
 void MixerSpeechOutput::Mix(int, void* data, int length, void* self)
@@ -160,22 +163,27 @@ void MixerSpeechOutput::Mix(int, void* data, int length, void* self)
     std::size_t frameCount = static_cast<std::size_t>(length) / sizeof(std::int16_t) / static_cast<std::size_t>(output.deviceChannels);
     std::lock_guard lock(output.mutex);
     double step = static_cast<double>(output.sourceRate) / output.deviceRate;
+    std::uint64_t taken = 0;
+    std::size_t idleFrames = 0;
     for (std::size_t i = 0; i < frameCount; ++i) {
         std::int16_t value = 0;
-        if (!output.queued.empty()) {
+        if (output.queued.empty()) {
+            ++idleFrames;
+        } else {
             double next = output.queued.size() > 1 ? output.queued[1] : output.queued[0];
             value = static_cast<std::int16_t>(std::lround(output.queued[0] + (next - output.queued[0]) * output.position));
             output.position += step;
             while (output.position >= 1.0 && !output.queued.empty()) {
                 output.position -= 1.0;
                 output.queued.pop_front();
-                ++output.played;
+                ++taken;
             }
         }
         for (int c = 0; c < output.deviceChannels; ++c) {
             frames[i * static_cast<std::size_t>(output.deviceChannels) + static_cast<std::size_t>(c)] = value;
         }
     }
+    output.clock.Mixed(taken, static_cast<double>(idleFrames) * step);
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Audio/OnDemandAudioDevice.h"
+#include "Platform/Audio/PlaybackClock.h"
 #include "Platform/Sdl/SdlRelease.h"
 #include "Platform/Speech/SpeechOutput.h"
 
@@ -16,8 +17,8 @@ class MixerAudioBackend;
 // Speech through SDL2_mixer: a silent looping chunk holds a channel while
 // an effect on that channel writes the queued samples into the mix, so the
 // speech shares the mixer with music and effects. The played count is
-// taken where the samples enter the mix: the audio clock the highlight
-// follows. Plays on the mixer backend's device (MixerAudioBackend::Open):
+// what has left the speaker: the samples that entered the mix less the
+// device's buffer (PlaybackClock), the audio clock the highlight follows. Plays on the mixer backend's device (MixerAudioBackend::Open):
 // speech opens it again after idle, and keeps it open until the queued
 // samples have been played.
 class MixerSpeechOutput final : public SpeechOutput, private OnDemandAudioDevice::Client {
@@ -56,7 +57,7 @@ private:
     int sourceRate = 22050;
     std::deque<std::int16_t> queued;
     double position = 0.0;  // fraction between the front sample and the next
-    std::uint64_t played = 0;
+    PlaybackClock clock;
 };
 
 }  // namespace Platform
