@@ -5,6 +5,7 @@
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Model/LevelAttempt.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/Shared/Persistence/Utf8Repair.h"
@@ -252,8 +253,8 @@ bool UserProfiles::RecordLevelResult(User& user, GameMode mode, int chapterNumbe
 {
     LevelStars& levels = user.Progress[mode][chapterNumber];
     // A first finish is saved whatever its stars: the level stays finished after a restart.
-    int* best = levels.Find(levelNumber);
-    if (best && stars <= *best) {
+    const int* best = levels.Find(levelNumber);
+    if (!LevelAttempt::Improves(best ? std::optional<int>(*best) : std::nullopt, stars)) {
         return false;
     }
     levels[levelNumber] = stars;

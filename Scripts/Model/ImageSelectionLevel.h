@@ -11,7 +11,7 @@ public:
 
     const std::vector<std::string>& ImagesPaths() const { return imagesPaths; }
     const std::string& Story() const { return story; }
-    int GetAmountStars() const override { return static_cast<int>(imagesPaths.size()) - 1; }
+    int GetAmountStars() const override { return MostStarsOf(imagesPaths.size()); }
 
 protected:
     void LoadJson() override;

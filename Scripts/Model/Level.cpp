@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Log.h"
 #include "Scripts/Model/ChaptersFileKeys.h"
+#include "Scripts/Model/LevelAttempt.h"
+#include "Scripts/Model/LevelKinds.h"
 
 #include <fmt/format.h>
 
@@ -18,6 +20,14 @@ void Level::Build()
     LoadJson();
     progress = InRange(progress);
 }
+
+LevelScoring Level::Scoring() const
+{
+    const LevelKind* kind = LevelKinds::Find(type);
+    return kind ? kind->scoring : LevelScoring::WrongTouchCostsAStar;
+}
+
+int Level::MostStarsOf(std::size_t items) const { return LevelAttempt::MostStars(Scoring(), static_cast<int>(items)); }
 
 void Level::RefreshProgress(int value) { progress = InRange(value); }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Platform/Json/Json.h"
+#include "Scripts/Model/LevelScoring.h"
 #include "Scripts/Model/LevelType.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,9 @@ public:
     // The name of the level's own picture; none when the file has no "image".
     const std::optional<std::string>& ImagePath() const { return imagePath; }
     LevelType Type() const { return type; }
+    // How a play of it is scored: its kind's, from the kinds table (a
+    // kind without a row is scored as a selection).
+    LevelScoring Scoring() const;
     int Progress() const { return progress; }
 
     // Stars outside 0 to GetAmountStars() are brought inside it (and logged).
@@ -28,6 +33,9 @@ public:
 protected:
     Level(int chapter, int number, LevelType type, Platform::Json json, int progress);
 
+    // The most stars of a level of this kind with `items` options or
+    // questions, by its kind's scoring.
+    int MostStarsOf(std::size_t items) const;
     // Reads "image", then the kind's own members. Called by each kind's constructor.
     void Build();
     virtual void LogMissingJsonKey(const std::string& key) const;

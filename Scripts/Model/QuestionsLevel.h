@@ -13,7 +13,7 @@ public:
     const std::string& Title() const { return title; }
     const std::string& Story() const { return story; }
     const std::vector<LevelQuestion>& Questions() const { return questions; }
-    int GetAmountStars() const override { return static_cast<int>(questions.size()); }
+    int GetAmountStars() const override { return MostStarsOf(questions.size()); }
 
 protected:
     void LoadJson() override;

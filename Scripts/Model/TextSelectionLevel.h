@@ -10,7 +10,7 @@ public:
     TextSelectionLevel(int chapter, int number, Platform::Json json, int progress);
 
     const std::vector<std::string>& Responses() const { return responses; }
-    int GetAmountStars() const override { return static_cast<int>(responses.size()) - 1; }
+    int GetAmountStars() const override { return MostStarsOf(responses.size()); }
 
 protected:
     void LoadJson() override;

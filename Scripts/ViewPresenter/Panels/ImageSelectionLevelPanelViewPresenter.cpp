@@ -29,7 +29,7 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
     if (!level) {
         throw std::bad_cast();
     }
-    Begin(level->GetAmountStars(), std::move(finished));
+    Begin(*level, std::move(finished));
     storyText->SetText(level->Story());
     if (auto reader = InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
         reader->ReadIfAutomatic(*storyText.Get());

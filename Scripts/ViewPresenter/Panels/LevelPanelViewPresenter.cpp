@@ -7,7 +7,6 @@
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
-#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -70,8 +69,7 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
     // Taps are held off while the level opens or changes, and a moment after.
     inputGuard->Hold();
     // A level scored answer by answer fills a star row while it is played.
-    const LevelKind* kind = LevelKinds::Find(level->Type());
-    const bool starRow = kind && kind->scoring == LevelScoring::RightAnswerEarnsAStar;
+    const bool starRow = level->Scoring() == LevelScoring::RightAnswerEarnsAStar;
     const int stars = std::min<int>(level->GetAmountStars(), static_cast<int>(starComponentViewPresenters.size()));
     for (int i = 0; i < stars; ++i) {
         StarComponentViewPresenter& star = *starComponentViewPresenters[static_cast<std::size_t>(i)];

@@ -49,8 +49,7 @@ void QuestionsLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLe
     }
     onLevelFinished = std::move(finished);
     onQuestionAnswer = std::move(answered);
-    amountStars = level->GetAmountStars();
-    questionIndex = 0;
+    attempt = LevelAttempt(*level);
     std::optional<Platform::PictureResource> picture;
     auto loader = assetsLoaderService();
     if (loader && level->ImagePath()) {
@@ -86,7 +85,7 @@ void QuestionsLevelPanelViewPresenter::OnDoneButton()
 
 void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
 {
-    const LevelQuestion& question = level->Questions().at(static_cast<std::size_t>(questionIndex));
+    const LevelQuestion& question = level->Questions().at(static_cast<std::size_t>(attempt.Touches()));
     questionStateQuestionText->SetText(question.Question());
     if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
         reader->ReadIfAutomatic(*questionStateQuestionText.Get());
@@ -108,19 +107,19 @@ void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
 
 void QuestionsLevelPanelViewPresenter::OnCorrectOption(const TextSelectionOption& option) { OnQuestionAnswer(true, option); }
 
-void QuestionsLevelPanelViewPresenter::OnIncorrectOption(const TextSelectionOption& option)
-{
-    amountStars -= 1;
-    OnQuestionAnswer(false, option);
-}
+void QuestionsLevelPanelViewPresenter::OnIncorrectOption(const TextSelectionOption& option) { OnQuestionAnswer(false, option); }
 
 void QuestionsLevelPanelViewPresenter::OnQuestionAnswer(bool answeredCorrectly, const TextSelectionOption& option)
 {
-    questionIndex += 1;
-    if (onQuestionAnswer) {
-        onQuestionAnswer(amountStars - level->GetAmountStars() + questionIndex);
+    if (answeredCorrectly) {
+        attempt.TouchRight();
+    } else {
+        attempt.TouchWrong();
     }
-    const bool last = questionIndex >= static_cast<std::int32_t>(level->Questions().size());
+    if (onQuestionAnswer) {
+        onQuestionAnswer(attempt.Stars());
+    }
+    const bool last = attempt.Finished();
     if (!last) {
         if (auto audio = audioService()) {
             audio->TriggerSFX(answeredCorrectly ? Constants::AUDIO_CORRECT_SFX_ID : Constants::AUDIO_INCORRECT_SFX_ID, 1);
@@ -141,7 +140,7 @@ void QuestionsLevelPanelViewPresenter::OnQuestionAnswer(bool answeredCorrectly, 
         if (!last) {
             SetupNextQuestion();
         } else if (onLevelFinished) {
-            onLevelFinished(amountStars);
+            onLevelFinished(attempt.Stars());
         }
     });
 }

@@ -8,6 +8,7 @@
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
+#include "Scripts/Model/LevelAttempt.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/TextSelectionOption.h"
@@ -41,7 +42,8 @@ public:
     }
 
     const std::vector<TextSelectionOption>& Options() const { return questionStateTextSelectionOptions; }
-    std::int32_t QuestionIndex() const { return questionIndex; }
+    // The question shown: how many were answered.
+    std::int32_t QuestionIndex() const { return attempt.Touches(); }
 
 private:
     void OnDoneButton();
@@ -74,6 +76,5 @@ private:
     std::shared_ptr<QuestionsLevel> level;
     std::function<void(int)> onLevelFinished;
     std::function<void(int)> onQuestionAnswer;
-    std::int32_t amountStars = 0;
-    std::int32_t questionIndex = 0;
+    LevelAttempt attempt{LevelScoring::RightAnswerEarnsAStar, 0};
 };

@@ -18,30 +18,31 @@ Platform::Ref<Shared::Audio::AudioService> SelectionLevelPanel::audioService()
     return Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::AudioService>();
 }
 
-void SelectionLevelPanel::Begin(std::int32_t stars, std::function<void(int)> finished)
+void SelectionLevelPanel::Begin(const Level& level, std::function<void(int)> finished)
 {
-    amountStars = stars;
+    attempt = LevelAttempt(level);
     onLevelFinished = std::move(finished);
 }
 
 void SelectionLevelPanel::OnIncorrectOption(Platform::Button& button, Platform::AnimationController* animator)
 {
-    amountStars -= 1;
+    attempt.TouchWrong();
     button.SetInteractable(false);
     OptionFeedback::Show(animator, OptionFeedback::WRONG_TRIGGER);
-    if (amountStars != 0) {
+    if (!attempt.Finished()) {
         if (auto audio = audioService()) {
             audio->TriggerSFX(Constants::AUDIO_INCORRECT_SFX_ID, 1);
         }
     } else {
-        FinishAfterFeedback(0);
+        FinishAfterFeedback(attempt.Stars());
     }
 }
 
 void SelectionLevelPanel::OnCorrectOption(Platform::AnimationController* animator)
 {
+    attempt.TouchRight();
     OptionFeedback::Show(animator, OptionFeedback::RIGHT_TRIGGER);
-    FinishAfterFeedback(amountStars);
+    FinishAfterFeedback(attempt.Stars());
 }
 
 // The shake or the bounce plays out, untouchable, before the host hears the result.

@@ -28,7 +28,7 @@ void TextSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& n
     if (!level) {
         throw std::bad_cast();
     }
-    Begin(level->GetAmountStars(), std::move(finished));
+    Begin(*level, std::move(finished));
     std::optional<Platform::PictureResource> picture;
     auto loader = assetsLoaderService();
     if (loader && level->ImagePath()) {
