@@ -54,6 +54,59 @@ std::unique_ptr<SceneObject> BuildIncluded(const std::string& id, LoadContext& c
     return BuildObject(included->Description(), context);
 }
 
+// "overrides": [ { "object": path, "type": T, <field>: <value>, ... } ]: sets
+// the named fields of the component of type T on the object at `path` inside
+// an included tree ("" or no "object": its root); the fields left out keep
+// the included template's values. Read in the including file's terms, like
+// every other member of its description: messages name that file, and a
+// reference is a path from that file's root.
+void ApplyOverrides(SceneObject& included, const Json& overrides, LoadContext& context)
+{
+    if (!overrides.is_array()) {
+        context.Fail("expected a list of overrides, found " + JsonKind(overrides));
+    }
+    for (std::size_t i = 0; i < overrides.size(); ++i) {
+        LoadContext::Scope item(context, std::to_string(i));
+        const Json& entry = overrides[i];
+        if (!entry.is_object()) {
+            context.Fail("expected an override, found " + JsonKind(entry));
+        }
+        auto typeName = JsonMemberText(entry, "type");
+        if (!typeName) {
+            context.Fail("an override needs a \"type\"");
+        }
+        const TypeInfo* type = TypeRegistry::Find(*typeName);
+        if (!type) {
+            context.Fail("unknown component type \"" + *typeName + "\"");
+        }
+        std::string path;
+        if (entry.contains("object")) {
+            LoadContext::Scope scope(context, "object");
+            FieldCodec<std::string>::Read(path, entry["object"], context);
+        }
+        SceneObject* target = included.Find(path);
+        if (!target) {
+            context.Fail("the included template has no object at \"" + path + "\"");
+        }
+        Behaviour* component = nullptr;
+        for (auto& candidate : target->Components()) {
+            if (candidate->Type() != type) {
+                continue;
+            }
+            if (component) {
+                context.Fail("the object at \"" + path + "\" has more than one " + *typeName +
+                             ": an override cannot tell which one it means");
+            }
+            component = candidate.get();
+        }
+        if (!component) {
+            context.Fail("the object at \"" + path + "\" has no " + *typeName);
+        }
+        type->ReadSomeFields(*component, entry, context, {"object"});
+        component->OnFieldsRead();
+    }
+}
+
 std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& context)
 {
     if (!description.is_object()) {
@@ -66,6 +119,9 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
         if (description.contains("components")) {
             context.Fail("an included template takes no components of its own");
         }
+    } else if (description.contains("overrides")) {
+        LoadContext::Scope scope(context, "overrides");
+        context.Fail("overrides change an included template's components, and this object includes none");
     } else {
         CountObjects(1, context);
         object = std::make_unique<SceneObject>();
@@ -73,7 +129,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
     context.NoteObject(object.get());
     for (auto& [key, value] : description.items()) {
         LoadContext::Scope scope(context, key);
-        if (key == "template") {
+        if (key == "template" || key == "overrides") {
             continue;
         } else if (key == "name") {
             std::string name;
@@ -120,6 +176,12 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
         } else {
             context.Fail("unknown member \"" + key + "\" of an object");
         }
+    }
+    // After the extra children, which an override may name too.
+    auto overrides = description.find("overrides");
+    if (overrides != description.end()) {
+        LoadContext::Scope scope(context, "overrides");
+        ApplyOverrides(*object, *overrides, context);
     }
     return object;
 }

@@ -21,7 +21,12 @@ class LoadContext;
 //     <field>: <value>, ... } ], "children": [ <description>, ... ] }
 // Every member is optional except that components need "type". An object
 // may instead include another template's tree: { "template": "Screens/Menu",
-// "name": ..., "active": ..., "position": ..., "children": [ extra ] }.
+// "name": ..., "active": ..., "position": ..., "children": [ extra ],
+// "overrides": [ { "object": "Face", "type": "ImageWidget", "color": ... } ] }.
+// Each override sets the fields it names on the one component of that type
+// on the object at "object" (a path inside the included tree; none: its
+// root) and leaves the rest as the template has them, so that copies which
+// differ in a colour or a size are written once.
 class ObjectTemplate {
 public:
     // No tree is larger: templates that include one another twice over would

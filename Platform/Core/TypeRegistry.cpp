@@ -4,6 +4,7 @@
 #include "Platform/Json/Json.h"
 
 #include <map>
+#include <span>
 #include <unordered_map>
 
 namespace Platform {
@@ -21,10 +22,9 @@ Registry& TheRegistry()
     return registry;
 }
 
-}  // namespace
-
-void ReadFields(void* object, const std::vector<FieldInfo>& fields, const Json& description, LoadContext& context,
-                std::initializer_list<std::string_view> skip)
+// Sets the fields `description` names, leaving the others as they are.
+void ReadNamedFields(void* object, const std::vector<FieldInfo>& fields, const Json& description, LoadContext& context,
+                     std::span<const std::string_view> skip)
 {
     if (!description.is_object()) {
         context.Fail("expected an object of fields, found " + JsonKind(description));
@@ -53,6 +53,24 @@ void ReadFields(void* object, const std::vector<FieldInfo>& fields, const Json& 
         field->read(object, value, context);
         context.SetNullReferenceAllowed(nullAllowed);
     }
+}
+
+void ReadEnabled(Behaviour& component, const Json& description, LoadContext& context)
+{
+    auto enabled = description.find("enabled");
+    if (enabled != description.end()) {
+        LoadContext::Scope scope(context, "enabled");
+        bool value = true;
+        FieldCodec<bool>::Read(value, *enabled, context);
+        component.SetEnabled(value);
+    }
+}
+}  // namespace
+
+void ReadFields(void* object, const std::vector<FieldInfo>& fields, const Json& description, LoadContext& context,
+                std::initializer_list<std::string_view> skip)
+{
+    ReadNamedFields(object, fields, description, context, std::span(skip.begin(), skip.size()));
     for (const FieldInfo& field : fields) {
         if (field.required && !description.contains(field.name)) {
             context.Fail("the reference \"" + field.name + "\" is missing");
@@ -62,14 +80,17 @@ void ReadFields(void* object, const std::vector<FieldInfo>& fields, const Json& 
 
 void TypeInfo::ReadFields(Behaviour& component, const Json& description, LoadContext& context) const
 {
-    auto enabled = description.find("enabled");
-    if (enabled != description.end()) {
-        LoadContext::Scope scope(context, "enabled");
-        bool value = true;
-        FieldCodec<bool>::Read(value, *enabled, context);
-        component.SetEnabled(value);
-    }
+    ReadEnabled(component, description, context);
     Platform::ReadFields(AddressOf(component), fields, description, context, {"type", "enabled"});
+}
+
+void TypeInfo::ReadSomeFields(Behaviour& component, const Json& description, LoadContext& context,
+                              std::initializer_list<std::string_view> skip) const
+{
+    ReadEnabled(component, description, context);
+    std::vector<std::string_view> skipped{"type", "enabled"};
+    skipped.insert(skipped.end(), skip.begin(), skip.end());
+    ReadNamedFields(AddressOf(component), fields, description, context, skipped);
 }
 
 TypeInfo::TypeInfo(std::string name, std::type_index type, std::function<std::unique_ptr<Behaviour>()> make,

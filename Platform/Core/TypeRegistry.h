@@ -34,6 +34,10 @@ public:
     std::unique_ptr<Behaviour> Make() const;
     const std::vector<FieldInfo>& Fields() const { return fields; }
     void ReadFields(Behaviour& component, const Json& description, LoadContext& context) const;
+    // Sets only the fields `description` names, on a component read before
+    // (a template's override): none is missing. `skip` names members read elsewhere.
+    void ReadSomeFields(Behaviour& component, const Json& description, LoadContext& context,
+                        std::initializer_list<std::string_view> skip) const;
 
 private:
     std::string name;

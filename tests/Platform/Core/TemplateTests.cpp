@@ -225,6 +225,72 @@ TEST_F(TemplateTest, TemplateIdsResolveThroughTheResourcesAndSelfInclusionFails)
     Resources::SetRoots(saved);
 }
 
+TEST_F(TemplateTest, AnInclusionOverridesTheFieldsItNamesAndKeepsTheRest)
+{
+    Testing::TemporaryFolder folder;
+    std::ofstream(folder.Path() / "Tab.json") << R"({ "name": "Tab", "components": [ { "type": "TestWidget", "count": 3,
+      "title": "plain", "target": "Body" } ], "children": [ { "name": "Body", "components": [
+      { "type": "TestWidget", "count": 1, "tint": "#FF0000" }, { "type": "TestHolder", "anchor": "", "slots": [],
+      "marks": [] } ] } ] })";
+    auto saved = Resources::Roots();
+    Resources::SetRoots({folder.Path()});
+
+    auto scene = ObjectTemplate::FromText(R"({ "name": "Root", "children": [
+      { "template": "Tab", "name": "Blue", "children": [ { "name": "Extra", "components": [ { "type": "TestWidget" } ] } ],
+        "overrides": [ { "type": "TestWidget", "title": "blue", "enabled": false },
+                       { "object": "Body", "type": "TestWidget", "tint": "#0000FF" },
+                       { "object": "Body", "type": "TestHolder", "hint": "Blue/Extra" },
+                       { "object": "Extra", "type": "TestWidget", "count": 9 } ] },
+      { "template": "Tab", "name": "Plain" } ] })", "Scene");
+    SceneObject* root = Instantiate(*scene, nullptr, false);
+    auto* blue = root->Find("Blue")->GetComponent<Widget>();
+    EXPECT_EQ(blue->title, "blue");
+    EXPECT_FALSE(blue->Enabled());
+    EXPECT_EQ(blue->count, 3);  // not named: the template's
+    EXPECT_EQ(blue->target.Get(), root->Find("Blue/Body"));
+    auto* body = root->Find("Blue/Body")->GetComponent<Widget>();
+    EXPECT_EQ(body->tint, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(body->count, 1);
+    // A reference in an override is a path from the including file's root; the rest keep theirs.
+    auto* holder = root->Find("Blue/Body")->GetComponent<Holder>();
+    EXPECT_EQ(holder->hint.Get(), root->Find("Blue/Extra"));
+    EXPECT_EQ(holder->anchor.Get(), root->Find("Blue"));
+    EXPECT_EQ(root->Find("Blue/Extra")->GetComponent<Widget>()->count, 9);
+    // The template itself, and its other inclusions, are untouched.
+    EXPECT_EQ(root->Find("Plain")->GetComponent<Widget>()->title, "plain");
+    EXPECT_EQ(root->Find("Plain/Body")->GetComponent<Widget>()->tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(Instantiate(*Resources::LoadTemplate("Tab"), nullptr, false)->GetComponent<Widget>()->title, "plain");
+
+    struct Case {
+        const char* overrides;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([ { "type": "TestWidget", "colour": 1 } ])", "Scene at /children/0/overrides/0/colour: unknown field \"colour\""},
+        {R"([ { "type": "TestWidget", "count": "many" } ])", "at /children/0/overrides/0/count: expected a whole number"},
+        {R"([ { "type": "NoSuchType" } ])", "at /children/0/overrides/0: unknown component type \"NoSuchType\""},
+        {R"([ { "count": 1 } ])", "at /children/0/overrides/0: an override needs a \"type\""},
+        {R"([ { "object": "Nobody", "type": "TestWidget" } ])", "the included template has no object at \"Nobody\""},
+        {R"([ { "object": "Body", "type": "LayoutRect" } ])", "the object at \"Body\" has no LayoutRect"},
+        {R"([ { "type": "TestWidget", "partner": "Missing" } ])", "at /children/0/overrides/0/partner: no object at \"Missing\""},
+        {R"([ { "object": "Body", "type": "TestHolder", "anchor": null } ])", "a required reference is null"},
+        {R"({ "type": "TestWidget" })", "at /children/0/overrides: expected a list of overrides"},
+    };
+    for (const Case& item : cases) {
+        try {
+            ObjectTemplate::FromText(std::string(R"({ "name": "Root", "children": [ { "template": "Tab", "overrides": )") +
+                                         item.overrides + " } ] }",
+                                     "Scene");
+            ADD_FAILURE() << "loaded: " << item.overrides;
+        } catch (const LoadError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(item.message)) << item.overrides;
+        }
+    }
+    EXPECT_THAT(LoadFailure(R"({ "children": [ { "name": "A", "overrides": [] } ] })"),
+                HasSubstr("Cards/Broken at /children/0/overrides: overrides change an included template's components"));
+    Resources::SetRoots(saved);
+}
+
 TEST_F(TemplateTest, LoadingAndTheFirstCopyBuildOnce)
 {
     Testing::TemporaryFolder folder;

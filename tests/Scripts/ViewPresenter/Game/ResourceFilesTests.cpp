@@ -11,13 +11,14 @@
 
 namespace {
 
-// Templates sit at the resources' root (named by their template id) and in
-// the Screens and Scenes folders; chapters files and settings are not templates.
+// Templates sit at the resources' root (named by their template id), in the
+// Screens and Scenes folders and in Screens/Parts (the pieces that layouts
+// include); chapters files and settings are not templates.
 std::vector<std::string> TemplateIds()
 {
     std::vector<std::string> ids;
     for (const auto& root : Platform::Resources::Roots()) {
-        for (const char* folder : {"", "Screens", "Scenes"}) {
+        for (const char* folder : {"", "Screens", "Screens/Parts", "Scenes"}) {
             std::filesystem::path directory = root / folder;
             if (!std::filesystem::is_directory(directory)) {
                 continue;

@@ -1,6 +1,7 @@
-// What the screen files wire, read straight from the files: every button and
-// toggle clicks (unless its screen plays its own sound for it), each screen
-// names the music it switches to, and every picture they name is there.
+// What the screen files wire, read straight from the files and the templates
+// they include: every button and toggle clicks (unless its screen plays its
+// own sound for it), each screen names the music it switches to, and every
+// picture they name is there.
 
 #include "Platform/Json/Json.h"
 #include "Platform/Resources/Resources.h"
@@ -76,24 +77,60 @@ const Platform::Json* Component(const Platform::Json& object, const std::string&
     return nullptr;
 }
 
-// Every string value under a field in `fields`, anywhere in the tree: the
+std::string JoinPath(const std::string& parent, const std::string& child)
+{
+    return parent.empty() ? child : child.empty() ? parent : parent + "/" + child;
+}
+
+// Visits each object of a file's tree and of the templates it includes
+// ("template"), with its path from the file's root and the path of the root
+// of the file it is written in (its references are paths from there).
+template <class Visit>
+void ForEachObject(const Platform::Json& object, const std::string& fileRoot, const std::string& path, const Visit& visit)
+{
+    visit(object, fileRoot, path);
+    if (object.contains("template") && object["template"].is_string()) {
+        if (auto text = Platform::Resources::LoadText(object["template"].get<std::string>())) {
+            ForEachObject(Platform::Json::parse(*text), path, path, visit);
+        }
+    }
+    if (object.contains("children")) {
+        for (const auto& child : object["children"]) {
+            ForEachObject(child, fileRoot, JoinPath(path, child.value("name", "")), visit);
+        }
+    }
+}
+
+// Every string value under a field in `fields`, anywhere in the value: the
 // paths of the buttons whose presenters sound them.
-void CollectOwnSoundPaths(const Platform::Json& value, std::set<std::string>& paths, const std::string& presenter = "")
+void CollectOwnSoundFields(const Platform::Json& value, const std::string& fileRoot, std::set<std::string>& paths,
+                           const std::string& presenter = "")
 {
     if (value.is_object()) {
         const std::string type = value.value("type", presenter);
         for (auto it = value.begin(); it != value.end(); ++it) {
             auto field = kOwnSoundFields.find(it.key());
             if (field != kOwnSoundFields.end() && (field->second.empty() || field->second == type) && it.value().is_string()) {
-                paths.insert(it.value().get<std::string>());
+                paths.insert(JoinPath(fileRoot, it.value().get<std::string>()));
             }
-            CollectOwnSoundPaths(it.value(), paths, type);
+            CollectOwnSoundFields(it.value(), fileRoot, paths, type);
         }
     } else if (value.is_array()) {
         for (const auto& item : value) {
-            CollectOwnSoundPaths(item, paths, presenter);
+            CollectOwnSoundFields(item, fileRoot, paths, presenter);
         }
     }
+}
+
+void CollectOwnSoundPaths(const Platform::Json& file, std::set<std::string>& paths)
+{
+    ForEachObject(file, "", "", [&paths](const Platform::Json& object, const std::string& fileRoot, const std::string&) {
+        for (const char* member : {"components", "overrides"}) {
+            if (object.contains(member)) {
+                CollectOwnSoundFields(object[member], fileRoot, paths);
+            }
+        }
+    });
 }
 
 struct Widget {
@@ -102,20 +139,16 @@ struct Widget {
     std::string clickSound;  // the id of its click or toggle view, empty without one
 };
 
-void CollectWidgets(const Platform::Json& object, const std::string& path, std::vector<Widget>& widgets)
+void CollectWidgets(const Platform::Json& file, std::vector<Widget>& widgets)
 {
-    const bool button = HasComponent(object, "Button");
-    const bool toggle = HasComponent(object, "Toggle");
-    if (button || toggle) {
-        const Platform::Json* view = Component(object, toggle ? "TriggerAudioOnToggleView" : "TriggerAudioOnClickView");
-        widgets.push_back({path, toggle, view ? view->value("audioId", "") : std::string()});
-    }
-    if (object.contains("children")) {
-        for (const auto& child : object["children"]) {
-            std::string name = child.value("name", "");
-            CollectWidgets(child, path.empty() ? name : path + "/" + name, widgets);
+    ForEachObject(file, "", "", [&widgets](const Platform::Json& object, const std::string&, const std::string& path) {
+        const bool button = HasComponent(object, "Button");
+        const bool toggle = HasComponent(object, "Toggle");
+        if (button || toggle) {
+            const Platform::Json* view = Component(object, toggle ? "TriggerAudioOnToggleView" : "TriggerAudioOnClickView");
+            widgets.push_back({path, toggle, view ? view->value("audioId", "") : std::string()});
         }
-    }
+    });
 }
 
 void CollectSoundIds(const Platform::Json& value, std::set<std::string>& ids)
@@ -158,7 +191,7 @@ TEST(ScreenWiringTest, EveryButtonAndToggleClicksUnlessItsScreenSoundsIt)
         std::set<std::string> ownSoundPaths;
         CollectOwnSoundPaths(file.json, ownSoundPaths);
         std::vector<Widget> widgets;
-        CollectWidgets(file.json, "", widgets);
+        CollectWidgets(file.json, widgets);
         for (const Widget& widget : widgets) {
             const std::string where = file.name + ": " + (widget.path.empty() ? "(root)" : widget.path);
             if (ownSoundPaths.count(widget.path)) {
@@ -223,7 +256,13 @@ TEST(ScreenWiringTest, EveryPictureAScreenNamesIsThere)
 {
     std::set<std::string> pictures;
     for (const ScreenFile& file : ScreenAndTemplateFiles()) {
-        CollectPictures(file.json, pictures);
+        ForEachObject(file.json, "", "", [&pictures](const Platform::Json& object, const std::string&, const std::string&) {
+            for (const char* member : {"components", "overrides"}) {
+                if (object.contains(member)) {
+                    CollectPictures(object[member], pictures);
+                }
+            }
+        });
     }
     for (const char* icon : {"Pictures/IconBack", "Pictures/IconLevels", "Pictures/IconNext"}) {
         EXPECT_TRUE(pictures.count(icon)) << icon << " is drawn by no screen";
