@@ -192,4 +192,140 @@ std::optional<Json> JsonParse(std::string_view text, std::string* error, JsonLim
     }
 }
 
+namespace {
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+void SkipSpace(std::string_view text, std::size_t& at)
+{
+    while (at < text.size() && IsJsonSpace(text[at])) {
+        ++at;
+    }
+}
+
+// Moves `at` from an opening quote to just past its closing one; false when the text ends first.
+bool SkipString(std::string_view text, std::size_t& at)
+{
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '\\') {
+            ++at;
+        } else if (text[at] == '"') {
+            ++at;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves `at` from the start of a value to just past it, counting brackets
+// and skipping strings without looking inside; false when the text ends first.
+bool SkipValue(std::string_view text, std::size_t& at)
+{
+    if (at >= text.size()) {
+        return false;
+    }
+    if (text[at] == '"') {
+        return SkipString(text, at);
+    }
+    std::size_t depth = 0;
+    while (at < text.size()) {
+        char c = text[at];
+        if (c == '"') {
+            if (!SkipString(text, at)) {
+                return false;
+            }
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0) {
+                return true;  // the end of the object the value is in
+            }
+            if (--depth == 0) {
+                ++at;
+                return true;
+            }
+        } else if (c == ',' && depth == 0) {
+            return true;
+        }
+        ++at;
+    }
+    return depth == 0;
+}
+}  // namespace
+
+std::optional<Json> JsonParseMembers(std::string_view text, std::vector<std::string>& skipped, std::string* error, JsonLimits limits)
+{
+    std::string whole;
+    if (auto parsed = JsonParse(text, &whole, limits)) {
+        return parsed;
+    }
+    auto refuse = [&]() -> std::optional<Json> {
+        if (error) {
+            *error = whole;
+        }
+        return std::nullopt;
+    };
+    if (text.size() > limits.bytes || text.find('\0') != std::string_view::npos) {
+        return refuse();
+    }
+    JsonLimits inner = limits;
+    inner.depth = limits.depth > 0 ? limits.depth - 1 : 0;
+    Json object = Json::object();
+    std::size_t at = 0;
+    SkipSpace(text, at);
+    if (at >= text.size() || text[at] != '{') {
+        return refuse();
+    }
+    ++at;
+    SkipSpace(text, at);
+    if (at < text.size() && text[at] == '}') {
+        return refuse();  // an empty object reads whole: the fault is after it
+    }
+    for (;;) {
+        SkipSpace(text, at);
+        std::size_t keyStart = at;
+        if (at >= text.size() || text[at] != '"' || !SkipString(text, at)) {
+            return refuse();
+        }
+        auto key = JsonParse(text.substr(keyStart, at - keyStart));
+        if (!key || !key->is_string()) {
+            return refuse();
+        }
+        SkipSpace(text, at);
+        if (at >= text.size() || text[at] != ':') {
+            return refuse();
+        }
+        ++at;
+        SkipSpace(text, at);
+        std::size_t valueStart = at;
+        if (!SkipValue(text, at) || at == valueStart) {
+            return refuse();
+        }
+        if (auto value = JsonParse(text.substr(valueStart, at - valueStart), nullptr, inner)) {
+            object[key->get<std::string>()] = std::move(*value);
+        } else {
+            skipped.push_back(key->get<std::string>());
+        }
+        SkipSpace(text, at);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+            continue;
+        }
+        if (at < text.size() && text[at] == '}') {
+            ++at;
+            SkipSpace(text, at);
+            if (at != text.size()) {
+                return refuse();
+            }
+            break;
+        }
+        return refuse();
+    }
+    if (skipped.empty()) {
+        return refuse();  // every member read, yet the whole did not: it is not one object
+    }
+    return object;
+}
+
 }  // namespace Platform

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -51,5 +52,15 @@ std::string JsonExcerpt(const Json& value, std::size_t limit = 300);
 // Parses a text; nothing when it is not valid JSON or breaks `limits`.
 // With `error`, the reason is written there: short, never a copy of the text.
 std::optional<Json> JsonParse(std::string_view text, std::string* error = nullptr, JsonLimits limits = {});
+
+// Parses a text that should be one JSON object. When the whole text reads,
+// that is the result. When it does not because one member's value breaks
+// `limits` (nests too deep) or is not valid JSON, the object is read member
+// by member: each value that reads is kept, the names of the others go into
+// `skipped`. A value is found by a flat scan of brackets and strings, never
+// by recursion, so a member a hundred thousand levels deep costs only its
+// length. Nothing when the text is not an object at all.
+std::optional<Json> JsonParseMembers(std::string_view text, std::vector<std::string>& skipped, std::string* error = nullptr,
+                                     JsonLimits limits = {});
 
 }  // namespace Platform

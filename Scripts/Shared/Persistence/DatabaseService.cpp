@@ -263,18 +263,25 @@ bool DatabaseService::TryLoad()
         std::optional<std::string> text = preferences.GetText(DATABASE_PLAYER_PREFS_KEY);
         Json loaded = Json::object();
         if (text && *text != "null") {
+            // One member that cannot be read (nested too deep, say) must not
+            // hide the others: those that read are kept.
+            std::vector<std::string> skipped;
             auto parsed = Platform::JsonParse(*text);
             std::string repaired = *text;
-            if (!parsed && Utf8Repair::Repair(repaired)) {
+            if (!parsed) {
                 // One damaged name must not hide every reader: read the text with its bad bytes replaced.
-                parsed = Platform::JsonParse(repaired);
+                Utf8Repair::Repair(repaired);
+                parsed = Platform::JsonParseMembers(repaired, skipped);
             }
             if (parsed && parsed->is_object()) {
                 loaded = std::move(*parsed);
-                if (repaired != *text) {
+                if (repaired != *text || !skipped.empty()) {
                     std::string kept = KeepUnreadable(*text);
-                    Platform::Log::Error(fmt::format("The saved data under {0} held bytes that are not UTF-8; they were replaced{1}",
-                                                     DATABASE_PLAYER_PREFS_KEY, kept.empty() ? "" : " and the original text was kept under " + kept));
+                    std::string what = skipped.empty() ? std::string("held bytes that are not UTF-8; they were replaced")
+                                                       : fmt::format("has {0} member(s) that cannot be read, left out (the first: \"{1}\")",
+                                                                       skipped.size(), Platform::TextExcerpt(skipped.front(), 60));
+                    Platform::Log::Error(fmt::format("The saved data under {0} {1}{2}", DATABASE_PLAYER_PREFS_KEY, what,
+                                                     kept.empty() ? "" : " and the original text was kept under " + kept));
                 }
             } else {
                 // A saved text that is not a JSON object would otherwise be

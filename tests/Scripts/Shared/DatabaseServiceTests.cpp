@@ -293,6 +293,44 @@ TEST_F(DatabaseServiceTest, BytesThatAreNotUtf8AreReplacedAndTheOriginalKept)
     EXPECT_TRUE(log.HasError("not UTF-8"));
 }
 
+// One member nested far too deep (or not JSON) beside the readers: the
+// others are read and kept, the text is kept aside whole, and the next
+// flush writes the members that read.
+TEST_F(DatabaseServiceTest, AMemberThatCannotBeReadLeavesTheOthers)
+{
+    const std::string users = R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana\"}]")";
+    struct Case {
+        const char* what;
+        std::string saved;
+    } cases[] = {
+        {"nested 100,000 deep", users + ",\"DEEP\":" + std::string(100'000, '[') + std::string(100'000, ']') + ",\"SFXS_VOLUME\":0.5}"},
+        {"a member that is not JSON", users + ",\"DEEP\":[1,2,,3],\"SFXS_VOLUME\":0.5}"},
+        {"deep and unclosed", users + ",\"SFXS_VOLUME\":0.5,\"DEEP\":" + std::string(100'000, '{') + "}"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        Restart();
+        log.Clear();
+        Preferences::Default().DeleteKey(DatabaseService::DATABASE_UNREADABLE_PREFS_KEY);
+        Preferences::Default().SetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY, item.saved);
+        DatabaseService& database = Start();
+        const bool unclosed = std::string(item.what).find("unclosed") != std::string::npos;
+        EXPECT_EQ(Preferences::Default().GetString(DatabaseService::DATABASE_UNREADABLE_PREFS_KEY), item.saved);
+        EXPECT_EQ(log.Errors().size(), 1u);
+        if (unclosed) {
+            // Not an object at all once its last member is cut: nothing can be told apart.
+            EXPECT_FALSE(database.ContainsKey("USERS"));
+            continue;
+        }
+        EXPECT_EQ(database.Get<std::string>("USERS"), R"([{"Id":1,"Name":"Ana"}])");
+        EXPECT_FLOAT_EQ(database.Get<float>("SFXS_VOLUME", 1.0f), 0.5f);
+        EXPECT_FALSE(database.ContainsKey("DEEP"));
+        EXPECT_TRUE(log.HasError("DEEP"));
+        database.Set<float>("BGMS_VOLUME", 0.25f, true, true, true);
+        EXPECT_EQ(Saved(), R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana\"}]","SFXS_VOLUME":0.5,"BGMS_VOLUME":0.25})");
+    }
+}
+
 // "Start fresh": the unreadable file is moved aside whole, never deleted, and a new store starts.
 TEST_F(DatabaseServiceTest, StartingFreshMovesTheBrokenFileAside)
 {
