@@ -81,7 +81,8 @@ std::string TextInputField::Accepted(const std::string& typed, std::size_t room)
         std::size_t next = NextCharacter(typed, at);
         std::string character = typed.substr(at, next - at);
         at = next;
-        if (character == "\n" || character == "\r" || character == "\t") {
+        // A line break, a tab or any other control character is no text of a one-line field.
+        if (character.size() == 1 && (static_cast<unsigned char>(character[0]) < 0x20 || character[0] == 0x7F)) {
             continue;
         }
         if (digitsOnly && !(character.size() == 1 && character[0] >= '0' && character[0] <= '9')) {

@@ -117,7 +117,7 @@ ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::ve
     std::vector<const User*> merged;
     for (const ExportedReader& reader : imported) {
         User profile = reader.Profile;
-        profile.Name = UserProfiles::CutName(profile.Name);
+        profile.Name = UserProfiles::CleanName(profile.Name);
         profile.Picture.reset();
         auto same = std::find_if(users.begin(), users.end(),
                                  [&](auto& user) { return user->Id == profile.Id && user->Name == profile.Name; });

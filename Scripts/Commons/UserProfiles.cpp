@@ -79,6 +79,61 @@ std::string UserProfiles::CutName(const std::string& name)
     return name;
 }
 
+namespace {
+// Unicode's control (Cc) and format (Cf) characters.
+bool IsInvisible(char32_t c)
+{
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range ranges[] = {
+        {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD},
+        {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180E, 0x180E}, {0x200B, 0x200F}, {0x202A, 0x202E},
+        {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    };
+    for (const Range& range : ranges) {
+        if (c >= range.first && c <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+std::string UserProfiles::StripInvisible(const std::string& name)
+{
+    std::string kept;
+    kept.reserve(name.size());
+    for (std::size_t at = 0; at < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[at]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || at + length > name.size()) {
+            ++at;  // not the start of a UTF-8 character
+            continue;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = true;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(name[at + i]);
+            valid = valid && (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!valid || c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            ++at;
+            continue;
+        }
+        if (!IsInvisible(c)) {
+            kept.append(name, at, length);
+        }
+        at += length;
+    }
+    return kept;
+}
+
+std::string UserProfiles::CleanName(const std::string& name) { return CutName(StripInvisible(name)); }
+
 Users UserProfiles::FromText(const std::string& saved, std::vector<std::string>& faults, bool& isList)
 {
     Users users;
@@ -102,6 +157,11 @@ Users UserProfiles::FromText(const std::string& saved, std::vector<std::string>&
             continue;
         }
         auto user = std::make_shared<User>(User::FromJson(item, faults));
+        std::string visible = StripInvisible(user->Name);
+        if (visible.size() != user->Name.size()) {
+            faults.push_back(fmt::format("control or format characters were taken out of a name of {0} bytes", user->Name.size()));
+            user->Name = std::move(visible);
+        }
         std::string cut = CutName(user->Name);
         if (cut.size() != user->Name.size()) {
             faults.push_back(fmt::format("a name of {0} bytes was cut to {1} characters", user->Name.size(), MAX_NAME_LENGTH));
@@ -214,7 +274,7 @@ std::shared_ptr<User> UserProfiles::Create()
 
 void UserProfiles::Rename(User& user, const std::string& name)
 {
-    user.Name = CutName(name);
+    user.Name = CleanName(name);
     Save();
 }
 

@@ -42,7 +42,7 @@ public:
     // MAX_READERS are there already.
     static std::shared_ptr<User> Create();
     static bool CanCreate();
-    // The name is cut to MAX_NAME_LENGTH characters.
+    // The name is cleaned (CleanName).
     static void Rename(User& user, const std::string& name);
     static void ChangeAvatar(User& user, int avatarIndex);
     // The profile's own photo: its path, and the picture for this run.
@@ -67,6 +67,14 @@ public:
     static int NextAvatar(const Users& users);
     // `name` cut to MAX_NAME_LENGTH characters (never inside a character).
     static std::string CutName(const std::string& name);
+    // `name` without control characters (C0, DEL, C1) and format characters
+    // (bidirectional overrides and isolates, zero-width marks, soft hyphen,
+    // tags...), and without bytes that are not UTF-8: a card cannot show
+    // them, and a terminal would obey them.
+    static std::string StripInvisible(const std::string& name);
+    // What every way in (typing, an import, the saved data) keeps of a name:
+    // StripInvisible, then CutName.
+    static std::string CleanName(const std::string& name);
 
 private:
     static std::shared_ptr<User> MakeDefault(int id);

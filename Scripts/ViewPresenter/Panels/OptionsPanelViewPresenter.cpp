@@ -235,7 +235,7 @@ void OptionsPanelViewPresenter::OnUserNameEdit(const std::string& userName)
     if (!HasSelectedUser()) {
         return;
     }
-    selectedUser->Name = UserProfiles::CutName(userName);
+    selectedUser->Name = UserProfiles::CleanName(userName);
     if (auto& row = selectedUserListElementComponentViewPresenter) {
         row->RefreshName();
     }

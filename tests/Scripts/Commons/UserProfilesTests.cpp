@@ -215,6 +215,42 @@ TEST_F(UserProfilesTest, AnUnloadedDatabaseMakesAndSavesNothing)
     EXPECT_EQ(users->front()->Name, "Ana");
 }
 
+// Control and format characters in a name (a terminal's escapes, a bell,
+// NUL, bidirectional overrides, zero-width marks) are taken out wherever a
+// name comes in: typed, saved, or read from an older save.
+TEST_F(UserProfilesTest, NamesLoseControlAndFormatCharactersAtEveryEntry)
+{
+    struct Case {
+        std::string name;
+        std::string kept;
+    } cases[] = {
+        {"Ana", "Ana"},
+        {"Jos\xC3\xA9 \xF0\x9F\x90\xBB", "Jos\xC3\xA9 \xF0\x9F\x90\xBB"},  // letters and emoji stay
+        {"\x1B[31mLeo\x1B[0m\x07", "[31mLeo[0m"},
+        {std::string("Mi\0a", 4), "Mia"},
+        {"\xE2\x80\xAEoeZ\xE2\x80\xAC", "oeZ"},                    // U+202E ... U+202C
+        {"Z\xE2\x80\x8Bo\xEF\xBB\xBF\xC2\xAD" "e\xE2\x81\xA6", "Zoe"},  // U+200B, U+FEFF, U+00AD, U+2066
+        {"Bo\xC2\x85\xC2\x9B", "Bo"},                                  // C1 controls
+        {"\xF3\xA0\x80\x81Tag", "Tag"},                                // U+E0001
+        {"An\xFF\xC0\xAF" "a", "Ana"},                                     // not UTF-8, an overlong slash
+    };
+    auto users = UserProfiles::LoadOrCreate();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.kept);
+        EXPECT_EQ(UserProfiles::StripInvisible(item.name), item.kept);
+        UserProfiles::Rename(*users->front(), item.name);
+        EXPECT_EQ(users->front()->Name, item.kept);
+    }
+
+    // A save written before names were cleaned: the name is mended, the old text kept aside.
+    Platform::Json list = Platform::Json::array({Platform::Json{{"Id", 1}, {"Name", "\x1B]0;pwned\x07Leo"}}});
+    database().Set(Constants::DATABASE_USERS_KEY, Platform::JsonCompactText(list), true, true, true);
+    Relaunch();
+    users = UserProfiles::LoadOrCreate();
+    EXPECT_EQ(users->front()->Name, "]0;pwnedLeo");
+    EXPECT_TRUE(database().ContainsKey(UserProfiles::DATABASE_USERS_UNREADABLE_KEY));
+}
+
 // Names as long as the name field takes, never cut inside a character; no
 // more readers than the game keeps, and a saved list past either is kept aside.
 TEST_F(UserProfilesTest, NamesAndReadersHaveTheirLimits)
