@@ -47,19 +47,26 @@ std::optional<PlayRecord> ReadRow(const Json& row, std::int32_t readerId, std::s
     for (std::size_t i = 0; i < 6; ++i) {
         values[i] = Whole(row[i]);
     }
-    if (!InRange(values[0], 0, static_cast<std::int64_t>(GameMode::Bible)) || !InRange(values[1], 1, INT32_MAX) ||
-        !InRange(values[2], 1, INT32_MAX) || !InRange(values[3], 0, ReadersFile::MAX_STARS) || !values[4] ||
-        !values[5] || !LevelKinds::FindNumber(*values[5])) {
+    bool whole = true;
+    for (std::size_t i = 0; i < 6; ++i) {
+        whole = whole && values[i] && (i == 4 || InRange(values[i], INT32_MIN, INT32_MAX));
+    }
+    if (!whole) {
         why = "a history row holds a number out of its range: " + Platform::JsonExcerpt(row, 80);
         return std::nullopt;
     }
-    return PlayRecord{readerId,
+    PlayRecord record{readerId,
                       static_cast<GameMode>(*values[0]),
                       static_cast<std::int32_t>(*values[1]),
                       static_cast<std::int32_t>(*values[2]),
                       static_cast<std::int32_t>(*values[3]),
                       *values[4],
                       static_cast<LevelType>(*values[5])};
+    if (!ReadersFile::IsRestorable(record)) {
+        why = "a history row holds a number out of its range: " + Platform::JsonExcerpt(row, 80);
+        return std::nullopt;
+    }
+    return record;
 }
 
 std::optional<ExportedReader> ReadReader(const Json& item, std::string& why)
@@ -82,7 +89,7 @@ std::optional<ExportedReader> ReadReader(const Json& item, std::string& why)
     for (auto& [mode, chapters] : reader.Profile.Progress) {
         for (auto& [chapter, levels] : chapters) {
             for (auto& [level, stars] : levels) {
-                if (chapter < 1 || level < 1 || stars < 0 || stars > ReadersFile::MAX_STARS) {
+                if (!ReadersFile::IsRestorable(chapter, level, stars)) {
                     why = fmt::format("a profile holds {0} stars on level {1} of chapter {2}", stars, level, chapter);
                     return std::nullopt;
                 }
@@ -99,6 +106,19 @@ std::optional<ExportedReader> ReadReader(const Json& item, std::string& why)
     return reader;
 }
 }  // namespace
+
+bool ReadersFile::IsRestorable(const PlayRecord& row)
+{
+    const auto mode = static_cast<std::int64_t>(row.Mode);
+    const auto kind = static_cast<std::int64_t>(row.Kind);
+    return mode >= 0 && mode <= static_cast<std::int64_t>(GameMode::Bible) && LevelKinds::FindNumber(kind) &&
+           IsRestorable(row.Chapter, row.Level, row.Stars);
+}
+
+bool ReadersFile::IsRestorable(int chapter, int level, int stars)
+{
+    return chapter >= 1 && level >= 1 && stars >= 0 && stars <= MAX_STARS;
+}
 
 std::string ReadersFile::Write(const Contents& contents)
 {

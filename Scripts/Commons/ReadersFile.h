@@ -54,6 +54,12 @@ public:
         std::string detail;  // what was wrong, for the log (short, never a copy of the file)
     };
 
+    // Whether a reader's file would take this history row: a collection and
+    // a kind that exist, a chapter and level from 1, stars from 0 to MAX_STARS.
+    static bool IsRestorable(const PlayRecord& row);
+    // Whether it would take this star entry of a profile.
+    static bool IsRestorable(int chapter, int level, int stars);
+
     static std::string Write(const Contents& contents);
     static ReadResult Read(std::string_view text);
     // Checks the size first, then reads the whole file.

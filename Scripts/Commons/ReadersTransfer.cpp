@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <ostream>
@@ -26,13 +27,89 @@ using Shared::Persistence::DatabaseService;
 namespace {
 std::string Term(std::string_view key) { return Localization::Term(std::string(key)); }
 
+// A list of names for a summary: the first few, then how many more.
 std::string Names(const std::vector<std::string>& names)
 {
     std::string joined;
-    for (const std::string& name : names) {
-        joined += (joined.empty() ? "" : ", ") + (name.empty() ? std::string("\"\"") : name);
+    const std::size_t shown = std::min(names.size(), ReadersTransfer::MAX_NAMED);
+    for (std::size_t i = 0; i < shown; ++i) {
+        joined += (joined.empty() ? "" : ", ") + (names[i].empty() ? std::string("\"\"") : names[i]);
+    }
+    if (shown < names.size()) {
+        return Localization::Format(std::string(LocalizationTerms::READERS_NAMES_MORE), joined, names.size() - shown);
     }
     return joined;
+}
+
+// A day of clock differences between devices; a play dated later than that is no play.
+constexpr std::int64_t LATEST_AHEAD = 24 * 60 * 60;
+
+// The profile's stars that a readers file can carry: entries that no file
+// would take (a chapter or level below 1) go, stars are brought into range.
+// How many entries were changed.
+std::size_t Restorable(UserProgress& progress)
+{
+    std::size_t mended = 0;
+    UserProgress kept;
+    for (auto& [mode, chapters] : progress) {
+        for (auto& [chapter, levels] : chapters) {
+            for (auto& [level, stars] : levels) {
+                if (chapter < 1 || level < 1) {
+                    ++mended;
+                    continue;
+                }
+                const int inRange = std::clamp(stars, 0, ReadersFile::MAX_STARS);
+                mended += inRange != stars ? 1 : 0;
+                kept[mode][chapter][level] = inRange;
+            }
+        }
+    }
+    progress = std::move(kept);
+    return mended;
+}
+
+// Partial files of exports that were killed before they were renamed into
+// place; a live one is younger than this.
+constexpr auto STALE_PART_AGE = std::chrono::minutes(10);
+
+void RemoveStaleParts(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code kind;
+        const std::string name = entry->path().filename().string();
+        if (!name.ends_with(".json.part") || !entry->is_regular_file(kind) || entry->is_symlink(kind)) {
+            continue;
+        }
+        auto written = entry->last_write_time(kind);
+        if (!kind && now - written > STALE_PART_AGE) {
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+            Platform::Log::Info(fmt::format("Export of readers: a partial file left by an export that did not finish was removed: {0}", name));
+        }
+    }
+}
+
+// A text as a terminal may print it: control characters (C0 but the line
+// break, DEL, C1) become '?', so no file name or name can steer the terminal.
+std::string ForTerminal(const std::string& text)
+{
+    std::string safe;
+    safe.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F) {
+            safe += '?';
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            safe += '?';
+            ++i;
+        } else {
+            safe += text[i];
+        }
+    }
+    return safe;
 }
 
 std::string_view RefusalTerm(ReadersFile::Refusal refusal)
@@ -89,6 +166,7 @@ void KeepBetter(User& target, const UserProgress& progress)
 // Writes `text` beside `file` and moves it over `file`, so that a failure leaves the old file whole.
 bool WriteWhole(const std::filesystem::path& file, const std::string& text, std::string& why)
 {
+    RemoveStaleParts(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     std::filesystem::path part = file;
     part += ".part";
     {
@@ -157,15 +235,30 @@ ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& fil
     ReadersFile::Contents contents;
     contents.Exported = Platform::WallClock::Current().Now();
     std::vector<std::int32_t> numbers;
+    // A backup must always be restorable: what the import would refuse is
+    // left out or mended here, and counted for the parents.
+    std::size_t mended = 0;
+    const std::int64_t latest = contents.Exported + LATEST_AHEAD;
     for (auto& user : *users) {
         ExportedReader reader{*user, {}};
         reader.Profile.Picture.reset();
+        reader.Profile.Name = UserProfiles::CleanName(reader.Profile.Name);
+        mended += Restorable(reader.Profile.Progress);
         // Readers that share a number share its history; it goes once.
         if (std::find(numbers.begin(), numbers.end(), user->Id) == numbers.end()) {
             numbers.push_back(user->Id);
-            reader.History = history.Rows(user->Id);
+            for (const PlayRecord& row : history.Rows(user->Id)) {
+                if (ReadersFile::IsRestorable(row) && row.Time <= latest) {
+                    reader.History.push_back(row);
+                } else {
+                    ++mended;
+                }
+            }
         }
         contents.Readers.push_back(std::move(reader));
+    }
+    if (mended > 0) {
+        Platform::Log::Warning(fmt::format("Export of readers: {0} damaged entries of the history or the stars were left out or mended", mended));
     }
     std::string text = ReadersFile::Write(contents);
     // The file must stay small enough to be read back: the oldest rows go first.
@@ -186,7 +279,11 @@ ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& fil
         Platform::Log::Warning(fmt::format("Export of readers to {0} failed: {1}", file.string(), why));
         return {false, Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_FAILED), file.string())};
     }
-    return {true, Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_DONE), contents.Readers.size(), file.string())};
+    std::string message = Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_DONE), contents.Readers.size(), file.string());
+    if (mended > 0) {
+        message += "\n" + Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_LEFT_OUT), mended);
+    }
+    return {true, message};
 }
 
 ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& file)
@@ -200,6 +297,14 @@ ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& fil
     auto database = InstanceLocator::Get<DatabaseService>();
     if (!users || !database || !database->CanSave()) {
         return {false, Term(LocalizationTerms::READERS_IMPORT_NOT_SAVED)};
+    }
+    // A play dated beyond tomorrow would count as "this week" for ever.
+    const std::int64_t latest = Platform::WallClock::Current().Now() + LATEST_AHEAD;
+    std::size_t future = 0;
+    for (ExportedReader& reader : read.contents->Readers) {
+        const std::size_t before = reader.History.size();
+        std::erase_if(reader.History, [&](const PlayRecord& row) { return row.Time > latest; });
+        future += before - reader.History.size();
     }
     MergeOutcome outcome = Merge(*users, read.contents->Readers);
     if (!outcome.Added.empty() || !outcome.Merged.empty()) {
@@ -222,6 +327,9 @@ ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& fil
     if (!outcome.LeftOut.empty()) {
         lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_LEFT_OUT), UserProfiles::MAX_READERS,
                                              Names(outcome.LeftOut)));
+    }
+    if (future > 0) {
+        lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_FUTURE), future));
     }
     if (lines.empty()) {
         lines.push_back(Term(LocalizationTerms::READERS_IMPORT_EMPTY));
@@ -299,7 +407,7 @@ int ReadersTransfer::RunCommand(bool import, const std::filesystem::path& file, 
         }
         result = import ? Import(file) : Export(file);
     }
-    (result.Done ? out : err) << result.Message << "\n";
+    (result.Done ? out : err) << ForTerminal(result.Message) << "\n";
     InstanceLocator::UnbindAll();
     return result.Done ? 0 : 1;
 }

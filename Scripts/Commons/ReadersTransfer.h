@@ -20,6 +20,8 @@ public:
     static inline const std::string FOLDER_NAME = "Story Stars";
     // At most this many files are listed for import.
     static constexpr std::size_t MAX_LISTED_FILES = 100;
+    // A summary names this many readers of a list, then says how many more.
+    static constexpr std::size_t MAX_NAMED = 5;
 
     struct MergeOutcome {
         std::vector<std::string> Added;    // names of the readers added
@@ -42,10 +44,15 @@ public:
     // Writes every reader of the bound list with its history into `file`
     // (all of it or, when it fails, nothing: the old file stays as it was).
     // A file that would be larger than `maxBytes` keeps only the newest
-    // rows of each reader's history, so that it can be imported again.
+    // rows of each reader's history, so that it can be imported again; for
+    // the same reason history rows the import would refuse (damaged, or
+    // dated beyond tomorrow) are left out and stars out of range mended,
+    // and the message says how many. Partial files that killed exports left
+    // in the folder are removed.
     static Result Export(const std::filesystem::path& file, std::uintmax_t maxBytes = ReadersFile::MAX_BYTES);
     // Reads `file` and merges it into the bound list, which is saved. A file
     // that is refused, or a list that cannot be saved now, changes nothing.
+    // History rows dated later than tomorrow are left out and counted.
     static Result Import(const std::filesystem::path& file);
 
     // The documents folder's FOLDER_NAME folder.

@@ -58,6 +58,11 @@ struct LocalizationTerms {
     static constexpr std::string_view READERS_IMPORT_MERGED = "readers_import_merged";  // {0}
     static constexpr std::string_view READERS_IMPORT_LEFT_OUT = "readers_import_left_out";  // {0} {1}
     static constexpr std::string_view READERS_IMPORT_EMPTY = "readers_import_empty";
+    static constexpr std::string_view READERS_NAMES_MORE = "readers_names_more";  // {0} {1}
+    static constexpr std::string_view READERS_EXPORT_LEFT_OUT = "readers_export_left_out";  // {0}
+    static constexpr std::string_view READERS_IMPORT_FUTURE = "readers_import_future";  // {0}
+    static constexpr std::string_view READERS_IMPORT_OLD_KIND = "readers_import_old_kind";
+    static constexpr std::string_view READERS_IMPORT_OTHER_NAME = "readers_import_other_name";  // {0} {1}
 
     // The parents' progress page of one reader.
     static constexpr std::string_view GAME_MODE_BASIC_PRIMER = "game_mode_basic_primer";
@@ -111,7 +116,8 @@ struct LocalizationTerms {
         "readers_export_done", "readers_export_failed", "readers_not_loaded", "readers_import_unreadable",
         "readers_import_too_large", "readers_import_damaged", "readers_import_unknown_version",
         "readers_import_wrong_shape", "readers_import_not_saved", "readers_import_added", "readers_import_merged",
-        "readers_import_left_out", "readers_import_empty",
+        "readers_import_left_out", "readers_import_empty", "readers_names_more", "readers_export_left_out",
+        "readers_import_future", "readers_import_old_kind", "readers_import_other_name",
         "progress_button",
         "progress_title",
         "progress_stars",

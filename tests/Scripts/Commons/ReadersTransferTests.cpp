@@ -10,6 +10,7 @@
 #include "tests/Support/TestSupport.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Shared::Persistence::DatabaseService;
 
 namespace {
@@ -344,4 +346,116 @@ TEST_F(ReadersTransferTest, AnExportTooLargeToImportKeepsTheNewestRowsOfEachRead
     EXPECT_TRUE(ReadersTransfer::Export(file, expected.size()).Done);
     EXPECT_EQ(ReadText(file), expected);
     Shared::DependencyInjection::InstanceLocator::UnbindAll();
+}
+
+namespace {
+// Runs SQL on a store's file as another program (or a damaged disk) could.
+void Damage(const std::filesystem::path& store, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+}  // namespace
+
+// A backup must always be restorable: whatever damage the store holds, the
+// file an export writes imports again on a fresh device, and the summary
+// says how much was left out or mended.
+TEST_F(ReadersTransferTest, EveryFileAnExportWritesImportsAgain)
+{
+    const std::string insert = "INSERT INTO play_history (reader, mode, chapter, level, stars, time, kind) VALUES ";
+    struct Case {
+        const char* what;
+        std::string sql;  // run on the store after one good row
+        std::size_t mended;
+        UserProgress stars;  // saved for reader 1 before the export
+    } cases[] = {
+        {"nothing damaged", "", 0, Stars({{GameMode::Bible, 1, 1, 3}})},
+        {"an unknown kind", insert + "(1, 3, 1, 2, 1, 1797000001, 77)", 1, {}},
+        {"an unknown collection", insert + "(1, 99, 1, 2, 1, 1797000001, 0)", 1, {}},
+        {"text values", insert + "(1, 3, 'one', 'two', 'x', 1797000001, 0)", 1, {}},
+        {"too many stars", insert + "(1, 3, 1, 2, 1000, 1797000001, 0)", 1, {}},
+        {"a play in the year 3000", insert + "(1, 3, 1, 2, 1, 32503680000, 0)", 1, {}},
+        {"the largest time", insert + "(1, 3, 1, 2, 1, 9223372036854775807, 0)", 1, {}},
+        {"stars out of range in the profile", "", 2, Stars({{GameMode::Bible, 1, 1, 500}, {GameMode::Bible, 0, 2, 1}, {GameMode::Bible, 1, 3, 2}})},
+        {"all at once", insert + "(1, 3, 1, 2, 1, 1797000001, 77), (1, 99, 1, 2, 1, 1797000001, 0), (1, 3, -5, 2, 1, 1797000001, 0)", 4,
+         Stars({{GameMode::Bible, 1, 1, -3}})},
+    };
+    std::filesystem::path file = files.Path() / "backup.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Testing::TemporaryFolder a;
+        Testing::TemporaryFolder b;
+        UseDevice(a);
+        SaveUsers({Reader(1, "Ana", c.stars), Reader(2, "Bo")});
+        ASSERT_TRUE(PlayHistory::Open().Append(Played(1, 1, 2, 1'797'000'000)));
+        if (!c.sql.empty()) {
+            Damage(a.Path() / "preferences.sqlite", c.sql);
+        }
+        ASSERT_EQ(Run(false, file), 0) << err.str();
+        if (c.mended > 0) {
+            EXPECT_THAT(out.str(), HasSubstr(fmt::format("Damaged entries left out or mended: {0}\n", c.mended)));
+        } else {
+            EXPECT_THAT(out.str(), Not(HasSubstr("Damaged")));
+        }
+        UseDevice(b);
+        ASSERT_EQ(Run(true, file), 0) << err.str();
+        EXPECT_EQ(out.str(), "New readers: Ana, Bo\n");
+        EXPECT_THAT(PlayHistory::Open().Rows(1), ElementsAre(Played(1, 1, 2, 1'797'000'000)));
+    }
+}
+
+// A file dated in the future, of far too many readers, of names that would
+// steer a terminal: each imports what it can, says what it left out (how
+// many, naming the first few) and prints nothing raw.
+TEST_F(ReadersTransferTest, ImportsLeaveOutWhatCannotBeKeptAndSaySo)
+{
+    SaveUsers({Reader(1, "Ana")});
+    ReadersFile::Contents contents;
+    contents.Readers.push_back({*Reader(2, "\x1B]2;owned\x07Leo\xE2\x80\xAE"),
+                                {Played(2, 1, 1, clock->Now() - 60), Played(2, 1, 2, clock->Now() + 3600),
+                                 Played(2, 1, 3, 32'503'680'000), Played(2, 1, 4, INT64_MAX)}});
+    std::filesystem::path file = files.Path() / "odd\x1B[2J.json";
+    WriteText(file, ReadersFile::Write(contents));
+    ASSERT_EQ(Run(true, file), 0) << err.str();
+    EXPECT_EQ(out.str(), "New readers: ]2;ownedLeo\nPlays dated in the future, not added: 2\n");
+    EXPECT_EQ(SavedUsers()[1]->Name, "]2;ownedLeo");
+    EXPECT_THAT(PlayHistory::Open().Rows(2), ElementsAre(Played(2, 1, 2, clock->Now() + 3600), Played(2, 1, 1, clock->Now() - 60)));
+    // A file name with an escape in it is printed with the escape made harmless.
+    WriteText(file, "not a readers file");
+    EXPECT_EQ(Run(true, file), 1);
+    EXPECT_EQ(err.str(), "The file odd?[2J.json is damaged. Nothing was changed.\n");
+
+    ReadersFile::Contents many;
+    for (int i = 0; i < 2000; ++i) {
+        many.Readers.push_back({*Reader(100 + i, fmt::format("Kid{0}", i)), {}});
+    }
+    WriteText(file, ReadersFile::Write(many));
+    ASSERT_EQ(Run(true, file), 0) << err.str();
+    // Two were here: 48 are added, 1,952 left out.
+    EXPECT_EQ(out.str(), "New readers: Kid0, Kid1, Kid2, Kid3, Kid4 and 43 more\n"
+                         "Not added, the game keeps at most 50 readers: Kid48, Kid49, Kid50, Kid51, Kid52 and 1947 more\n");
+    EXPECT_EQ(SavedUsers().size(), UserProfiles::MAX_READERS);
+}
+
+// A killed export leaves its partial file; the next export in the folder takes it away.
+TEST_F(ReadersTransferTest, TheNextExportRemovesPartialFilesOfKilledOnes)
+{
+    SaveUsers({Reader(1, "Ana")});
+    const std::filesystem::path stale = files.Path() / "Story Stars readers 2026-12-01.json.part";
+    const std::filesystem::path fresh = files.Path() / "another export now.json.part";
+    const std::filesystem::path other = files.Path() / "notes.part";
+    for (const auto& file : {stale, fresh, other}) {
+        WriteText(file, "{\"format\":");
+    }
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3));
+    std::filesystem::last_write_time(other, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3));
+    ASSERT_EQ(Run(false, files.Path() / "readers.json"), 0) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh)) << "an export that may still be running keeps its file";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "not a readers file's part";
+    EXPECT_TRUE(std::filesystem::exists(files.Path() / "readers.json"));
 }
