@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <fmt/format.h>
 
 #include <dlfcn.h>
 
@@ -194,6 +195,46 @@ void EspeakSpeechBackend::Work(std::promise<int>& started)
     library->Terminate();
 }
 
+namespace {
+// The length of the longest prefix of `text` of at most `limit` bytes that ends between characters.
+std::size_t CharacterBoundary(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit) {
+        return text.size();
+    }
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) {
+        --limit;
+    }
+    return limit;
+}
+}  // namespace
+
+std::string EspeakSpeechBackend::Bounded(std::string_view text, std::size_t& cut)
+{
+    cut = 0;
+    const std::size_t whole = text.size();
+    text = text.substr(0, CharacterBoundary(text, MAX_TEXT_BYTES));
+    std::string bounded;
+    bounded.reserve(text.size() + 2);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t open = text.find("[[", at);
+        if (open == std::string_view::npos) {
+            bounded.append(text.substr(at));
+            break;
+        }
+        bounded.append(text.substr(at, open + 2 - at));
+        const std::size_t close = text.find("]]", open + 2);
+        const std::string_view run = text.substr(open + 2, close == std::string_view::npos ? std::string_view::npos : close - open - 2);
+        const std::string_view kept = run.substr(0, CharacterBoundary(run, MAX_PHONEME_RUN_BYTES));
+        bounded.append(kept);
+        bounded.append("]]");
+        cut += run.size() - kept.size();
+        at = close == std::string_view::npos ? text.size() : close + 2;
+    }
+    cut += whole - text.size();
+    return bounded;
+}
+
 void EspeakSpeechBackend::Synthesise(const SpeechRequest& request, std::uint64_t utterance, std::uint64_t streamNumber)
 {
     std::string name = request.voice.voice;
@@ -211,9 +252,14 @@ void EspeakSpeechBackend::Synthesise(const SpeechRequest& request, std::uint64_t
     library->SetParameter(espeakRATE, std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
     library->SetParameter(espeakPITCH, std::clamp(request.voice.pitch, 0, 100), 0);
     library->SetParameter(espeakWORDGAP, std::clamp(request.voice.wordGap, 0, 100), 0);
+    std::size_t cut = 0;
+    const std::string text = Bounded(request.text, cut);
+    if (cut > 0) {
+        Log::Warning(fmt::format("Read aloud: {0} of {1} bytes of a text were cut before espeak-ng (a phoneme run or the text too long)",
+                                 cut, request.text.size()));
+    }
     running = {this, utterance, streamNumber};
-    library->Synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES,
-                 nullptr, nullptr);
+    library->Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
     running = {};
     std::lock_guard lock(mutex);
     if (current == utterance) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct EspeakLibrary;
 class EspeakSpeechBackend final : public SpeechBackend {
 public:
     static constexpr const char* LIBRARY_FILE = "libespeak-ng.so.1";
+    // The library overruns its buffers (and crashes) on a run of phonemes
+    // in [[ ]] of some 350 characters; texts are bounded well below.
+    static constexpr std::size_t MAX_PHONEME_RUN_BYTES = 200;
+    static constexpr std::size_t MAX_TEXT_BYTES = 8192;
+    // `text` as it may go to the library: at most MAX_TEXT_BYTES, every
+    // phoneme run at most MAX_PHONEME_RUN_BYTES and closed, never cut
+    // inside a character. How many bytes were cut goes into `cut`.
+    static std::string Bounded(std::string_view text, std::size_t& cut);
 
     // Where the library and the voice data it was built for are (empty:
     // LIBRARY_FILE, and the data folder of the library found at build time).

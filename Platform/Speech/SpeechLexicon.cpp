@@ -1,6 +1,9 @@
 #include "Platform/Speech/SpeechLexicon.h"
 
+#include "Platform/Core/Log.h"
 #include "Platform/Speech/SpokenWords.h"
+
+#include <fmt/format.h>
 
 #include <cctype>
 
@@ -16,6 +19,18 @@ std::size_t Characters(std::string_view text)
     return count;
 }
 
+// The bytes of the first `count` characters of `text`.
+std::size_t FirstCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == count) {
+            return at;
+        }
+    }
+    return text.size();
+}
+
 std::string LowerFirst(std::string_view word)
 {
     std::string lowered(word);
@@ -26,7 +41,17 @@ std::string LowerFirst(std::string_view word)
 }
 }  // namespace
 
-void SpeechLexicon::Add(std::string word, std::string spoken) { entries[LowerFirst(word)] = std::move(spoken); }
+bool SpeechLexicon::Add(std::string word, std::string spoken)
+{
+    if (word.size() > MAX_WORD_BYTES || spoken.size() > MAX_SPOKEN_BYTES) {
+        Log::Warning(fmt::format("Read aloud: the lexicon entry for \"{0}\" ({1} bytes said for {2}) is longer than an entry may be; "
+                                 "left out",
+                                 word.substr(0, FirstCharacters(word, 40)), spoken.size(), word.size()));
+        return false;
+    }
+    entries[LowerFirst(word)] = std::move(spoken);
+    return true;
+}
 
 SpeechLexicon::Spoken SpeechLexicon::Apply(std::string_view text) const
 {

@@ -13,7 +13,11 @@ namespace Platform {
 // without regard to case of their first letter.
 class SpeechLexicon {
 public:
-    void Add(std::string word, std::string spoken);
+    // Longer entries are no respelling of one word; they are left out (logged).
+    static constexpr std::size_t MAX_WORD_BYTES = 64;
+    static constexpr std::size_t MAX_SPOKEN_BYTES = 120;
+    // False (and logged) when the entry is past those bounds and was left out.
+    bool Add(std::string word, std::string spoken);
     bool Empty() const { return entries.empty(); }
     std::size_t Size() const { return entries.size(); }
 

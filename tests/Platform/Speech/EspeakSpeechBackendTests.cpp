@@ -1,4 +1,5 @@
 #include "Platform/Speech/EspeakSpeechBackend.h"
+#include "Platform/Speech/SpeechLexicon.h"
 #include "tests/Support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -213,3 +214,51 @@ TEST(EspeakSpeechBackendTest, OpensOnlyWhereTheLibraryWouldFindItsVoiceData)
 }
 
 }  // namespace
+
+// What may reach the library: a phoneme run of some 350 characters or more
+// makes it write past its buffers, so each run and the whole text are cut.
+TEST(EspeakSpeechBackendTest, TextsAreBoundedBeforeTheLibrary)
+{
+    const std::size_t run = EspeakSpeechBackend::MAX_PHONEME_RUN_BYTES;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string bounded;
+        std::size_t cut;
+    } cases[] = {
+        {"plain text", "Noah built the ark.", "Noah built the ark.", 0},
+        {"a short run", "Say [[n'oU@]] now", "Say [[n'oU@]] now", 0},
+        {"a long run", "A [[" + std::string(1000, 'a') + "]] b", "A [[" + std::string(run, 'a') + "]] b", 1000 - run},
+        {"an unclosed run", "[[" + std::string(run + 5, 'e'), "[[" + std::string(run, 'e') + "]]", 5},
+        {"a run cut between characters", "[[" + std::string(run - 1, 'o') + "\xC3\xA9\xC3\xA9]]",
+         "[[" + std::string(run - 1, 'o') + "]]", 4},
+        {"two long runs", "[[" + std::string(400, 'i') + "]][[" + std::string(400, 'u') + "]]",
+         "[[" + std::string(run, 'i') + "]][[" + std::string(run, 'u') + "]]", 800 - 2 * run},
+        {"a long text", std::string(EspeakSpeechBackend::MAX_TEXT_BYTES + 10, 'w'), std::string(EspeakSpeechBackend::MAX_TEXT_BYTES, 'w'), 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t cut = 99;
+        EXPECT_EQ(EspeakSpeechBackend::Bounded(c.text, cut), c.bounded);
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
+// A voice file's lexicon entry of a thousand characters used to crash the
+// game inside the library once its word was read: it is left out, and a
+// text that still holds such a run is spoken cut.
+TEST(EspeakSpeechBackendTest, ALongLexiconEntryIsLeftOutAndALongRunIsSpokenCut)
+{
+    SpeechLexicon lexicon;
+    EXPECT_FALSE(lexicon.Add("Noah", "[[" + std::string(1000, 'a') + "]]"));
+    EXPECT_FALSE(lexicon.Add(std::string(1000, 'N'), "n'oU@"));
+    EXPECT_TRUE(lexicon.Add("Noah", "[[n'oU@]]"));
+    EXPECT_EQ(lexicon.Size(), 1u);
+
+    auto output = std::make_unique<RecordingOutput>();
+    std::string why;
+    auto backend = EspeakSpeechBackend::Open(std::move(output), why);
+    ASSERT_TRUE(backend) << why;
+    backend->Speak({"Hello [[" + std::string(1000, 'a') + "]] there.", {"en", "", 50, 150}, 1.0, 1.0f});
+    EXPECT_GT(WaitForSynthesis(*backend).length, 0.1);
+}
