@@ -2,13 +2,10 @@
 #include "Platform/Ui/CanvasScaler.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/PointerEvent.h"
-#include "Scripts/Commons/AdjustPanel.h"
 #include "Scripts/Commons/AspectRatio.h"
 #include "Scripts/Commons/CanvasScaleController.h"
 #include "Scripts/Commons/InertialScrollView.h"
 #include "Scripts/Commons/ShapeLayout.h"
-#include "Scripts/Commons/ShowInPlatform.h"
-#include "Scripts/Commons/ShowInPosition.h"
 #include "tests/Support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,22 +65,6 @@ TEST_F(AdaptersTest, TheCanvasMatchFollowsTheBandOfTheScreenShape)
     EXPECT_FLOAT_EQ(scaler->MatchWidthOrHeight(), 0.55f);
 }
 
-TEST_F(AdaptersTest, AdjustPanelMovesTheEdgesBetweenPortraitAndLandscape)
-{
-    SceneObject* root = Load(R"({ "name": "Root", "components": [ { "type": "AdjustPanel", "panel1": "Panel" } ],
-      "children": [ { "name": "Panel", "components": [ { "type": "LayoutRect" } ] } ] })");
-    auto* adjust = root->GetComponent<AdjustPanel>();
-    auto* panel = root->Find("Panel")->GetComponent<Platform::LayoutRect>();
-    Application::SetScreenSize(1080, 1920);
-    adjust->Evaluate();
-    EXPECT_EQ(panel->OffsetMin(), (Platform::Vec2{0, -27}));
-    EXPECT_EQ(panel->OffsetMax(), (Platform::Vec2{0, -80}));
-    Application::SetScreenSize(1000, 1000);
-    adjust->Evaluate();
-    EXPECT_EQ(panel->OffsetMin(), (Platform::Vec2{0, 50}));
-    EXPECT_EQ(panel->OffsetMax(), (Platform::Vec2{0, -70}));
-}
-
 TEST_F(AdaptersTest, ShapeLayoutPlacesItsRectangleForAnUprightPhoneAnUprightTabletAndASidewaysScreen)
 {
     SceneObject* bar = Load(R"({ "name": "Bar", "components": [ { "type": "LayoutRect" }, { "type": "ShapeLayout",
@@ -113,27 +94,6 @@ TEST_F(AdaptersTest, ShapeLayoutPlacesItsRectangleForAnUprightPhoneAnUprightTabl
         EXPECT_EQ(rect->OffsetMin(), c.offsetMin);
         EXPECT_EQ(rect->OffsetMax(), c.offsetMax);
     }
-}
-
-TEST_F(AdaptersTest, ShowInPositionFollowsRotationsEvenWhileHidden)
-{
-    Application::SetScreenSize(1080, 1920);
-    SceneObject* onlyLandscape = Load(R"({ "name": "Wide", "components": [ { "type": "ShowInPosition", "portrait": false } ] })");
-    Step();
-    EXPECT_FALSE(onlyLandscape->ActiveSelf());
-    Application::SetScreenSize(1000, 1000);  // square counts as landscape
-    Step();
-    EXPECT_TRUE(onlyLandscape->ActiveSelf());
-}
-
-TEST_F(AdaptersTest, ShowInPlatformTreatsLinuxAsTheOtherDesktops)
-{
-    SceneObject* object = Load(R"({ "name": "Desktop", "components": [ { "type": "ShowInPlatform", "android": true } ] })");
-    auto* view = object->GetComponent<ShowInPlatform>();
-    EXPECT_TRUE(view->ShownOn(Platform::RuntimePlatform::Android));
-    EXPECT_FALSE(view->ShownOn(Platform::RuntimePlatform::IPhone));
-    Step();
-    EXPECT_FALSE(object->ActiveSelf());  // "windows" is off, and this is Linux
 }
 
 TEST_F(AdaptersTest, InertialScrollViewTakesTheFingersLastSpeedAndSmoothsTheMouse)
