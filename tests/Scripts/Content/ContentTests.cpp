@@ -8,6 +8,7 @@
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "tests/Scripts/Content/ContentGuards.h"
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -54,6 +56,8 @@ std::string ShapeOf(const Level& level)
     }
     return shape;
 }
+
+constexpr std::string_view NO_CHECKS_FOR_KIND = "the checker has no checks for the kind ";
 
 // Problems of one level that the panels would show badly.
 std::vector<std::string> FitProblems(const Level& level, GameMode mode)
@@ -90,6 +94,9 @@ std::vector<std::string> FitProblems(const Level& level, GameMode mode)
                 problems.push_back(fmt::format("{} answers to \"{}\"", question.Responses().size(), question.Question()));
             }
         }
+    } else {
+        // A kind added to the table is checked here before its content can pass.
+        problems.push_back(fmt::format("{}{}", NO_CHECKS_FOR_KIND, LevelTypeName(level.Type())));
     }
     return problems;
 }
@@ -128,6 +135,17 @@ std::vector<Collection> Collections()
 class ContentTest : public ::testing::TestWithParam<Collection> {};
 
 }  // namespace
+
+TEST(ContentCheckerTest, EveryKindOfTheTableHasItsChecks)
+{
+    for (const LevelKind& kind : LevelKinds::All()) {
+        Testing::LogCapture log;  // an empty level only logs what it lacks
+        auto level = kind.build(1, 1, Platform::Json::object(), 0);
+        for (const std::string& problem : FitProblems(*level, GameMode::Bible)) {
+            EXPECT_EQ(problem.find(NO_CHECKS_FOR_KIND), std::string::npos) << problem;
+        }
+    }
+}
 
 TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
 {

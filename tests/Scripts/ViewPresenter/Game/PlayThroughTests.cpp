@@ -9,6 +9,7 @@
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/InputDriver.h"
 #include "Platform/Ui/Screen.h"
@@ -21,6 +22,7 @@
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/UserCardComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LevelKindPanel.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 #include "tests/Support/MainSceneTest.h"
 
@@ -128,6 +130,53 @@ TEST_F(PlayThroughTest, AChildPlaysALevelFromLaunchAndItsStarsSurviveARelaunch)
     EXPECT_TRUE(Shown("MenuPanel"));
     ChooseFirstReader();
     EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// Every kind of the kinds table, from the first card of its kind found in
+// the shipped collections: its card opens the level panel on its own panel.
+TEST_F(PlayThroughTest, ACardOfEveryKindOpensThePanelOfItsKind)
+{
+    ChooseFirstReader();
+    auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+    for (const LevelKind& kind : LevelKinds::All()) {
+        SCOPED_TRACE(kind.name);
+        LevelGridComponentViewPresenter* card = nullptr;
+        for (const auto& [name, mode] : Platform::EnumNames<GameMode>::names) {
+            InstanceLocator::Bind<GameMode>(mode, true);
+            levelSelect().Setup();
+            Step(2);
+            for (std::size_t tab = 0; !card && tab < levelSelect().Tabs().size(); ++tab) {
+                Tap(levelSelect().Tabs()[tab]->Owner());
+                Step(2);
+                const auto& levels = levelSelect().CurrentChapter()->Levels();
+                for (std::size_t i = 0; i < levels.size(); ++i) {
+                    if (levels[i]->Type() == kind.type) {
+                        scroll->SetVerticalNormalizedPosition(i * 2 >= levels.size() ? 0.0f : 1.0f);
+                        scroll->SetVelocity({0.0f, 0.0f});
+                        Step(2);
+                        card = levelSelect().CardOf(*levels[i]);
+                        break;
+                    }
+                }
+            }
+            if (card) {
+                break;
+            }
+        }
+        ASSERT_TRUE(card) << "no collection ships a level of the kind";
+        Tap(card->Owner());
+        Step(30);
+        ASSERT_TRUE(Shown("LevelPanel"));
+        std::vector<LevelType> shown;
+        for (LevelKindPanel* panel : Find("LevelPanel/Panel/Content")->GetComponentsInChildren<LevelKindPanel>()) {
+            shown.push_back(panel->Kind());
+        }
+        EXPECT_EQ(shown, std::vector<LevelType>{kind.type});
+        Tap(*Find("LevelPanel/Panel/Header/BackButton"));
+        Step(30);
+        ASSERT_FALSE(Shown("LevelPanel"));
+    }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

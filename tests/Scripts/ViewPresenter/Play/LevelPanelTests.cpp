@@ -4,6 +4,7 @@
 #include "Platform/Ui/Graphic.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 #include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
 
@@ -407,8 +408,10 @@ TEST_F(LevelPanelTest, ALevelOfAnUnknownKindIsReportedAndBackStillLeaves)
     EXPECT_EQ(log.Errors()[0], "Level number 9 type not supported. Type: 7");
     log.Clear();
     Step(30);
-    for (const char* panel : {"ImageSelectionLevelPanel", "TextSelectionLevelPanel", "QuestionsLevelPanel"}) {
-        EXPECT_FALSE(Find(std::string("LevelPanel/Panel/Content/") + panel)->ActiveSelf());
+    const auto panels = Find("LevelPanel/Panel/Content")->GetComponentsInChildren<LevelKindPanel>(true);
+    EXPECT_EQ(panels.size(), LevelKinds::All().size());
+    for (const LevelKindPanel* panel : panels) {
+        EXPECT_FALSE(panel->Owner().ActiveSelf()) << panel->Owner().Name();
     }
     Tap("LevelPanel/Panel/Header/BackButton");
     Step(30);
