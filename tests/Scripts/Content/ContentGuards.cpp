@@ -374,6 +374,70 @@ std::set<std::string> PictureFeatures::Of(int chapter, const std::string& name) 
     return found == pictures.end() ? std::set<std::string>{} : found->second;
 }
 
+std::vector<std::string> LongSentences(const Level& level)
+{
+    std::vector<std::string> texts;
+    if (auto* image = dynamic_cast<const ImageSelectionLevel*>(&level)) {
+        texts.push_back(image->Story());
+    } else if (auto* text = dynamic_cast<const TextSelectionLevel*>(&level)) {
+        texts = text->Responses();
+    } else if (auto* questions = dynamic_cast<const QuestionsLevel*>(&level)) {
+        texts = {questions->Title(), questions->Story()};
+        for (auto& question : questions->Questions()) {
+            texts.push_back(question.Question());
+            texts.insert(texts.end(), question.Responses().begin(), question.Responses().end());
+        }
+    }
+    std::vector<std::string> long_;
+    for (auto& text : texts) {
+        std::string sentence;
+        int words = 0;
+        bool inWord = false;
+        bool wordHasLetter = false;
+        auto endWord = [&] {
+            words += inWord && wordHasLetter ? 1 : 0;
+            inWord = wordHasLetter = false;
+        };
+        auto endSentence = [&] {
+            endWord();
+            if (words > kMaxSentenceWords) {
+                long_.push_back(fmt::format("{} words: {}", words, sentence));
+            }
+            sentence.clear();
+            words = 0;
+        };
+        auto points = Decode(text);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            char32_t c = points[i];
+            if (c == U' ' || c == U'\n' || c == 0xA0) {
+                endWord();
+                if (!sentence.empty()) {
+                    sentence += ' ';
+                }
+                continue;
+            }
+            Encode(c, sentence);
+            inWord = true;
+            wordHasLetter = wordHasLetter || IsLetter(c);
+            // A sentence ends at . ! ? … and takes the closing quotation marks
+            // after it, with the space French sets before them.
+            if (c == U'.' || c == U'!' || c == U'?' || c == U'…') {
+                std::size_t next = i + 1;
+                auto closing = [](char32_t mark) { return mark == U'”' || mark == U'»' || mark == U'"' || mark == U'’'; };
+                while (next < points.size() && (closing(points[next]) ||
+                                                (points[next] == U' ' && next + 1 < points.size() && closing(points[next + 1])))) {
+                    Encode(points[next], sentence);
+                    ++next;
+                }
+                i = next - 1;
+                endSentence();
+            }
+        }
+        endSentence();
+    }
+    return long_;
+}
+
 void TellCount::Count(int pointed)
 {
     ++items;

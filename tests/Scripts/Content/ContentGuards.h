@@ -48,6 +48,14 @@ struct LongestShare {
 // card in the level grid, is also one of its options; none otherwise.
 std::optional<std::string> CardPictureAmongOptions(const Level& level);
 
+// A beginning reader loses the thread of a longer sentence.
+constexpr int kMaxSentenceWords = 14;
+
+// The sentences of a level's texts (story, title, options, questions) longer
+// than kMaxSentenceWords words. A word is a run between spaces that holds a
+// letter or digit, so "l'arche" and "Là-bas" are one word each.
+std::vector<std::string> LongSentences(const Level& level);
+
 // --- The tells a guesser can use without reading -------------------------
 // Each tell points at one option (its index) or at none. A tell is a problem
 // when it points at the right answer (the first option) too often: a child

@@ -172,3 +172,19 @@ TEST(ContentGuardsTest, ATellAboveItsBoundIsAProblem)
     ASSERT_EQ(tells.Problems().size(), 1u);
     EXPECT_NE(tells.Problems()[0].find("shares the most words with the story"), std::string::npos);
 }
+
+TEST(ContentGuardsTest, ASentenceOfMoreThanFourteenWordsIsFound)
+{
+    auto chapter = ChapterFrom(R"({"chapter1": [
+        {"type": 0, "image": "a", "image1": "b", "image2": "c",
+         "story": "One two three four five six seven eight nine ten eleven twelve thirteen fourteen. Short one! “Un deux trois quatre cinq six sept huit neuf dix onze douze treize quatorze quinze.” Done"},
+        {"type": 2, "image": "d", "title": "T", "story": "L'arche de Noé est là-bas, et l'âne y va — vite, vite, vite, vite, vite, vite, vite, vite.", "questions": []}
+    ]})");
+    ASSERT_TRUE(chapter);
+    auto first = ContentGuards::LongSentences(*chapter->Levels()[0]);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].rfind("15 words: “Un deux", 0), 0u) << first[0];
+    auto second = ContentGuards::LongSentences(*chapter->Levels()[1]);
+    ASSERT_EQ(second.size(), 1u) << "a dash is no word, an elision joins";
+    EXPECT_EQ(second[0].rfind("17 words:", 0), 0u) << second[0];
+}

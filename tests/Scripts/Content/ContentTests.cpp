@@ -208,6 +208,7 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
         const std::string& language = kLanguages[l];
         ContentGuards::LongestShare share;
         ContentGuards::Tells tells;
+        int longSentences = 0;
         for (std::size_t c = 0; c < chapters[l].size(); ++c) {
             auto& levels = chapters[l][c]->Levels();
             for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -219,6 +220,15 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
                     }
                 }
                 share.Add(level);
+                for (auto& sentence : ContentGuards::LongSentences(level)) {
+                    ++longSentences;
+                    std::string where = fmt::format("{} chapter {} level {}: a sentence of {}", language, c + 1, level.Number(), sentence);
+                    if (kHeldToEveryTell.count(language)) {
+                        giveaways.push_back(where);
+                    } else {
+                        std::cout << "not yet held: " << where << "\n";
+                    }
+                }
                 tells.Add(level, language == Constants::LANGUAGE_GERMAN, others, pictures);
                 if (auto problem = ContentGuards::CardPictureAmongOptions(level)) {
                     giveaways.push_back(fmt::format("{} chapter {} level {}: {}", language, c + 1, level.Number(), *problem));
@@ -226,6 +236,8 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
             }
         }
         std::cout << fmt::format("{} {}: the right answer is the longest in {}\n", collection.folder, language, share.Describe());
+        std::cout << fmt::format("{} {}: sentences over {} words: {}\n", collection.folder, language,
+                                 ContentGuards::kMaxSentenceWords, longSentences);
         for (auto& line : tells.Lines()) {
             std::cout << fmt::format("{} {}: {}\n", collection.folder, language, line);
         }
