@@ -1,6 +1,7 @@
 // The play history: the durable append the main thread waits for after a
 // finished level's stars are saved, with a reader's history empty or at its
-// bound of 10,000 rows (each append then also drops the oldest); and what
+// bound of 10,000 rows (each append then also drops the oldest); a whole
+// finish (the saved map and the row) as two commits and as one; and what
 // the parents' progress page reads for one reader among ten.
 
 #include "Platform/Core/TemporaryFolder.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 constexpr std::int64_t kStart = 1'798'000'000;
 
 // Fills a reader's history with `rows` rows, one minute apart, in one commit.
-void Fill(PlayHistory& history, std::int32_t reader, std::int64_t rows)
+void Fill(PlayHistory&& history, std::int32_t reader, std::int64_t rows)
 {
     std::vector<PlayRecord> records;
     records.reserve(static_cast<std::size_t>(rows));
@@ -31,38 +33,58 @@ void PlayHistoryAppend(benchmark::State& state)
 {
     Platform::TemporaryFolder folder("story-stars-bench-history");
     const auto file = folder.Path() / "preferences.sqlite";
-    // The game keeps its preferences open beside the history, as here.
     Platform::Preferences preferences(file);
-    {
-        PlayHistory history(file, true);
-        Fill(history, 1, state.range(0));
-    }
+    Fill(PlayHistory(preferences), 1, state.range(0));
     std::int64_t time = kStart + 60 * state.range(0);
     for (auto _ : state) {
-        // As the level panel does it (PlayHistory::Open() on a writable store): open, append, close.
-        if (!PlayHistory(file, true).Append({1, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions})) {
+        // As the level panel does it: PlayHistory::Open() on the store, append.
+        if (!PlayHistory(preferences).Append({1, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions})) {
             state.SkipWithError("the row was not written");
             break;
         }
     }
-    state.counters["rows"] = static_cast<double>(PlayHistory(file, false).Rows(1).size());
+    state.counters["rows"] = static_cast<double>(PlayHistory(preferences).Rows(1).size());
 }
 BENCHMARK(PlayHistoryAppend)->Arg(0)->Arg(PlayHistory::MAX_ROWS_PER_READER)->Unit(benchmark::kMillisecond);
+
+// A finished level: the saved map (about 20 kB, ten readers' stars) and its
+// history row; Arg 0 commits them one after the other, Arg 1 in one transaction.
+void FinishedLevelSave(benchmark::State& state)
+{
+    Platform::TemporaryFolder folder("story-stars-bench-history");
+    Platform::Preferences preferences(folder.Path() / "preferences.sqlite");
+    const std::string map(20'000, 'x');
+    std::int64_t time = kStart;
+    auto save = [&] {
+        preferences.SetString("DATABASE_PLAYER_PREFS_KEY", map);
+        return PlayHistory(preferences).Append({1, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions});
+    };
+    for (auto _ : state) {
+        bool written = false;
+        if (state.range(0) == 0) {
+            written = save();
+        } else {
+            preferences.Transaction("saving a finished level", [&] { written = save(); });
+        }
+        if (!written) {
+            state.SkipWithError("the row was not written");
+            break;
+        }
+    }
+}
+BENCHMARK(FinishedLevelSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void PlayHistoryProgressPage(benchmark::State& state)
 {
     Platform::TemporaryFolder folder("story-stars-bench-history");
     Platform::Preferences preferences(folder.Path() / "preferences.sqlite");
-    {
-        PlayHistory writer(folder.Path() / "preferences.sqlite", true);
-        for (std::int32_t reader = 1; reader <= 10; ++reader) {
-            Fill(writer, reader, reader == 1 ? PlayHistory::MAX_ROWS_PER_READER : 1000);
-        }
+    for (std::int32_t reader = 1; reader <= 10; ++reader) {
+        Fill(PlayHistory(preferences), reader, reader == 1 ? PlayHistory::MAX_ROWS_PER_READER : 1000);
     }
     const std::int64_t weekAgo = kStart + 60 * (PlayHistory::MAX_ROWS_PER_READER - 1) - 7 * 86400;
     for (auto _ : state) {
-        // As a page opens it (PlayHistory::Open() on a writable store): every row, the last time, this week's count.
-        PlayHistory page(folder.Path() / "preferences.sqlite", true);
+        // As a page opens it (PlayHistory::Open() on the store): every row, the last time, this week's count.
+        PlayHistory page(preferences);
         auto rows = page.Rows(1);
         auto last = page.LastPlayed(1);
         auto week = page.CountSince(1, weekAgo);

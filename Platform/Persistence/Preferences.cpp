@@ -53,22 +53,6 @@ int Injected(Preferences::Operation operation, const std::string& key)
     return injection ? injection(operation, key) : SQLITE_OK;
 }
 
-// A prepared statement that finalises itself; `code` tells why preparing failed.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
-    ~Statement() { sqlite3_finalize(statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return statement; }
-    bool Ready() const { return code == SQLITE_OK; }
-    int Code() const { return code; }
-
-private:
-    sqlite3_stmt* statement = nullptr;
-    int code = SQLITE_OK;
-};
-
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix)
 {
     return std::filesystem::path(file.string() + suffix);
@@ -229,14 +213,16 @@ void Preferences::OpenReadOnly()
             Fail(code, "open");
         }
         sqlite3_busy_timeout(db, 2000);
-        Statement probe(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'");
-        code = probe.Ready() ? sqlite3_step(probe.get()) : probe.Code();
-        if (code == SQLITE_ROW) {
-            hasTable = sqlite3_column_int(probe.get(), 0) > 0;
+        try {
+            Statement probe(*this, db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'", "open");
+            probe.Step();
+            hasTable = probe.Int(0) > 0;
             return;
-        }
-        if ((code & 0xff) != SQLITE_CANTOPEN && (code & 0xff) != SQLITE_READONLY) {
-            Fail(code, "open");
+        } catch (const PreferencesError& error) {
+            const int code = error.SqliteCode() & 0xff;
+            if (code != SQLITE_CANTOPEN && code != SQLITE_READONLY) {
+                throw;
+            }
         }
     }
     Fail(SQLITE_CANTOPEN, "open");
@@ -280,7 +266,7 @@ void Preferences::Fail(int code, const std::string& what) const
 {
     sqlite3* db = connection.get();
     std::string detail = db && sqlite3_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw PreferencesError(PreferencesError::ReasonOf(code), fmt::format("Preferences {0}: {1} failed: {2}", file.string(), what, detail));
+    throw PreferencesError(PreferencesError::ReasonOf(code), fmt::format("Preferences {0}: {1} failed: {2}", file.string(), what, detail), code);
 }
 
 std::optional<Preferences::Stored> Preferences::Read(const std::string& key) const
@@ -292,24 +278,15 @@ std::optional<Preferences::Stored> Preferences::Read(const std::string& key) con
     if (!connection || !hasTable) {
         return std::nullopt;
     }
-    Statement statement(connection.get(), "SELECT kind, value FROM preferences WHERE key = ?1");
-    if (!statement.Ready()) {
-        Fail(statement.Code(), "reading " + key);
-    }
-    sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int step = sqlite3_step(statement.get());
-    if (step == SQLITE_DONE) {
+    Statement statement(*this, connection.get(), "SELECT kind, value FROM preferences WHERE key = ?1", "reading " + key);
+    statement.BindText(1, key);
+    if (!statement.Step()) {
         return std::nullopt;
     }
-    if (step != SQLITE_ROW) {
-        Fail(step, "reading " + key);
-    }
     Stored stored;
-    stored.kind = static_cast<Kind>(sqlite3_column_int(statement.get(), 0));
-    const unsigned char* text = sqlite3_column_text(statement.get(), 1);
-    int bytes = sqlite3_column_bytes(statement.get(), 1);
-    stored.text = text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes)) : "";
-    stored.number = sqlite3_column_double(statement.get(), 1);
+    stored.kind = static_cast<Kind>(statement.Int(0));
+    stored.text = statement.Text(1);
+    stored.number = statement.Real(1);
     return stored;
 }
 
@@ -323,32 +300,35 @@ void Preferences::BeforeChange(const std::string& key, const std::string& what)
     if (int code = Injected(Operation::Write, key)) {
         Fail(code, what);
     }
+    if (depth > 0 && sqlite3_get_autocommit(connection.get())) {
+        // SQLite undid the open transaction after a failure (a full disk):
+        // a change now would commit alone and be reported lost with the rest.
+        Fail(SQLITE_ABORT, what + " (the transaction was undone)");
+    }
 }
+
+void Preferences::CheckWritable(const std::string& what) { BeforeChange(what, what); }
 
 void Preferences::Write(const std::string& key, Kind kind, const std::string* text, double number)
 {
-    BeforeChange(key, "saving " + key);
+    const std::string what = "saving " + key;
+    BeforeChange(key, what);
     // One statement outside a transaction is one atomic, durable commit.
-    Statement statement(connection.get(), "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-    if (!statement.Ready()) {
-        Fail(statement.Code(), "saving " + key);
-    }
-    sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(statement.get(), 2, static_cast<int>(kind));
+    Statement statement(*this, connection.get(),
+                        "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
+                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                        what);
+    statement.BindText(1, key).Bind(2, static_cast<std::int64_t>(kind));
     if (text) {
         // The text outlives the statement: SQLite need not copy a long save.
-        sqlite3_bind_text(statement.get(), 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        statement.BindLastingText(3, *text);
     } else if (kind == Kind::Int) {
-        sqlite3_bind_int64(statement.get(), 3, static_cast<sqlite3_int64>(number));
+        statement.Bind(3, static_cast<std::int64_t>(number));
     } else {
-        sqlite3_bind_double(statement.get(), 3, number);
+        statement.BindReal(3, number);
     }
-    int step = sqlite3_step(statement.get());
-    if (step != SQLITE_DONE) {
-        Fail(step, "saving " + key);
-    }
-    Committed();
+    statement.Run();
+    AfterChange();
 }
 
 bool Preferences::HasKey(const std::string& key) const { return Read(key).has_value(); }
@@ -386,17 +366,115 @@ void Preferences::SetFloat(const std::string& key, float value) { Write(key, Kin
 
 void Preferences::DeleteKey(const std::string& key)
 {
-    BeforeChange(key, "deleting " + key);
-    Statement statement(connection.get(), "DELETE FROM preferences WHERE key = ?1");
-    if (!statement.Ready()) {
-        Fail(statement.Code(), "deleting " + key);
+    const std::string what = "deleting " + key;
+    BeforeChange(key, what);
+    Statement statement(*this, connection.get(), "DELETE FROM preferences WHERE key = ?1", what);
+    statement.BindText(1, key).Run();
+    AfterChange();
+}
+
+void Preferences::AfterChange()
+{
+    if (depth == 0) {
+        Committed();  // inside a transaction the listener hears of it with the commit
     }
-    sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int step = sqlite3_step(statement.get());
-    if (step != SQLITE_DONE) {
-        Fail(step, "deleting " + key);
+}
+
+Statement Preferences::Prepare(const char* sql, std::string what) const
+{
+    EnsureOpen();
+    return Statement(*this, connection.get(), sql, std::move(what));
+}
+
+void Preferences::Transaction(const std::string& what, const std::function<void()>& body)
+{
+    bool writable = false;
+    try {
+        EnsureOpen();
+        writable = connection && access == Access::ReadWrite;
+    } catch (const PreferencesError&) {
+        // The body's own changes fail with the reason and are reported as such.
     }
-    Committed();
+    const bool outermost = depth == 0;
+    const std::string savepoint = fmt::format("part{}", depth);
+    if (writable) {
+        try {
+            if (outermost) {
+                Execute("BEGIN IMMEDIATE");
+            } else {
+                Execute("SAVEPOINT " + savepoint);
+            }
+        } catch (const PreferencesError& error) {
+            Log::Warning(fmt::format("Preferences {0}: {1} is saved in steps: {2}", file.string(), what, error.what()));
+            writable = false;
+        }
+    }
+    if (!writable) {
+        body();
+        return;
+    }
+    const std::size_t firstOutcome = outcomes.size();
+    // Every row changed on the connection counts, the preferences' and other tables'.
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(connection.get());
+    ++depth;
+    try {
+        body();
+    } catch (const PreferencesError& error) {
+        --depth;
+        Undo(outermost, savepoint, firstOutcome, error);
+        throw;
+    } catch (...) {
+        --depth;
+        Undo(outermost, savepoint, firstOutcome,
+             PreferencesError(PreferencesError::Reason::Other, fmt::format("Preferences {0}: {1} was undone", file.string(), what)));
+        throw;
+    }
+    --depth;
+    try {
+        if (!outermost) {
+            Execute("RELEASE " + savepoint);
+            return;
+        }
+        if (int code = Injected(Operation::Commit, what)) {
+            Fail(code, what);
+        }
+        Execute("COMMIT");
+    } catch (const PreferencesError& error) {
+        Undo(outermost, savepoint, outermost ? 0 : firstOutcome, error);
+        throw;
+    }
+    Tell(0, nullptr);
+    if (sqlite3_total_changes64(connection.get()) != changesBefore) {
+        Committed();
+    }
+}
+
+void Preferences::Undo(bool outermost, const std::string& savepoint, std::size_t firstOutcome, const PreferencesError& failure)
+{
+    // SQLite may have undone the whole transaction already (a full disk); then there is nothing left to roll back.
+    if (!sqlite3_get_autocommit(connection.get())) {
+        std::string sql = outermost ? "ROLLBACK" : fmt::format("ROLLBACK TO {0}; RELEASE {0}", savepoint);
+        sqlite3_exec(connection.get(), sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    Tell(firstOutcome, &failure);
+}
+
+void Preferences::Tell(std::size_t firstOutcome, const PreferencesError* failure)
+{
+    std::vector<std::function<void(const PreferencesError*)>> told(outcomes.begin() + static_cast<std::ptrdiff_t>(firstOutcome), outcomes.end());
+    outcomes.resize(firstOutcome);
+    for (auto& outcome : told) {
+        outcome(failure);
+    }
+}
+
+void Preferences::WhenSaved(std::function<void(const PreferencesError* failure)> outcome)
+{
+    if (depth > 0) {
+        outcomes.push_back(std::move(outcome));
+    } else {
+        outcome(nullptr);
+    }
 }
 
 std::filesystem::path Preferences::SetAside()
@@ -452,6 +530,5 @@ void Preferences::SetDefault(std::unique_ptr<Preferences> preferences) { Default
 
 void Preferences::SetFailureInjection(FailureInjection injection) { Injection() = std::move(injection); }
 void Preferences::SetCommitListener(std::function<void()> listener) { CommitListener() = std::move(listener); }
-void Preferences::AnnounceCommit() { Committed(); }
 
 }  // namespace Platform

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <vector>
+
+namespace Platform {
+class Preferences;
+}
 
 // One finished level, as the history keeps it.
 struct PlayRecord {
@@ -23,33 +26,32 @@ struct PlayRecord {
     friend bool operator==(const PlayRecord&, const PlayRecord&) = default;
 };
 
-// Every finished level of every reader, in its own table of the
-// preferences' SQLite file, beside the saved map (which it never touches).
-// Each append is one durable commit (WAL, synchronous=FULL). Only the
-// newest MAX_ROWS_PER_READER rows of a reader are kept. The game writes it
-// when a level ends and reads it only on the parents' pages, never while a
-// child plays.
+// Every finished level of every reader, in its own table beside the
+// preferences, on the preferences' own connection (never touching the saved
+// map). Each change is one durable commit (WAL, synchronous=FULL), or a part
+// of the store's open transaction (Platform::Preferences::Transaction): the
+// level panel saves a finish's stars and its row together. Only the newest
+// MAX_ROWS_PER_READER rows of a reader are kept. The game writes it when a
+// level ends and reads it only on the parents' pages, never while a child plays.
 //
-// A file that cannot be opened or written makes the history unavailable:
-// appends give false (logged), queries give nothing. It never throws.
+// A store that cannot be opened or written makes the history unavailable:
+// changes give false (logged), queries give nothing. It never throws.
 class PlayHistory {
 public:
     static constexpr std::size_t MAX_ROWS_PER_READER = 10000;
 
-    // The history in `file` (made when it is missing and `writable`).
-    // `keepPerReader` is how many rows of a reader are kept.
-    PlayHistory(const std::filesystem::path& file, bool writable, std::size_t keepPerReader = MAX_ROWS_PER_READER);
-    ~PlayHistory();
-    PlayHistory(PlayHistory&&) noexcept;
-    PlayHistory& operator=(PlayHistory&&) noexcept;
+    // The history in `store`, which must outlive it. `keepPerReader` is how
+    // many rows of a reader are kept.
+    explicit PlayHistory(Platform::Preferences& store, std::size_t keepPerReader = MAX_ROWS_PER_READER);
 
-    // The history beside the app's preferences (Platform::Preferences::Default()),
-    // only read when that store may only be read.
+    // The history beside the app's preferences (Platform::Preferences::Default()).
     static PlayHistory Open();
 
+    // The store could be opened and holds a file.
     bool IsAvailable() const;
 
-    // Appends one row; false when it was not written.
+    // Appends one row; false when it was not written. Inside a transaction of
+    // the store, a commit that fails later is logged.
     bool Append(const PlayRecord& record);
     // Appends every row that the history does not hold already (same reader,
     // level, stars, kind and time), all in one commit. The number added, or
@@ -66,7 +68,11 @@ public:
     std::size_t CountSince(std::int32_t readerId, std::int64_t since) const;
 
 private:
-    class Connection;
-    std::unique_ptr<Connection> connection;
+    // Runs `body` as one change of the history (the table made first when
+    // missing); false, logged, when it was not written.
+    bool Change(const char* what, const std::function<void()>& body);
+    void Trim(std::int32_t readerId);
+
+    Platform::Preferences* store;
     std::size_t keepPerReader;
 };

@@ -63,6 +63,101 @@ TEST(PreferencesTest, TellsTheCommitListenerAfterEachChangeIsInTheFile)
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "int:2", "gone"}));
 }
 
+// A transaction's changes reach the file in one commit or not at all, and
+// each change that asked hears how it ended: at the commit, or at once when
+// its part was undone.
+TEST(PreferencesTest, ATransactionKeepsAllItsChangesOrNone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Preferences&, std::vector<std::string>&)> body;
+        int commitFailure;  // SQLite code injected at the commit, or 0
+        std::vector<std::string> kept;
+        std::vector<std::string> heard;  // each change's outcome, in the order told
+        int commits;                     // heard by the commit listener
+        bool throws;
+    };
+    auto set = [](Preferences& store, std::vector<std::string>& heard, const std::string& key) {
+        store.SetString(key, "v");
+        store.WhenSaved([&heard, key](const Platform::PreferencesError* failure) { heard.push_back(key + (failure ? " lost" : " saved")); });
+    };
+    const Case cases[] = {
+        {"committed", [&](Preferences& p, auto& h) { set(p, h, "a"); set(p, h, "b"); }, 0, {"a", "b"}, {"a saved", "b saved"}, 1, false},
+        {"the body throws", [&](Preferences& p, auto& h) { set(p, h, "a"); throw std::runtime_error("no"); }, 0, {}, {"a lost"}, 0, true},
+        {"the commit fails", [&](Preferences& p, auto& h) { set(p, h, "a"); set(p, h, "b"); }, 13, {}, {"a lost", "b lost"}, 0, true},
+        {"a part fails alone",
+         [&](Preferences& p, auto& h) {
+             set(p, h, "a");
+             try {
+                 p.Transaction("part", [&] { set(p, h, "b"); throw std::runtime_error("no"); });
+             } catch (const std::runtime_error&) {
+             }
+             p.Transaction("second part", [&] { set(p, h, "c"); });
+         },
+         0, {"a", "c"}, {"b lost", "a saved", "c saved"}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Testing::TemporaryFolder folder;
+        auto file = folder.Path() / "prefs.sqlite";
+        Preferences store(file);
+        store.SetString("before", "kept");
+        int commits = 0;
+        Preferences::SetCommitListener([&] { ++commits; });
+        Preferences::SetFailureInjection([&](Preferences::Operation operation, const std::string&) {
+            return operation == Preferences::Operation::Commit ? c.commitFailure : 0;
+        });
+        std::vector<std::string> heard;
+        bool threw = false;
+        try {
+            store.Transaction("test", [&] { c.body(store, heard); });
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        Preferences::SetFailureInjection(nullptr);
+        Preferences::SetCommitListener(nullptr);
+        EXPECT_EQ(threw, c.throws);
+        EXPECT_FALSE(store.InTransaction());
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(commits, c.commits);
+        Preferences reader(file);  // another connection: only what is in the file
+        std::vector<std::string> kept;
+        for (const char* key : {"a", "b", "c"}) {
+            if (reader.HasKey(key)) {
+                kept.push_back(key);
+            }
+        }
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(reader.GetString("before"), "kept");
+        // The store goes on committing each change alone.
+        store.SetString("after", "v");
+        EXPECT_EQ(Preferences(file).GetString("after"), "v");
+    }
+}
+
+// A store written by an earlier build (preferences of each kind, with the
+// play history beside them) reads as it was and takes new changes.
+TEST(PreferencesTest, AStoreWrittenByAnEarlierBuildReadsAsItWas)
+{
+    Testing::TemporaryFolder folder;
+    auto file = folder.Path() / "preferences.sqlite";
+    std::filesystem::copy_file(std::filesystem::path(STORY_PERSISTENCE_STORES) / "written-2027-01.sqlite", file);
+    Preferences store(file);
+    EXPECT_EQ(store.GetString("LOCALIZATION_LANGUAGE"), "Portuguese");
+    EXPECT_EQ(store.GetInt("count"), 7);
+    EXPECT_FLOAT_EQ(store.GetFloat("volume"), 0.25f);
+    EXPECT_NE(store.GetString("DATABASE_PLAYER_PREFS_KEY").find(R"(\"Name\":\"Ana\")"), std::string::npos);
+    store.SetInt("count", 8);
+    // The file keeps its journal and its durability.
+    Platform::Statement journal = store.Prepare("PRAGMA journal_mode", "reading");
+    ASSERT_TRUE(journal.Step());
+    EXPECT_EQ(journal.Text(0), "wal");
+    Platform::Statement synchronous = store.Prepare("PRAGMA synchronous", "reading");
+    ASSERT_TRUE(synchronous.Step());
+    EXPECT_EQ(synchronous.Int(0), 2) << "FULL";
+    EXPECT_EQ(Preferences(file).GetInt("count"), 8);
+}
+
 namespace {
 
 // The value written at step n: a long text whose every part tells n, so a
