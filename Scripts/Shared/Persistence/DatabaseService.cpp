@@ -138,14 +138,24 @@ void DatabaseService::FlushDB()
     }
     try {
         Preferences().SetString(DATABASE_PLAYER_PREFS_KEY, SavedText());
-        saveFailed = false;
+        // Inside a transaction of the store the map reaches the file only with its commit.
+        Preferences().WhenSaved([this](const PreferencesError* failure) { SaveEnded(failure); });
     } catch (const PreferencesError& error) {
-        // The map stays in memory whole; the next flush that succeeds writes all of it.
-        if (!saveFailed) {
-            saveFailed = true;
-            saveFailureNoticePending = true;
-            Platform::Log::Error(fmt::format("The saved data could not be written; it is kept until the next save: {0}", error.what()));
-        }
+        SaveEnded(&error);
+    }
+}
+
+void DatabaseService::SaveEnded(const PreferencesError* failure)
+{
+    if (!failure) {
+        saveFailed = false;
+        return;
+    }
+    // The map stays in memory whole; the next flush that succeeds writes all of it.
+    if (!saveFailed) {
+        saveFailed = true;
+        saveFailureNoticePending = true;
+        Platform::Log::Error(fmt::format("The saved data could not be written; it is kept until the next save: {0}", failure->what()));
     }
 }
 

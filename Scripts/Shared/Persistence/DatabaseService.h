@@ -130,6 +130,8 @@ private:
     bool TryLoad();
     void StartRetries();
     void FlushDB();
+    // Notes how a flush ended: null when the map is in the file.
+    void SaveEnded(const Platform::PreferencesError* failure);
     // The saved map as one compact JSON text, from each member's kept text.
     const std::string& SavedText();
     // Keeps `text` under its own numbered key; the key, or empty when the store is only read.

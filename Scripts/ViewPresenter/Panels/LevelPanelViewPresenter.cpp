@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
+#include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
@@ -129,10 +130,17 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
 
     // A first finish or a better result is kept: it saves the whole list (flushed) and refreshes the chapter's levels.
     if (reader) {
-        UserProfiles::RecordLevelResult(*reader, mode, chapter->Number(), level->Number(), amountStars, chapter.get());
-        // Its own commit after the stars': a lost history row costs a count on a parents' page, never a star.
-        PlayHistory::Open().Append(
-            {reader->Id, mode, chapter->Number(), level->Number(), amountStars, Platform::WallClock::Current().Now(), level->Type()});
+        // The stars and the history row reach the file in one commit. A row that
+        // fails alone is undone alone: it costs a count on a parents' page, never a star.
+        try {
+            Platform::Preferences::Default().Transaction("saving a finished level", [&] {
+                UserProfiles::RecordLevelResult(*reader, mode, chapter->Number(), level->Number(), amountStars, chapter.get());
+                PlayHistory::Open().Append({reader->Id, mode, chapter->Number(), level->Number(), amountStars,
+                                            Platform::WallClock::Current().Now(), level->Type()});
+            });
+        } catch (const Platform::PreferencesError&) {
+            // A failed commit was told to each change (the database keeps its map for the next save).
+        }
         SavedProgressMessages::ShowIfNotSaved();  // over the finish card; the stars stay in memory
     }
 

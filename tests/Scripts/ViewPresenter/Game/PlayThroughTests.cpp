@@ -14,6 +14,7 @@
 #include "Platform/Ui/InputDriver.h"
 #include "Platform/Ui/Screen.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -54,6 +55,43 @@ protected:
         Tap(cards.front()->Owner());
         Step(30);
         ASSERT_TRUE(Shown("LevelSelectPanel"));
+    }
+    // A disk that is full when the level is won: the finish card shows, the
+    // parents are told once, and the stars reach the device with the next
+    // save. The disk refuses `failing`: each write, or the commit that holds
+    // the stars with their history row.
+    void FinishOnAFullDisk(Platform::Preferences::Operation failing)
+    {
+        ChooseFirstReader();
+        auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
+        scroll->SetVerticalNormalizedPosition(1.0f);
+        Step(2);
+        Tap(CardOfLevel(1)->Owner());
+        Step(30);
+        auto* pictures = Find("LevelPanel/Panel/Content/ImageSelectionLevelPanel")->GetComponent<ImageSelectionLevelPanelViewPresenter>();
+        std::string before = SavedPreferences();
+        Platform::Preferences::SetFailureInjection([failing](Platform::Preferences::Operation operation, const std::string&) {
+            return operation == failing ? 13 : 0;  // SQLITE_FULL
+        });
+        Tap(pictures->Options()[0].Button()->Owner());
+        Step(10);
+        EXPECT_TRUE(Shown("LevelPanel/Panel/LevelFinishPanel"));
+        SceneObject* message = engine().Find("MainScene/DialogCanvas/MessagePanel/Panel");
+        ASSERT_TRUE(message && message->ActiveInHierarchy());
+        EXPECT_EQ(message->Find("Description")->GetComponent<Platform::TextLabel>()->Text(),
+                  Platform::Localization::Term("saved_progress_not_saved"));
+        int stars = UserProfiles::ProgressOf(*UserProfiles::List()->front(), GameMode::Bible, 1).at(1);
+        EXPECT_GT(stars, 0);
+        EXPECT_EQ(SavedPreferences(), before);
+        EXPECT_THAT(PlayHistory::Open().Rows(UserProfiles::List()->front()->Id), ::testing::IsEmpty());
+        EXPECT_TRUE(log.HasError("could not be written"));
+
+        // The disk has room again: the quit writes the stars kept in memory.
+        Platform::Preferences::SetFailureInjection(nullptr);
+        engine().SendAppQuit();
+        Relaunch();
+        ChooseFirstReader();
+        EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);
     }
     LevelGridComponentViewPresenter* CardOfLevel(int number)
     {
@@ -228,39 +266,14 @@ TEST_F(PlayThroughTest, SpanishRelabelsTheScreensAndTheLevelSelectReadsTheSpanis
     EXPECT_NE(Platform::Localization::Term("old_testament"), "Old Testament");
 }
 
-// A disk that is full when the level is won: the finish card shows, the
-// parents are told once, and the stars reach the device with the next save.
 TEST_F(PlayThroughTest, AFullDiskAtTheFinishBreaksNoPlayAndTheStarsAreSavedLater)
 {
-    ChooseFirstReader();
-    auto* scroll = Find("LevelSelectPanel/Panel/Grid")->GetComponent<Platform::ScrollView>();
-    scroll->SetVerticalNormalizedPosition(1.0f);
-    Step(2);
-    Tap(CardOfLevel(1)->Owner());
-    Step(30);
-    auto* pictures = Find("LevelPanel/Panel/Content/ImageSelectionLevelPanel")->GetComponent<ImageSelectionLevelPanelViewPresenter>();
-    std::string before = SavedPreferences();
-    Platform::Preferences::SetFailureInjection([](Platform::Preferences::Operation operation, const std::string&) {
-        return operation == Platform::Preferences::Operation::Write ? 13 : 0;  // SQLITE_FULL
-    });
-    Tap(pictures->Options()[0].Button()->Owner());
-    Step(10);
-    EXPECT_TRUE(Shown("LevelPanel/Panel/LevelFinishPanel"));
-    SceneObject* message = engine().Find("MainScene/DialogCanvas/MessagePanel/Panel");
-    ASSERT_TRUE(message && message->ActiveInHierarchy());
-    EXPECT_EQ(message->Find("Description")->GetComponent<Platform::TextLabel>()->Text(),
-              Platform::Localization::Term("saved_progress_not_saved"));
-    int stars = UserProfiles::ProgressOf(*UserProfiles::List()->front(), GameMode::Bible, 1).at(1);
-    EXPECT_GT(stars, 0);
-    EXPECT_EQ(SavedPreferences(), before);
-    EXPECT_TRUE(log.HasError("could not be written"));
+    FinishOnAFullDisk(Platform::Preferences::Operation::Write);
+}
 
-    // The disk has room again: the quit writes the stars kept in memory.
-    Platform::Preferences::SetFailureInjection(nullptr);
-    engine().SendAppQuit();
-    Relaunch();
-    ChooseFirstReader();
-    EXPECT_EQ(levelSelect().CurrentChapter()->Levels().front()->Progress(), stars);
+TEST_F(PlayThroughTest, AFailedCommitAtTheFinishIsToldAndTheStarsAreSavedLater)
+{
+    FinishOnAFullDisk(Platform::Preferences::Operation::Commit);
 }
 
 TEST_F(PlayThroughTest, TheMenuHasItsMusicAndPlayingHasAnotherThatGoesOnWithoutARestart)
