@@ -46,7 +46,7 @@ LICENCE_TEXTS = ["COPYING", "LICENSES/*", "Resources/Licenses/*"]
 # the first row whose pattern matches the path wins. Patterns match the path
 # from the tree's root; one without a "/" matches the file's name anywhere.
 COMMENTED = [
-    (["*.metainfo.xml"], XML, FSFAP),
+    (["*.metainfo.xml", "*.metainfo.xml.in"], XML, FSFAP),
     (["*.po", "*.pot"], HASH, CC),
     (["*.cpp", "*.h", "*.hpp", "*.c", "*.js"], SLASHES, GPL),
     (["CMakeLists.txt", "*.cmake", "*.sh", "*.py", ".ci/run", "debian/rules", ".gitignore", "*.desktop",

@@ -93,6 +93,9 @@ void OptionsPanelViewPresenter::OnCreated()
 
 void OptionsPanelViewPresenter::OnEnabled()
 {
+    // Buttons whose address this build lacks are hidden, not dead.
+    rateButton->Owner().SetActive(RateAppPanelViewPresenter::HasAnyAction());
+    crossPromotionButton->Owner().SetActive(!AppSettings::Text("APPS_PAGE_URL").empty());
     auto list = users();
     SetHintShown(!list || list->empty());
     if (list) {

@@ -97,6 +97,7 @@ void RateAppPanelViewPresenter::Describe(Platform::FieldList<RateAppPanelViewPre
     fields.Field("grayOverlayButton", &RateAppPanelViewPresenter::grayOverlayButton)
         .Field("appStoreButton", &RateAppPanelViewPresenter::appStoreButton)
         .Field("emailButton", &RateAppPanelViewPresenter::emailButton)
+        .Field("emailHint", &RateAppPanelViewPresenter::emailHint)
         .Field("noThanksButton", &RateAppPanelViewPresenter::noThanksButton);
 }
 
@@ -110,11 +111,47 @@ void RateAppPanelViewPresenter::OnCreated()
 
 void RateAppPanelViewPresenter::OnFirstFrame() { reviewManager = ReviewManager::Create(); }
 
-void RateAppPanelViewPresenter::Setup() { reviewCalled = 0; }
+void RateAppPanelViewPresenter::Setup()
+{
+    reviewCalled = 0;
+    // A way that leads nowhere is not offered: without a store page or a
+    // support address, its button is hidden.
+    appStoreButton->Owner().SetActive(!MarketPageAddress().empty());
+    const bool canWrite = !AppSettings::Text("SUPPORT_EMAIL").empty();
+    emailButton->Owner().SetActive(canWrite);
+    emailHint->SetActive(canWrite);
+}
+
+bool RateAppPanelViewPresenter::HasAnyAction()
+{
+    return !MarketPageAddress().empty() || !AppSettings::Text("SUPPORT_EMAIL").empty();
+}
 
 void RateAppPanelViewPresenter::OnClose() { Owner().SetActive(false); }
 
-std::string RateAppPanelViewPresenter::MarketPageAddress() { return "market://details?id=" + Application::Identifier(); }
+std::string RateAppPanelViewPresenter::StorePageAddress(Platform::RuntimePlatform platform, const std::string& identifier,
+                                                        const std::string& homepage)
+{
+    switch (platform) {
+    case Platform::RuntimePlatform::Android:
+        return "market://details?id=" + identifier;
+    case Platform::RuntimePlatform::LinuxDesktop:
+        // The software centre's page of the app (GNOME Software and Discover
+        // take appstream: addresses).
+        return "appstream:" + identifier;
+    case Platform::RuntimePlatform::IPhone:
+    case Platform::RuntimePlatform::WindowsDesktop:
+    case Platform::RuntimePlatform::MacDesktop:
+    case Platform::RuntimePlatform::WebBrowser:
+        break;
+    }
+    return homepage;
+}
+
+std::string RateAppPanelViewPresenter::MarketPageAddress()
+{
+    return StorePageAddress(Application::Platform(), Application::Identifier(), AppSettings::Text("HOMEPAGE_URL"));
+}
 
 void RateAppPanelViewPresenter::OpenMarketPage() { Application::OpenUrl(MarketPageAddress()); }
 

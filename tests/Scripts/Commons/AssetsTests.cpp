@@ -70,8 +70,11 @@ TEST(ConstantsTest, ReviewAddressesComeFromTheSettingsAtStart)
     Platform::Resources::SetRoots(roots);
     EXPECT_EQ(Constants::URL_IOS_REVIEW_KIVO, "https://review.example/1");
     EXPECT_EQ(Constants::URL_IOS_REVIEW_KIVO_BIBLE, "https://review.example/2");
+    // The build's own settings name every address, set or empty, so that
+    // none is reported missing.
+    Testing::LogCapture log;
     GameStartup::Apply();
-    EXPECT_EQ(Constants::URL_IOS_REVIEW_KIVO.rfind("https://", 0), 0u) << Constants::URL_IOS_REVIEW_KIVO;
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
 class AssetsLoaderServiceTest : public Testing::ServicesTest {};

@@ -93,6 +93,8 @@ TEST(AppSettingsTest, ABrokenSettingsFileIsLoggedAndGivesNoAddress)
     }
     Platform::Resources::SetRoots(roots);
     Testing::LogCapture log;
-    EXPECT_FALSE(AppSettings::Text("SUPPORT_EMAIL").empty());
-    EXPECT_TRUE(log.Errors().empty());
+    for (const char* name : {"SUPPORT_EMAIL", "APPS_PAGE_URL", "HOMEPAGE_URL", "URL_IOS_REVIEW_KIVO", "URL_IOS_REVIEW_KIVO_BIBLE"}) {
+        AppSettings::Text(name);
+    }
+    EXPECT_TRUE(log.Errors().empty()) << "the build's settings lack a member: " << ::testing::PrintToString(log.Errors());
 }

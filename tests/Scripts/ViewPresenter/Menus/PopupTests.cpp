@@ -1,5 +1,6 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Resources/Resources.h"
 #include "Scripts/Commons/AppSettings.h"
 #include "Scripts/Commons/ReviewManager.h"
 #include "Scripts/Model/GameMode.h"
@@ -12,6 +13,9 @@
 #include "tests/Scripts/ViewPresenter/Menus/MenusTestSupport.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <optional>
 
 using Shared::DependencyInjection::InstanceLocator;
 using ::testing::ElementsAre;
@@ -40,11 +44,36 @@ public:
     std::shared_ptr<ReviewInfo> launchedWith;
 };
 
+// The build names no address unless one is configured; these tests give
+// the game a settings file of their own, in front of the build's resources.
+class AddressesFixture {
+public:
+    explicit AddressesFixture(const std::string& settings) : roots(Platform::Resources::Roots())
+    {
+        std::ofstream(folder.Path() / "Settings.json") << settings;
+        auto withSettings = roots;
+        withSettings.insert(withSettings.begin(), folder.Path());
+        Platform::Resources::SetRoots(withSettings);
+    }
+    ~AddressesFixture() { Platform::Resources::SetRoots(roots); }
+
+private:
+    Testing::TemporaryFolder folder;
+    std::vector<std::filesystem::path> roots;
+};
+
+constexpr const char* ALL_ADDRESSES = R"({"SUPPORT_EMAIL": "help@story-stars.test", "APPS_PAGE_URL": "https://story-stars.test/apps",
+    "HOMEPAGE_URL": "https://story-stars.test/", "URL_IOS_REVIEW_KIVO": "", "URL_IOS_REVIEW_KIVO_BIBLE": ""})";
+constexpr const char* NO_ADDRESSES = R"({"SUPPORT_EMAIL": "", "APPS_PAGE_URL": "", "HOMEPAGE_URL": "",
+    "URL_IOS_REVIEW_KIVO": "", "URL_IOS_REVIEW_KIVO_BIBLE": ""})";
+
 class PopupTest : public Testing::MenusTest {
 protected:
+    explicit PopupTest(const char* settings = ALL_ADDRESSES) : settings(settings) {}
     void SetUp() override
     {
         MenusTest::SetUp();
+        addresses.emplace(settings);
         Platform::Application::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -65,9 +94,17 @@ protected:
         Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/RateButton");
         ASSERT_TRUE(Shown(RATE));
     }
-    std::string Market() { return "market://details?id=" + Platform::Application::Identifier(); }
+    // The tests run on a Linux desktop: the software centre's page.
+    std::string Market() { return "appstream:" + Platform::Application::Identifier(); }
 
+    const char* settings;
+    std::optional<AddressesFixture> addresses;
     std::vector<std::string> opened;
+};
+
+class PopupWithoutAddressesTest : public PopupTest {
+protected:
+    PopupWithoutAddressesTest() : PopupTest(NO_ADDRESSES) {}
 };
 
 }  // namespace
@@ -176,8 +213,40 @@ TEST(RateAppEscapeTest, SpacesBecomePercentTwentyAndPlusSignsStayPlusSigns)
 TEST_F(PopupTest, TheAppsButtonOpensTheMakersPage)
 {
     Tap("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/CrossPromotionButton");
-    EXPECT_THAT(opened, ElementsAre(AppSettings::Text("APPS_PAGE_URL")));
-    EXPECT_FALSE(AppSettings::Text("APPS_PAGE_URL").empty());
+    EXPECT_THAT(opened, ElementsAre("https://story-stars.test/apps"));
+}
+
+TEST_F(PopupWithoutAddressesTest, AWayWithoutAnAddressIsHiddenAndTheStorePageStays)
+{
+    EXPECT_FALSE(Shown("MainScene/Canvas/OptionsPanel/BottomBar/Buttons/CrossPromotionButton"));
+    OpenRateApp();
+    EXPECT_FALSE(Shown(std::string(RATE) + "/Box/EmailButton"));
+    EXPECT_FALSE(Shown(std::string(RATE) + "/Box/Subtitle2")) << "no 'write to us' without an address";
+    ASSERT_TRUE(Shown(std::string(RATE) + "/Box/AppStoreButton"));
+    Tap(std::string(RATE) + "/Box/AppStoreButton");
+    Step(2);
+    EXPECT_THAT(opened, ElementsAre(Market()));
+}
+
+TEST(RateAppStorePageTest, EachPlatformRatesWhereItCanAndNowhereWithoutAnAddress)
+{
+    using Platform::RuntimePlatform;
+    struct Case {
+        RuntimePlatform platform;
+        const char* homepage;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {RuntimePlatform::Android, "", "market://details?id=org.app"},
+        {RuntimePlatform::LinuxDesktop, "https://app.test/", "appstream:org.app"},
+        {RuntimePlatform::WebBrowser, "https://app.test/", "https://app.test/"},
+        {RuntimePlatform::WebBrowser, "", ""},
+        {RuntimePlatform::WindowsDesktop, "", ""},
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(RateAppPanelViewPresenter::StorePageAddress(item.platform, "org.app", item.homepage), item.expected)
+            << static_cast<int>(item.platform) << " " << item.homepage;
+    }
 }
 
 TEST_F(PopupTest, ALanguageButtonSwitchesTheInterfaceAndTheOverlayKeepsIt)
