@@ -7,6 +7,7 @@
 #include "Platform/Resources/Resources.h"
 #include "Platform/Ui/InputDriver.h"
 #include "Platform/Ui/Screen.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
@@ -95,7 +96,7 @@ protected:
         return label ? label->Text() : "<no label at " + path + ">";
     }
 
-    // Whether a screen's input guard is taking the touches now.
+    // Whether a screen's input guard, or the screen stack in a switch, is taking the touches now.
     bool Guarded()
     {
         Platform::SceneObject* scene = engine().Find("MainScene");
@@ -104,6 +105,11 @@ protected:
         }
         for (InputGuard* guard : scene->GetComponentsInChildren<InputGuard>()) {
             if (guard->IsBlocking()) {
+                return true;
+            }
+        }
+        for (Platform::ScreenStack* stack : scene->GetComponentsInChildren<Platform::ScreenStack>()) {
+            if (stack->IsSwitching()) {
                 return true;
             }
         }

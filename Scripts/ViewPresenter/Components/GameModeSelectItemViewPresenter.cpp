@@ -2,16 +2,13 @@
 
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
-#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
-#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 
 void GameModeSelectItemViewPresenter::Describe(Platform::FieldList<GameModeSelectItemViewPresenter>& fields)
 {
-    fields.Field("gameMode", &GameModeSelectItemViewPresenter::gameMode)
-        .Field("selectButton", &GameModeSelectItemViewPresenter::selectButton)
-        .Field("gameModeSelectScreen", &GameModeSelectItemViewPresenter::gameModeSelectScreen)
-        .Field("levelSelectScreen", &GameModeSelectItemViewPresenter::levelSelectScreen);
+    fields.Field("gameMode", &GameModeSelectItemViewPresenter::gameMode).Field("selectButton", &GameModeSelectItemViewPresenter::selectButton);
 }
+
+void GameModeSelectItemViewPresenter::Setup(std::function<void(GameMode)> select) { onSelect = std::move(select); }
 
 void GameModeSelectItemViewPresenter::OnCreated()
 {
@@ -20,11 +17,8 @@ void GameModeSelectItemViewPresenter::OnCreated()
 
 void GameModeSelectItemViewPresenter::OnSelectButton()
 {
-    Shared::DependencyInjection::InstanceLocator::Bind<GameMode>(gameMode, true);
-    gameModeSelectScreen->SetActive(false);
-    levelSelectScreen->SetActive(true);
-    if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
-        levelSelect->Setup();
+    if (onSelect) {
+        onSelect(gameMode);
     }
 }
 

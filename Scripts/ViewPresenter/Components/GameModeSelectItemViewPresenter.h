@@ -6,13 +6,16 @@
 #include "Platform/Ui/Button.h"
 #include "Scripts/Model/GameMode.h"
 
-// One collection of the game mode select panel: a tap binds its game mode
-// and opens the level select for the reader already chosen.
+#include <functional>
+
+// One collection of the game mode select panel: a tap hands its game mode
+// to the panel, which binds it and opens the level select.
 class GameModeSelectItemViewPresenter : public Platform::Behaviour {
 public:
     GameMode Mode() const { return gameMode; }
 
     static void Describe(Platform::FieldList<GameModeSelectItemViewPresenter>& fields);
+    void Setup(std::function<void(GameMode)> onSelect);
 
 protected:
     void OnCreated() override;
@@ -22,6 +25,5 @@ private:
 
     GameMode gameMode = GameMode::Bible;
     Platform::Ref<Platform::Button> selectButton;
-    Platform::Ref<Platform::SceneObject> gameModeSelectScreen;
-    Platform::Ref<Platform::SceneObject> levelSelectScreen;
+    std::function<void(GameMode)> onSelect;
 };

@@ -3,6 +3,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 
 std::string CreditsPanelViewPresenter::CreditsText()
@@ -38,6 +39,6 @@ void CreditsPanelViewPresenter::OnEnabled()
     scrollView->StopMovement();
 }
 
-void CreditsPanelViewPresenter::OnClose() { Owner().SetActive(false); }
+void CreditsPanelViewPresenter::OnClose() { Platform::ScreenStack::Of(Owner()).Pop(Owner()); }
 
 STORY_COMPONENT(CreditsPanelViewPresenter, "CreditsPanelViewPresenter")

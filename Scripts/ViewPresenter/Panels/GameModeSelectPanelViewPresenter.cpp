@@ -2,40 +2,37 @@
 
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
-#include "Scripts/Commons/Constants.h"
+#include "Platform/Ui/ScreenStack.h"
+#include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+#include "Scripts/ViewPresenter/Components/GameModeSelectItemViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 
 void GameModeSelectPanelViewPresenter::Describe(Platform::FieldList<GameModeSelectPanelViewPresenter>& fields)
 {
     fields.Field("grayOverlayButton", &GameModeSelectPanelViewPresenter::grayOverlayButton)
         .Field("backButton", &GameModeSelectPanelViewPresenter::backButton)
-        .Field("animationController", &GameModeSelectPanelViewPresenter::animationController)
-        .Field("inputGuard", &GameModeSelectPanelViewPresenter::inputGuard)
-        .Operation("Show", &GameModeSelectPanelViewPresenter::Show)
-        .Operation("Disable", &GameModeSelectPanelViewPresenter::Disable);
+        .Operation("Show", &GameModeSelectPanelViewPresenter::Show);
 }
 
 void GameModeSelectPanelViewPresenter::OnCreated()
 {
     grayOverlayButton->onClick.Bind(this, &GameModeSelectPanelViewPresenter::OnBackButton);
     backButton->onClick.Bind(this, &GameModeSelectPanelViewPresenter::OnBackButton);
+    for (GameModeSelectItemViewPresenter* item : Owner().GetComponentsInChildren<GameModeSelectItemViewPresenter>(true)) {
+        item->Setup([this](GameMode mode) { OnSelect(mode); });
+    }
 }
 
-void GameModeSelectPanelViewPresenter::Show()
+void GameModeSelectPanelViewPresenter::Show() { Platform::ScreenStack::Of(Owner()).Push(Owner()); }
+
+void GameModeSelectPanelViewPresenter::OnBackButton() { Platform::ScreenStack::Of(Owner()).Pop(Owner()); }
+
+// The chosen collection is bound at once; the level select takes this panel's place.
+void GameModeSelectPanelViewPresenter::OnSelect(GameMode mode)
 {
-    // The screen starts hidden, and an animation only plays on a shown object.
-    Owner().SetActive(true);
-    animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-    animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    inputGuard->Hold();
+    Shared::DependencyInjection::InstanceLocator::Bind<GameMode>(mode, true);
+    Platform::ScreenStack::Of(Owner()).Replace<LevelSelectPanelViewPresenter>(
+        Owner(), [](LevelSelectPanelViewPresenter& levelSelect) { levelSelect.Setup(); });
 }
-
-void GameModeSelectPanelViewPresenter::OnBackButton()
-{
-    inputGuard->Block();
-    animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-}
-
-void GameModeSelectPanelViewPresenter::Disable() { Owner().SetActive(false); }
 
 STORY_COMPONENT(GameModeSelectPanelViewPresenter, "GameModeSelectPanelViewPresenter")

@@ -3,6 +3,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 
 void LanguageSelectPanelViewPresenter::Describe(Platform::FieldList<LanguageSelectPanelViewPresenter>& fields)
@@ -38,6 +39,6 @@ void LanguageSelectPanelViewPresenter::OnLanguage(const std::string& language)
     OnClose();
 }
 
-void LanguageSelectPanelViewPresenter::OnClose() { Owner().SetActive(false); }
+void LanguageSelectPanelViewPresenter::OnClose() { Platform::ScreenStack::Of(Owner()).Pop(Owner()); }
 
 STORY_COMPONENT(LanguageSelectPanelViewPresenter, "LanguageSelectPanelViewPresenter")

@@ -4,6 +4,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
@@ -22,15 +23,12 @@ using Shared::DependencyInjection::InstanceLocator;
 
 void LevelPanelViewPresenter::Describe(Platform::FieldList<LevelPanelViewPresenter>& fields)
 {
-    fields.Field("panel", &LevelPanelViewPresenter::panel)
-        .Field("panelAnimator", &LevelPanelViewPresenter::panelAnimator, Platform::Optional)
-        .Field("backButton", &LevelPanelViewPresenter::backButton)
+    fields.Field("backButton", &LevelPanelViewPresenter::backButton)
         .Field("inputGuard", &LevelPanelViewPresenter::inputGuard)
         .Field("starComponentViewPresenters", &LevelPanelViewPresenter::starComponentViewPresenters)
         .Field("levelKindPanels", &LevelPanelViewPresenter::levelKindPanels)
         .Field("levelFinishPanelViewPresenter", &LevelPanelViewPresenter::levelFinishPanelViewPresenter)
-        .Field("speakerButtons", &LevelPanelViewPresenter::speakerButtons)
-        .Operation("Disable", &LevelPanelViewPresenter::Disable);
+        .Field("speakerButtons", &LevelPanelViewPresenter::speakerButtons);
 }
 
 Platform::Ref<Shared::Audio::AudioService> LevelPanelViewPresenter::audioService()
@@ -52,17 +50,11 @@ std::string LevelPanelViewPresenter::ChapterAssetsPrefixPath() const
 }
 
 void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::shared_ptr<Level> newLevel,
-                                    LevelAction newOnLevelComplete, bool triggerAnimation)
+                                    LevelAction newOnLevelComplete)
 {
     chapter = std::move(newChapter);
     level = std::move(newLevel);
     onLevelComplete = std::move(newOnLevelComplete);
-    if (triggerAnimation) {
-        panel->SetActive(true);
-        if (Platform::AnimationController* animator = panelAnimator.Get()) {
-            animator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-        }
-    }
     Clean();
     for (auto& speaker : speakerButtons) {
         speaker->Refresh();
@@ -161,7 +153,7 @@ void LevelPanelViewPresenter::OnRestartLevel()
     if (onLevelComplete) {
         onLevelComplete(level);
     }
-    Setup(chapter, level, onLevelComplete, false);
+    Setup(chapter, level, onLevelComplete);
 }
 
 void LevelPanelViewPresenter::OnNextLevel()
@@ -173,7 +165,7 @@ void LevelPanelViewPresenter::OnNextLevel()
     if (!next) {
         return;
     }
-    Setup(chapter, next, onLevelComplete, false);
+    Setup(chapter, next, onLevelComplete);
 }
 
 void LevelPanelViewPresenter::OnLevelSelect() { Close(); }
@@ -182,24 +174,13 @@ void LevelPanelViewPresenter::OnBackButton() { Close(); }
 
 void LevelPanelViewPresenter::Close()
 {
-    // A closing level takes no touches: nothing is scored on the way out.
-    inputGuard->Block();
+    // A closing level takes no touches (the stack covers it): nothing is scored on the way out.
     if (onLevelComplete) {
         onLevelComplete(level);
     }
-    if (Platform::AnimationController* animator = panelAnimator.Get()) {
-        animator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-        animator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-    } else {
-        Disable();
-    }
+    Platform::ScreenStack::Of(Owner()).Pop(Owner());
 }
 
-void LevelPanelViewPresenter::Disable()
-{
-    Clean();
-    panel->SetActive(false);
-    Owner().SetActive(false);
-}
+void LevelPanelViewPresenter::OnDisabled() { Clean(); }
 
 STORY_COMPONENT(LevelPanelViewPresenter, "LevelPanelViewPresenter")

@@ -36,15 +36,14 @@ public:
 
     static void Describe(Platform::FieldList<LevelPanelViewPresenter>& fields);
 
-    void Setup(std::shared_ptr<Chapter> chapter, std::shared_ptr<Level> level, LevelAction onLevelComplete,
-               bool triggerAnimation);
-    // Run by the end of the closing animation.
-    void Disable();
+    // Shows `level` on the open panel; `onLevelComplete` hears of each end of it.
+    void Setup(std::shared_ptr<Chapter> chapter, std::shared_ptr<Level> level, LevelAction onLevelComplete);
 
     const std::shared_ptr<Level>& CurrentLevel() const { return level; }
 
 protected:
     void OnCreated() override;
+    void OnDisabled() override;
 
 private:
     void OnBackButton();
@@ -61,8 +60,6 @@ private:
     static GameMode gameMode();
     static std::shared_ptr<User> user();
 
-    Platform::Ref<Platform::SceneObject> panel;
-    Platform::Ref<Platform::AnimationController> panelAnimator;
     Platform::Ref<Platform::Button> backButton;
     Platform::Ref<InputGuard> inputGuard;
     std::vector<Platform::Ref<StarComponentViewPresenter>> starComponentViewPresenters;

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Commons/UserProfiles.h"
@@ -21,19 +22,14 @@ using Shared::Pooling::SceneObjectHelpers;
 
 void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPanelViewPresenter>& fields)
 {
-    fields.Field("panel", &LevelSelectPanelViewPresenter::panel)
-        .Field("panelAnimator", &LevelSelectPanelViewPresenter::panelAnimator)
-        .Field("backButton", &LevelSelectPanelViewPresenter::backButton)
+    fields.Field("backButton", &LevelSelectPanelViewPresenter::backButton)
         .Field("totalStars", &LevelSelectPanelViewPresenter::totalStars)
         .Field("toggleGroup", &LevelSelectPanelViewPresenter::toggleGroup)
         .Field("levelsGridScrollView", &LevelSelectPanelViewPresenter::levelsGridScrollView)
         .Field("levelsGridComponentsContainer", &LevelSelectPanelViewPresenter::levelsGridComponentsContainer)
         .Field("levelsGrid", &LevelSelectPanelViewPresenter::levelsGrid)
         .Field("noChapters", &LevelSelectPanelViewPresenter::noChapters)
-        .Field("levelPanelScreen", &LevelSelectPanelViewPresenter::levelPanelScreen)
-        .Field("inputGuard", &LevelSelectPanelViewPresenter::inputGuard)
-        .Field("gameModePicture", &LevelSelectPanelViewPresenter::gameModePicture)
-        .Operation("Disable", &LevelSelectPanelViewPresenter::Disable);
+        .Field("gameModePicture", &LevelSelectPanelViewPresenter::gameModePicture);
 }
 
 Platform::Ref<AssetsLoaderService> LevelSelectPanelViewPresenter::assetsLoaderService()
@@ -57,9 +53,6 @@ void LevelSelectPanelViewPresenter::Setup()
     ReleaseTabsAndCards();
     builtChapters.clear();
     levelSelectTabComponentIndex = -1;
-    panel->SetActive(true);
-    panelAnimator->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    inputGuard->Hold();
     gameModePicture->Show(gameMode());
 
     const std::string path = ResourcePaths::ChaptersFile(gameMode(), Platform::Localization::CurrentLanguage());
@@ -220,14 +213,14 @@ bool LevelSelectPanelViewPresenter::OpenLevel(std::int32_t chapter, std::int32_t
 
 void LevelSelectPanelViewPresenter::OnLevelSelect(const std::shared_ptr<Level>& level)
 {
-    Platform::SceneObject* screen = levelPanelScreen.Get();
-    if (!screen) {
-        return;
-    }
-    screen->SetActive(true);
-    if (auto* levelPanel = screen->GetComponent<LevelPanelViewPresenter>()) {
-        levelPanel->Setup(currentChapter, level, [this](const std::shared_ptr<Level>& done) { OnLevelComplete(done); }, true);
-    }
+    Platform::Ref<LevelSelectPanelViewPresenter> self(this);
+    Platform::ScreenStack::Of(Owner()).Push<LevelPanelViewPresenter>([self, chapter = currentChapter, level](LevelPanelViewPresenter& levelPanel) {
+        levelPanel.Setup(chapter, level, [self](const std::shared_ptr<Level>& done) {
+            if (self) {
+                self->OnLevelComplete(done);
+            }
+        });
+    });
 }
 
 void LevelSelectPanelViewPresenter::OnLevelComplete(const std::shared_ptr<Level>& level)
@@ -241,20 +234,9 @@ void LevelSelectPanelViewPresenter::OnLevelComplete(const std::shared_ptr<Level>
     ShowTotalStars();
 }
 
-void LevelSelectPanelViewPresenter::OnBackButton()
-{
-    // A card touched while the screen closes must not open a level over the menu.
-    inputGuard->Block();
-    panelAnimator->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    panelAnimator->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-}
+void LevelSelectPanelViewPresenter::OnBackButton() { Platform::ScreenStack::Of(Owner()).Pop(Owner()); }
 
-void LevelSelectPanelViewPresenter::Disable()
-{
-    ReleaseTabsAndCards();
-    panel->SetActive(false);
-    Owner().SetActive(false);
-}
+void LevelSelectPanelViewPresenter::OnDisabled() { ReleaseTabsAndCards(); }
 
 void LevelSelectPanelViewPresenter::ReleaseTabsAndCards()
 {

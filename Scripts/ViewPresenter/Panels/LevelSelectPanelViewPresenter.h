@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
@@ -15,7 +14,6 @@
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Model/User.h"
 #include "Scripts/ViewPresenter/Components/GameModePicture.h"
-#include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/LevelSelectTabComponentViewPresenter.h"
 
@@ -41,8 +39,6 @@ public:
     static void Describe(Platform::FieldList<LevelSelectPanelViewPresenter>& fields);
 
     void Setup();
-    // Run by the end of the closing animation.
-    void Disable();
 
     const std::shared_ptr<Chapter>& CurrentChapter() const { return currentChapter; }
     const std::vector<Platform::Ref<LevelSelectTabComponentViewPresenter>>& Tabs() const
@@ -60,6 +56,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnDisabled() override;
 
 private:
     void ReleaseTabsAndCards();
@@ -77,8 +74,6 @@ private:
     static GameMode gameMode();
     static std::shared_ptr<User> user();
 
-    Platform::Ref<Platform::SceneObject> panel;
-    Platform::Ref<Platform::AnimationController> panelAnimator;
     Platform::Ref<Platform::Button> backButton;
     Platform::Ref<Platform::TextLabel> totalStars;
     Platform::Ref<Platform::ToggleGroup> toggleGroup;
@@ -87,8 +82,6 @@ private:
     Platform::Ref<Platform::VirtualGrid> levelsGrid;
     // Says so when a broken chapters file leaves the grid without a level.
     Platform::Ref<Platform::SceneObject> noChapters;
-    Platform::Ref<Platform::SceneObject> levelPanelScreen;
-    Platform::Ref<InputGuard> inputGuard;
     Platform::Ref<GameModePicture> gameModePicture;
     Platform::Json chaptersJson = Platform::Json::object();
     std::shared_ptr<Chapter> currentChapter;

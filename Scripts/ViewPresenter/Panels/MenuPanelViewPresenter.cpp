@@ -2,6 +2,7 @@
 
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/GameMode.h"
@@ -11,6 +12,7 @@
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
 #include "Scripts/ViewPresenter/Panels/AdultCheckPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/OptionsPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 
 using Platform::Ref;
@@ -39,9 +41,6 @@ void MenuPanelViewPresenter::Describe(Platform::FieldList<MenuPanelViewPresenter
         .Field("bibleTexts", &MenuPanelViewPresenter::bibleTexts)
         .Field("usersContainer", &MenuPanelViewPresenter::usersContainer)
         .Field("optionsButton", &MenuPanelViewPresenter::optionsButton)
-        .Field("optionsScreen", &MenuPanelViewPresenter::optionsScreen)
-        .Field("gameModeSelectScreen", &MenuPanelViewPresenter::gameModeSelectScreen)
-        .Field("levelSelectScreen", &MenuPanelViewPresenter::levelSelectScreen)
         .Field("addUsersIndication", &MenuPanelViewPresenter::addUsersIndication);
 }
 
@@ -154,8 +153,7 @@ void MenuPanelViewPresenter::OnOptionsButton()
             if (!self) {
                 return;
             }
-            SetShown(self->optionsScreen, true);
-            self->Owner().SetActive(false);
+            Platform::ScreenStack::Of(self->Owner()).Replace<OptionsPanelViewPresenter>(self->Owner());
         },
         nullptr);
 }
@@ -166,10 +164,7 @@ void MenuPanelViewPresenter::OnUserSelect(const std::shared_ptr<User>& user)
 {
     UserProfiles::Choose(user);
     InstanceLocator::Bind<GameMode>(GameMode::Bible, true);
-    levelSelectScreen->SetActive(true);
-    if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
-        levelSelect->Setup();
-    }
+    Platform::ScreenStack::Of(Owner()).Push<LevelSelectPanelViewPresenter>([](LevelSelectPanelViewPresenter& levelSelect) { levelSelect.Setup(); });
 }
 
 STORY_COMPONENT(MenuPanelViewPresenter, "MenuPanelViewPresenter")

@@ -41,9 +41,6 @@ private:
     Platform::Ref<Platform::SceneObject> bibleTexts;
     Platform::Ref<Platform::SceneObject> usersContainer;
     Platform::Ref<Platform::Button> optionsButton;
-    Platform::Ref<Platform::SceneObject> optionsScreen;
-    Platform::Ref<Platform::SceneObject> gameModeSelectScreen;
-    Platform::Ref<Platform::SceneObject> levelSelectScreen;
     Platform::Ref<Platform::SceneObject> addUsersIndication;
     std::vector<Platform::Ref<UserCardComponentViewPresenter>> userCardViewPresenters;
     std::int32_t userCardComponentIndex = -1;

@@ -5,6 +5,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Scripts/Commons/AppSettings.h"
 #include "Scripts/Commons/Constants.h"
@@ -14,6 +15,9 @@
 #include "Scripts/Shared/Extensions/IntExtensions.h"
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
 #include "Scripts/ViewPresenter/Components/ProfilePicture.h"
+#include "Scripts/ViewPresenter/Panels/CreditsPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/LanguageSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/MenuPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/RateAppPanelViewPresenter.h"
@@ -55,8 +59,7 @@ void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler
 
 void OptionsPanelViewPresenter::Describe(Platform::FieldList<OptionsPanelViewPresenter>& fields)
 {
-    fields.Field("menuScreen", &OptionsPanelViewPresenter::menuScreen)
-        .Field("backButton", &OptionsPanelViewPresenter::backButton)
+    fields.Field("backButton", &OptionsPanelViewPresenter::backButton)
         .Field("addUserButton", &OptionsPanelViewPresenter::addUserButton)
         .Field("usersListContainer", &OptionsPanelViewPresenter::usersListContainer)
         .Field("emptyUserListElement", &OptionsPanelViewPresenter::emptyUserListElement)
@@ -66,15 +69,10 @@ void OptionsPanelViewPresenter::Describe(Platform::FieldList<OptionsPanelViewPre
         .Field("userNameInputField", &OptionsPanelViewPresenter::userNameInputField)
         .Field("userReaderNoText", &OptionsPanelViewPresenter::userReaderNoText)
         .Field("languageButton", &OptionsPanelViewPresenter::languageButton)
-        .Field("languagePanel", &OptionsPanelViewPresenter::languagePanel)
         .Field("rateButton", &OptionsPanelViewPresenter::rateButton)
-        .Field("rateAppPanelViewPresenter", &OptionsPanelViewPresenter::rateAppPanelViewPresenter)
         .Field("crossPromotionButton", &OptionsPanelViewPresenter::crossPromotionButton)
-        .Field("userImagePanelViewPresenter", &OptionsPanelViewPresenter::userImagePanelViewPresenter)
         .Field("creditsButton", &OptionsPanelViewPresenter::creditsButton)
-        .Field("creditsPanel", &OptionsPanelViewPresenter::creditsPanel)
-        .Field("progressButton", &OptionsPanelViewPresenter::progressButton)
-        .Field("progressPanelViewPresenter", &OptionsPanelViewPresenter::progressPanelViewPresenter);
+        .Field("progressButton", &OptionsPanelViewPresenter::progressButton);
 }
 
 void OptionsPanelViewPresenter::OnCreated()
@@ -251,12 +249,14 @@ void OptionsPanelViewPresenter::OnUserImageButton()
     if (!HasSelectedUser()) {
         return;
     }
-    userImagePanelViewPresenter->Owner().SetActive(true);
     Ref<OptionsPanelViewPresenter> self(this);
-    userImagePanelViewPresenter->Show(selectedUser, [self](const std::shared_ptr<User>& user) {
-        if (self) {
-            self->OnUserImageChange(user);
-        }
+    std::shared_ptr<User> user = selectedUser;
+    Screens().Push<UserImagePanelViewPresenter>([self, user](UserImagePanelViewPresenter& panel) {
+        panel.Show(user, [self](const std::shared_ptr<User>& changed) {
+            if (self) {
+                self->OnUserImageChange(changed);
+            }
+        });
     });
 }
 
@@ -271,35 +271,35 @@ void OptionsPanelViewPresenter::OnUserImageChange(const std::shared_ptr<User>& u
     SavedProgressMessages::ShowIfNotSaved();
 }
 
+Platform::ScreenStack& OptionsPanelViewPresenter::Screens() const { return Platform::ScreenStack::Of(Owner()); }
+
 void OptionsPanelViewPresenter::OnBackButton()
 {
-    menuScreen->SetActive(true);
-    Owner().SetActive(false);
+    Screens().Replace<MenuPanelViewPresenter>(Owner());
 }
 
 void OptionsPanelViewPresenter::OnLanguageButton()
 {
-    languagePanel->SetActive(true);
+    Screens().Push<LanguageSelectPanelViewPresenter>();
 }
 
 void OptionsPanelViewPresenter::OnRateButton()
 {
-    rateAppPanelViewPresenter->Owner().SetActive(true);
-    rateAppPanelViewPresenter->Setup();
+    Screens().Push<RateAppPanelViewPresenter>([](RateAppPanelViewPresenter& panel) { panel.Setup(); });
 }
 
 void OptionsPanelViewPresenter::OnCrossPromotionButton() { Platform::Application::OpenUrl(AppSettings::Text("APPS_PAGE_URL")); }
 
 void OptionsPanelViewPresenter::OnCreditsButton()
 {
-    creditsPanel->SetActive(true);
+    Screens().Push<CreditsPanelViewPresenter>();
 }
 
 // The progress of the reader whose card is shown.
 void OptionsPanelViewPresenter::OnProgressButton()
 {
     if (HasSelectedUser()) {
-        progressPanelViewPresenter->Show(selectedUser);
+        Screens().Push<ProgressPanelViewPresenter>([user = selectedUser](ProgressPanelViewPresenter& panel) { panel.Show(user); });
     }
 }
 

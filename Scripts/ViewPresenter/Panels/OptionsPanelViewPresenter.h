@@ -4,6 +4,7 @@
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Platform/Ui/TextInputField.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/User.h"
@@ -12,10 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class ProgressPanelViewPresenter;
-class RateAppPanelViewPresenter;
-class UserImagePanelViewPresenter;
 
 // The parents' screen: the list of reader profiles (add, select, rename,
 // re-picture, remove) and the ways to the language, rating, credits and
@@ -54,8 +51,8 @@ private:
     // The selected profile while it is still in the users list.
     bool HasSelectedUser() const;
     void SetHintShown(bool shown);
+    Platform::ScreenStack& Screens() const;
 
-    Platform::Ref<Platform::SceneObject> menuScreen;
     Platform::Ref<Platform::Button> backButton;
     Platform::Ref<Platform::Button> addUserButton;
     Platform::Ref<Platform::SceneObject> usersListContainer;
@@ -66,15 +63,10 @@ private:
     Platform::Ref<Platform::TextInputField> userNameInputField;
     Platform::Ref<Platform::TextLabel> userReaderNoText;
     Platform::Ref<Platform::Button> languageButton;
-    Platform::Ref<Platform::SceneObject> languagePanel;
     Platform::Ref<Platform::Button> rateButton;
-    Platform::Ref<RateAppPanelViewPresenter> rateAppPanelViewPresenter;
     Platform::Ref<Platform::Button> crossPromotionButton;
-    Platform::Ref<UserImagePanelViewPresenter> userImagePanelViewPresenter;
     Platform::Ref<Platform::Button> creditsButton;
-    Platform::Ref<Platform::SceneObject> creditsPanel;
     Platform::Ref<Platform::Button> progressButton;
-    Platform::Ref<ProgressPanelViewPresenter> progressPanelViewPresenter;
 
     std::vector<Platform::Ref<Row>> userListElementViewPresenters;
     Platform::Ref<Row> selectedUserListElementComponentViewPresenter;

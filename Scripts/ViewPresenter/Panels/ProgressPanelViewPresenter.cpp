@@ -3,6 +3,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/DateText.h"
 #include "Scripts/Commons/PlayHistory.h"
@@ -15,6 +16,7 @@
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/MenuPanelViewPresenter.h"
 
 #include <fmt/format.h>
 
@@ -85,9 +87,6 @@ void ProgressPanelViewPresenter::Describe(Platform::FieldList<ProgressPanelViewP
         .Field("noRetries", &ProgressPanelViewPresenter::noRetries)
         .Field("figuresScrollView", &ProgressPanelViewPresenter::figuresScrollView)
         .Field("practiceScrollView", &ProgressPanelViewPresenter::practiceScrollView)
-        .Field("optionsScreen", &ProgressPanelViewPresenter::optionsScreen)
-        .Field("menuScreen", &ProgressPanelViewPresenter::menuScreen)
-        .Field("levelSelectScreen", &ProgressPanelViewPresenter::levelSelectScreen)
         .Field("menuCollection", &ProgressPanelViewPresenter::menuCollection)
         .Field("maxRetryCards", &ProgressPanelViewPresenter::maxRetryCards);
 }
@@ -103,7 +102,6 @@ void ProgressPanelViewPresenter::Show(std::shared_ptr<User> shown)
 {
     Release();
     reader = std::move(shown);
-    Owner().SetActive(true);
     if (!reader) {
         return;
     }
@@ -246,7 +244,7 @@ void ProgressPanelViewPresenter::Release()
     retryCards.clear();
 }
 
-void ProgressPanelViewPresenter::OnCloseButton() { Owner().SetActive(false); }
+void ProgressPanelViewPresenter::OnCloseButton() { Platform::ScreenStack::Of(Owner()).Pop(Owner()); }
 
 void ProgressPanelViewPresenter::OnRetry(const RetryLevel& level)
 {
@@ -258,14 +256,13 @@ void ProgressPanelViewPresenter::OnRetry(const RetryLevel& level)
     std::shared_ptr<User> chosen = reader;
     UserProfiles::Choose(chosen);
     InstanceLocator::Bind<GameMode>(level.mode, true);
-    Owner().SetActive(false);
-    optionsScreen->SetActive(false);
-    menuScreen->SetActive(true);
-    levelSelectScreen->SetActive(true);
-    if (auto* levelSelect = levelSelectScreen->GetComponent<LevelSelectPanelViewPresenter>()) {
-        levelSelect->Setup();
-        levelSelect->OpenLevel(level.chapter, level.level);
-    }
+    // Back to the menu, as a reader card would have opened it, and on to the level.
+    Platform::ScreenStack& screens = Platform::ScreenStack::Of(Owner());
+    screens.ResetTo<MenuPanelViewPresenter>();
+    screens.Push<LevelSelectPanelViewPresenter>([chapter = level.chapter, number = level.level](LevelSelectPanelViewPresenter& levelSelect) {
+        levelSelect.Setup();
+        levelSelect.OpenLevel(chapter, number);
+    });
 }
 
 STORY_COMPONENT(ProgressPanelViewPresenter, "ProgressPanelViewPresenter")

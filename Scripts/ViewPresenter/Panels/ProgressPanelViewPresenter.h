@@ -59,9 +59,6 @@ private:
     Platform::Ref<Platform::ScrollView> practiceScrollView;
     // Where a retry card leads: the parents' screen closes, the menu shows
     // under the level select, and the level opens over it.
-    Platform::Ref<Platform::SceneObject> optionsScreen;
-    Platform::Ref<Platform::SceneObject> menuScreen;
-    Platform::Ref<Platform::SceneObject> levelSelectScreen;
     // The collection the menu opens: listed even before the reader has played it.
     GameMode menuCollection = GameMode::Bible;
     // At most this many retry cards, the first ones in content order.

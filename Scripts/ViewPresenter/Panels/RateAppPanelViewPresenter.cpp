@@ -6,6 +6,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/AppSettings.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 
@@ -127,7 +128,7 @@ bool RateAppPanelViewPresenter::HasAnyAction()
     return !MarketPageAddress().empty() || !AppSettings::Text("SUPPORT_EMAIL").empty();
 }
 
-void RateAppPanelViewPresenter::OnClose() { Owner().SetActive(false); }
+void RateAppPanelViewPresenter::OnClose() { Platform::ScreenStack::Of(Owner()).Pop(Owner()); }
 
 std::string RateAppPanelViewPresenter::StorePageAddress(Platform::RuntimePlatform platform, const std::string& identifier,
                                                         const std::string& homepage)

@@ -3,6 +3,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -50,7 +51,6 @@ void OnClick(const Ref<Platform::Button>& button, T* receiver, void (T::*handler
 void UserImagePanelViewPresenter::Describe(Platform::FieldList<UserImagePanelViewPresenter>& fields)
 {
     fields.Field("grayOverlayBackgroundButton", &UserImagePanelViewPresenter::grayOverlayBackgroundButton)
-        .Field("panelBox", &UserImagePanelViewPresenter::panelBox)
         .Field("defaultUserImage", &UserImagePanelViewPresenter::defaultUserImage)
         .Field("userImage", &UserImagePanelViewPresenter::userImage)
         .Field("cancelButton", &UserImagePanelViewPresenter::cancelButton)
@@ -62,9 +62,7 @@ void UserImagePanelViewPresenter::Describe(Platform::FieldList<UserImagePanelVie
         .Field("useExistingButton", &UserImagePanelViewPresenter::useExistingButton)
         .Field("changeAvatarPanel", &UserImagePanelViewPresenter::changeAvatarPanel)
         .Field("changeAvatarGrayOverlayBackgroundButton", &UserImagePanelViewPresenter::changeAvatarGrayOverlayBackgroundButton)
-        .Field("avatarsContainer", &UserImagePanelViewPresenter::avatarsContainer)
-        .Field("animationController", &UserImagePanelViewPresenter::animationController)
-        .Operation("Disable", &UserImagePanelViewPresenter::Disable);
+        .Field("avatarsContainer", &UserImagePanelViewPresenter::avatarsContainer);
 }
 
 void UserImagePanelViewPresenter::OnCreated()
@@ -92,9 +90,6 @@ void UserImagePanelViewPresenter::Show(std::shared_ptr<User> shown, ChangeAction
     if (user) {
         ProfilePicture::Show(*userImage, *user, defaultUserImage);
     }
-    SetShown(panelBox, true);
-    animationController->ResetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-    animationController->SetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
 }
 
 void UserImagePanelViewPresenter::OnChange()
@@ -172,19 +167,13 @@ void UserImagePanelViewPresenter::OnSave()
     OnClose();
 }
 
-void UserImagePanelViewPresenter::OnClose()
-{
-    animationController->ResetTrigger(Constants::ANIMATION_ENABLE_TRIGGER);
-    animationController->SetTrigger(Constants::ANIMATION_DISABLE_TRIGGER);
-}
+void UserImagePanelViewPresenter::OnClose() { Platform::ScreenStack::Of(Owner()).Pop(Owner()); }
 
-void UserImagePanelViewPresenter::Disable()
+void UserImagePanelViewPresenter::OnDisabled()
 {
     ReleaseCards();
     SetShown(changeAvatarPanel, false);
     SetShown(changePhotoPanel, false);
-    SetShown(panelBox, false);
-    Owner().SetActive(false);
 }
 
 STORY_COMPONENT(UserImagePanelViewPresenter, "UserImagePanelViewPresenter")

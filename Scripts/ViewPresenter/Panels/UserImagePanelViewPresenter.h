@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Animation/AnimationController.h"
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
@@ -25,9 +24,8 @@ class UserImagePanelViewPresenter : public Platform::Behaviour {
 public:
     using ChangeAction = std::function<void(const std::shared_ptr<User>&)>;
 
+    // Fills the shown panel for `user`.
     void Show(std::shared_ptr<User> user, ChangeAction onUserImageChange);
-    // Run by the closing animation at its end.
-    void Disable();
 
     int PreviewedAvatar() const { return avatarIndex; }
 
@@ -35,6 +33,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnDisabled() override;
 
 private:
     void OnClose();
@@ -48,7 +47,6 @@ private:
     void ReleaseCards();
 
     Platform::Ref<Platform::Button> grayOverlayBackgroundButton;
-    Platform::Ref<Platform::SceneObject> panelBox;
     std::string defaultUserImage;
     Platform::Ref<Platform::ImageWidget> userImage;
     Platform::Ref<Platform::Button> cancelButton;
@@ -61,7 +59,6 @@ private:
     Platform::Ref<Platform::SceneObject> changeAvatarPanel;
     Platform::Ref<Platform::Button> changeAvatarGrayOverlayBackgroundButton;
     Platform::Ref<Platform::SceneObject> avatarsContainer;
-    Platform::Ref<Platform::AnimationController> animationController;
 
     std::shared_ptr<User> user;
     ChangeAction onUserImageChange;

@@ -30,13 +30,12 @@ class LevelKindPanelsTest : public Testing::PlayScreensTest {};
 TEST_F(LevelKindPanelsTest, EveryKindOfTheTableOpensItsOwnPanelAndOnlyThat)
 {
     OpenLevelSelect();
-    Find("LevelPanel")->SetActive(true);
     SceneObject* content = Find("LevelPanel/Panel/Content");
     for (const LevelKind& kind : LevelKinds::All()) {
         SCOPED_TRACE(kind.name);
         // A level of the kind as the table builds it; an empty one only logs what it lacks.
         auto level = kind.build(1, 1, Platform::Json::object(), 0);
-        levelPanel().Setup(levelSelect().CurrentChapter(), level, nullptr, true);
+        OpenLevelPanel(levelSelect().CurrentChapter(), level, nullptr);
         log.Clear();
         std::vector<LevelType> shown;
         for (LevelKindPanel* panel : content->GetComponentsInChildren<LevelKindPanel>(true)) {

@@ -173,15 +173,14 @@ TEST_F(LevelPanelTest, ABetterResultIsOnTheDeviceBeforeTheOpenerHearsAndNothingI
     bool finishShownAtCallback = true;
     int savedAtCallback = -1;
     int calls = 0;
-    Find("LevelPanel")->SetActive(true);
-    levelPanel().Setup(chapter, chapter->Levels()[0], [&](const std::shared_ptr<Level>& level) {
+    OpenLevelPanel(chapter, chapter->Levels()[0], [&](const std::shared_ptr<Level>& level) {
         ++calls;
         EXPECT_EQ(level.get(), chapter->Levels()[0].get());
         savedAtCallback = SavedStars(1, 1);
         finishShownAtCallback = FinishCard()->ActiveSelf();
         EXPECT_EQ(level->Progress(), 2);  // the chapter's levels carry the new stars already
         MarkSaved();
-    }, true);
+    });
     Step(30);
     Tap(imagePanel().Options()[2].Button());
     Tap(imagePanel().Options()[0].Button());
@@ -250,11 +249,10 @@ TEST_F(LevelPanelTest, BackDuringAPlayTellsTheOpenerAndSavesNothing)
     OpenLevelSelect();
     int calls = 0;
     auto chapter = levelSelect().CurrentChapter();
-    Find("LevelPanel")->SetActive(true);
-    levelPanel().Setup(chapter, chapter->Levels()[1], [&](const std::shared_ptr<Level>& level) {
+    OpenLevelPanel(chapter, chapter->Levels()[1], [&](const std::shared_ptr<Level>& level) {
         ++calls;
         EXPECT_EQ(level->Number(), 2);
-    }, true);
+    });
     Step(30);
     MarkSaved();
     Tap(textPanel().Options()[1].Button());
@@ -402,8 +400,7 @@ protected:
 TEST_F(LevelPanelTest, ALevelOfAnUnknownKindIsReportedAndBackStillLeaves)
 {
     OpenLevelSelect();
-    Find("LevelPanel")->SetActive(true);
-    levelPanel().Setup(levelSelect().CurrentChapter(), std::make_shared<UnknownLevel>(), nullptr, true);
+    OpenLevelPanel(levelSelect().CurrentChapter(), std::make_shared<UnknownLevel>(), nullptr);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0], "Level number 9 type not supported. Type: 7");
     log.Clear();

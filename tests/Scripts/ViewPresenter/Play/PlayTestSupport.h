@@ -6,6 +6,7 @@
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
+#include "Platform/Ui/ScreenStack.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
@@ -88,9 +89,12 @@ protected:
             {{ "type": "AudioService" }}, {{ "type": "ReadAloudService" }} ] }},
           {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }},
               {{ "type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0 }},
-              {{ "type": "LayoutRect" }} ],
+              {{ "type": "LayoutRect" }},
+              {{ "type": "ScreenStack", "screens": ["/Canvas/LevelSelectPanel", "/Canvas/LevelPanel", "/Canvas/GameModeSelectPanel"], "cover": "/Canvas/ScreenCover" }} ],
             "children": [ {{ "template": "Screens/LevelSelectPanel" }}, {{ "template": "Screens/LevelPanel" }},
-              {{ "template": "Screens/GameModeSelectPanel" }} ] }} ] }})",
+              {{ "template": "Screens/GameModeSelectPanel" }},
+              {{ "name": "ScreenCover", "active": false, "components": [ {{ "type": "LayoutRect" }},
+                  {{ "type": "ImageWidget", "color": "#00000000" }} ] }} ] }} ] }})",
                            sounds, cards);
     }
 
@@ -117,12 +121,18 @@ protected:
         return Presenter<QuestionsLevelPanelViewPresenter>("LevelPanel/Panel/Content/QuestionsLevelPanel");
     }
 
+    Platform::ScreenStack& screens() { return Platform::ScreenStack::Of(*Find("LevelSelectPanel")); }
     // Opens the level select as the menu does, and lets its opening settle.
     void OpenLevelSelect()
     {
-        Find("LevelSelectPanel")->SetActive(true);
-        levelSelect().Setup();
+        screens().Push<LevelSelectPanelViewPresenter>([](LevelSelectPanelViewPresenter& panel) { panel.Setup(); });
         Step(30);
+    }
+    // Opens the level panel on `level` as a level card does, and runs the frame that sets it up.
+    void OpenLevelPanel(std::shared_ptr<Chapter> chapter, std::shared_ptr<Level> level, LevelPanelViewPresenter::LevelAction onComplete)
+    {
+        screens().Push<LevelPanelViewPresenter>([=](LevelPanelViewPresenter& panel) { panel.Setup(chapter, level, onComplete); });
+        Step();
     }
 
     using MainSceneTest::Tap;
