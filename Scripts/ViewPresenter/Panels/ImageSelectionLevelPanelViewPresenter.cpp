@@ -42,7 +42,8 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
             if (right) {
                 OnCorrectOption(option.Animator());
             } else {
-                OnIncorrectOption(*option.Button(), option.Animator());
+                // The deal puts the right answer on the first option.
+                OnIncorrectOption(*option.Button(), option.Animator(), imageSelectionOptions.front().Animator());
             }
         },
         [&](const ImageSelectionOption& option, std::size_t i) {

@@ -10,7 +10,9 @@
 
 void SelectionLevelPanel::Describe(Platform::FieldList<SelectionLevelPanel>& fields)
 {
-    fields.Field("inputGuard", &SelectionLevelPanel::inputGuard).Field("feedbackSeconds", &SelectionLevelPanel::feedbackSeconds);
+    fields.Field("inputGuard", &SelectionLevelPanel::inputGuard)
+        .Field("feedbackSeconds", &SelectionLevelPanel::feedbackSeconds)
+        .Field("revealSeconds", &SelectionLevelPanel::revealSeconds);
 }
 
 Platform::Ref<Shared::Audio::AudioService> SelectionLevelPanel::audioService()
@@ -24,7 +26,8 @@ void SelectionLevelPanel::Begin(const Level& level, std::function<void(int)> fin
     onLevelFinished = std::move(finished);
 }
 
-void SelectionLevelPanel::OnIncorrectOption(Platform::Button& button, Platform::AnimationController* animator)
+void SelectionLevelPanel::OnIncorrectOption(Platform::Button& button, Platform::AnimationController* animator,
+                                            Platform::AnimationController* rightOption)
 {
     attempt.TouchWrong();
     button.SetInteractable(false);
@@ -34,7 +37,8 @@ void SelectionLevelPanel::OnIncorrectOption(Platform::Button& button, Platform::
             audio->TriggerSFX(Constants::AUDIO_INCORRECT_SFX_ID, 1);
         }
     } else {
-        FinishAfterFeedback(attempt.Stars());
+        OptionFeedback::Show(rightOption, OptionFeedback::LIT_TRIGGER);
+        FinishAfter(revealSeconds, attempt.Stars());
     }
 }
 
@@ -42,13 +46,13 @@ void SelectionLevelPanel::OnCorrectOption(Platform::AnimationController* animato
 {
     attempt.TouchRight();
     OptionFeedback::Show(animator, OptionFeedback::RIGHT_TRIGGER);
-    FinishAfterFeedback(attempt.Stars());
+    FinishAfter(feedbackSeconds, attempt.Stars());
 }
 
-// The shake or the bounce plays out, untouchable, before the host hears the result.
-void SelectionLevelPanel::FinishAfterFeedback(int stars)
+// The shake, the bounce or the lit answer plays out, untouchable, before the host hears the result.
+void SelectionLevelPanel::FinishAfter(float seconds, int stars)
 {
-    inputGuard->BlockFor(feedbackSeconds, [this, stars] {
+    inputGuard->BlockFor(seconds, [this, stars] {
         if (IsActiveAndEnabled() && onLevelFinished) {
             onLevelFinished(stars);
         }

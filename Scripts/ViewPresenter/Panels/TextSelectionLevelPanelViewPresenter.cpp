@@ -42,7 +42,8 @@ void TextSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& n
             if (right) {
                 OnCorrectOption(option.Animator());
             } else {
-                OnIncorrectOption(*option.Button(), option.Animator());
+                // The deal puts the right answer on the first option.
+                OnIncorrectOption(*option.Button(), option.Animator(), textSelectionOptions.front().Animator());
             }
         },
         [&](const TextSelectionOption& option, std::size_t i) { option.Text()->SetText(responses[i]); });

@@ -87,6 +87,36 @@ TEST_F(FeedbackTest, ARightPictureBouncesAndGlowsBeforeTheFinishCard)
     EXPECT_TRUE(FinishShown());
 }
 
+// The last wrong option ends a picture or words level at no stars before
+// the right one can be touched: it is shown lit before the finish card.
+TEST_F(FeedbackTest, AfterTheLastWrongOptionTheRightOneIsLitBeforeTheFinishCard)
+{
+    OpenLevelSelect();
+    for (int level : {1, 2}) {  // pictures, then words; four options each
+        SCOPED_TRACE(level);
+        PlayLevel(level);
+        Settle();
+        auto button = [&](std::size_t i) {
+            return level == 1 ? imagePanel().Options()[i].Button() : textPanel().Options()[i].Button();
+        };
+        auto animator = [&](std::size_t i) {
+            return level == 1 ? imagePanel().Options()[i].Animator() : textPanel().Options()[i].Animator();
+        };
+        Tap(button(1));
+        Tap(button(2));
+        EXPECT_NE(animator(0)->CurrentState(), "Lit") << "lit while the play goes on";
+        TapAtOnce(button(3)->Owner());
+        Step(54);  // 0.9 s: the right option lit, no finish card yet
+        EXPECT_EQ(animator(0)->CurrentState(), "Lit");
+        EXPECT_FLOAT_EQ(LookOf(button(0)).glow, 1.0f);
+        EXPECT_FALSE(FinishShown());
+        Settle();
+        ASSERT_TRUE(FinishShown());
+        Tap("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
+        Step(30);
+    }
+}
+
 TEST_F(FeedbackTest, AfterAWrongAnswerTheRightOneIsLitForAboutASecondAndTheStarStaysLost)
 {
     OpenLevelSelect();
