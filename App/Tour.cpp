@@ -363,8 +363,48 @@ private:
         if (!Expect("level-finish", "LevelPanel/Panel/LevelFinishPanel", true) || !Shot("level-finish")) {
             return false;
         }
-        return Tap("level-finish", CANVAS, "LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton") &&
-               Expect("level-finish", "LevelSelectPanel", true);
+        if (!Tap("level-finish", CANVAS, "LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton") ||
+            !Expect("level-finish", "LevelSelectPanel", true)) {
+            return false;
+        }
+
+        // A level lost: every wrong picture, the right one lit after the last, then the card's way on (Restart lit,
+        // "Try again!"), in English and Spanish.
+        for (const char* language : {"English", "Español"}) {
+            const bool english = std::string(language) == "English";
+            const std::string stop = std::string("level-finish-try-again") + (english ? "" : "-es");
+            Platform::Localization::SetCurrentLanguage(language);
+            levelSelect->Setup();
+            Settle();
+            if (!OpenLevel(*levelSelect, LevelType::ImageSelection, stop)) {
+                return false;
+            }
+            pictures = Component<ImageSelectionLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/ImageSelectionLevelPanel");
+            if (!pictures || pictures->Options().size() < 2) {
+                return Fail(stop, "the picture level shows fewer than two options");
+            }
+            for (std::size_t i = 1; i + 1 < pictures->Options().size(); ++i) {
+                if (!Tap(stop, pictures->Options()[i].Button()->Owner())) {
+                    return false;
+                }
+            }
+            TapAndWait(pictures->Options().back().Button()->Owner(), 40);
+            if (english && (!Expect("level-image-selection-answer-lit", "LevelPanel/Panel/LevelFinishPanel", false) ||
+                            !Shot("level-image-selection-answer-lit"))) {
+                return false;
+            }
+            Settle();
+            if (!Expect(stop, "LevelPanel/Panel/LevelFinishPanel", true) ||
+                !Expect(stop, "LevelPanel/Panel/LevelFinishPanel/Panel/Card/TryAgain", true) || !Shot(stop) ||
+                !Tap(stop, CANVAS, "LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton") ||
+                !Expect(stop, "LevelSelectPanel", true)) {
+                return false;
+            }
+        }
+        Platform::Localization::SetCurrentLanguage("English");
+        levelSelect->Setup();
+        Settle();
+        return true;
     }
 
     // A level's text read aloud on the silent voice, a word lit mid-sentence, in two languages.

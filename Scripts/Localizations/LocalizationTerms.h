@@ -93,7 +93,7 @@ struct LocalizationTerms {
         "options_remove_user_confirmation_title", "options_remove_user_confirmation", "email_message",
         "adult_check_title", "adult_check_cancel", "adult_check_respond",
         "message_panel_ok", "message_panel_accept", "message_panel_cancel",
-        "level_text_selection_instruction", "level_questions_done", "level_image_selection_instruction",
+        "level_text_selection_instruction", "level_questions_done", "level_image_selection_instruction", "level_finish_try_again",
         "level_questions_instruction", "game_mode_basic_primer", "game_mode_animals", "game_mode_countries", "game_mode_bible",
         "options_users_title", "options_add_users", "options_card_title", "options_name_title", "options_reader_number_title",
         "options_language_select_title",

@@ -3,9 +3,16 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Graphic.h"
 #include "Scripts/Commons/Constants.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 
 const Platform::Color LevelFinishPanelViewPresenter::NON_INTERACTABLE_COLOR{1.0f, 1.0f, 1.0f, 0.5f};
+
+namespace {
+// The triggers of the Restart button's animation: back to its plain look, or lit and pulsing.
+constexpr const char* RESTART_IDLE_TRIGGER = "Reset";
+constexpr const char* RESTART_TRY_AGAIN_TRIGGER = "TryAgain";
+}  // namespace
 
 void LevelFinishPanelViewPresenter::Describe(Platform::FieldList<LevelFinishPanelViewPresenter>& fields)
 {
@@ -21,6 +28,10 @@ void LevelFinishPanelViewPresenter::Describe(Platform::FieldList<LevelFinishPane
         .Field("restartButton", &LevelFinishPanelViewPresenter::restartButton)
         .Field("levelSelectButton", &LevelFinishPanelViewPresenter::levelSelectButton)
         .Field("nextButton", &LevelFinishPanelViewPresenter::nextButton)
+        .Field("restartAnimator", &LevelFinishPanelViewPresenter::restartAnimator)
+        .Field("restartShortcut", &LevelFinishPanelViewPresenter::restartShortcut)
+        .Field("nextShortcut", &LevelFinishPanelViewPresenter::nextShortcut)
+        .Field("tryAgainText", &LevelFinishPanelViewPresenter::tryAgainText)
         .Field("inputGuard", &LevelFinishPanelViewPresenter::inputGuard)
         .Operation("Disable", &LevelFinishPanelViewPresenter::Disable);
 }
@@ -62,6 +73,7 @@ void LevelFinishPanelViewPresenter::Setup(int maxAmountStars, int obtainedStars,
     const GameMode mode = gameMode();
     Platform::ImageWidget* kid = ShowKidImage(mode);
 
+    ShowWayOn(obtainedStars < 1);
     nextButton->SetInteractable(canGoToNextLevel);
     if (Platform::Graphic* image = nextButton->TargetGraphic()) {
         image->SetColor(canGoToNextLevel ? Platform::Color{1.0f, 1.0f, 1.0f, 1.0f} : NON_INTERACTABLE_COLOR);
@@ -114,6 +126,24 @@ void LevelFinishPanelViewPresenter::Setup(int maxAmountStars, int obtainedStars,
         if (static_cast<float>(i) / n <= ratio) {
             kid->SetPicture(pictures[i]);
         }
+    }
+}
+
+void LevelFinishPanelViewPresenter::ShowWayOn(bool tryAgain)
+{
+    restartShortcut->SetEnabled(tryAgain);
+    nextShortcut->SetEnabled(!tryAgain);
+    for (const char* trigger : {RESTART_IDLE_TRIGGER, RESTART_TRY_AGAIN_TRIGGER}) {
+        restartAnimator->ResetTrigger(trigger);
+    }
+    restartAnimator->SetTrigger(tryAgain ? RESTART_TRY_AGAIN_TRIGGER : RESTART_IDLE_TRIGGER);
+    tryAgainText->Owner().SetActive(tryAgain);
+    if (!tryAgain) {
+        return;
+    }
+    // A child who cannot read yet hears it; the setting "off" keeps the card silent.
+    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>(); reader && reader->CanSpeak()) {
+        reader->Read(*tryAgainText.Get());
     }
 }
 

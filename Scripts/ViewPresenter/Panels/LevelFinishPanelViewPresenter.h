@@ -8,6 +8,8 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/ImageWidget.h"
+#include "Platform/Ui/KeyShortcut.h"
+#include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/ViewPresenter/Components/GameModeKidOption.h"
 #include "Scripts/ViewPresenter/Components/InputGuard.h"
@@ -18,7 +20,10 @@
 
 // The card shown over a finished level: its stars, a kid picture chosen by
 // the collection and by how good the result was, and the buttons to play
-// again, go back to the level select, or play the next level.
+// again, go back to the level select, or play the next level. After a play
+// without stars, playing again is the way on: Restart is lit, pulses a few
+// times and is what Enter presses, and a short "Try again!" is shown and,
+// while read-aloud is on, said.
 class LevelFinishPanelViewPresenter : public Platform::Behaviour {
 public:
     static const Platform::Color NON_INTERACTABLE_COLOR;
@@ -38,6 +43,7 @@ private:
     void OnRestartButton();
     void OnLevelSelectButton();
     void OnNextButton();
+    void ShowWayOn(bool tryAgain);
     Platform::ImageWidget* ShowKidImage(GameMode mode);
 
     static GameMode gameMode();
@@ -54,6 +60,10 @@ private:
     Platform::Ref<Platform::Button> restartButton;
     Platform::Ref<Platform::Button> levelSelectButton;
     Platform::Ref<Platform::Button> nextButton;
+    Platform::Ref<Platform::AnimationController> restartAnimator;
+    Platform::Ref<Platform::KeyShortcut> restartShortcut;
+    Platform::Ref<Platform::KeyShortcut> nextShortcut;
+    Platform::Ref<Platform::TextLabel> tryAgainText;
     Platform::Ref<InputGuard> inputGuard;
     std::function<void()> onRestart;
     std::function<void()> onLevelSelect;

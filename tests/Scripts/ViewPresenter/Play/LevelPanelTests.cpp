@@ -1,10 +1,13 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Resources/Resources.h"
+#include "Platform/Speech/SpeechBackend.h"
 #include "Platform/Ui/Graphic.h"
+#include "Platform/Ui/GroupOpacity.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
 #include "Scripts/Model/LevelKinds.h"
+#include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 #include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
 
@@ -164,6 +167,51 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenFirstOrBetterAndOpenTheNextLevel
     // Every finished level is in the history, better or worse than the record.
     std::vector<PlayRecord> newestFirst(finished.rbegin(), finished.rend());
     EXPECT_EQ(PlayHistory::Open().Rows(reader->Id), newestFirst);
+}
+
+// A play without stars leaves one way on, playing again: Restart is lit and
+// pulses, Enter presses it, and "Try again!" is shown and said; the pulse
+// ends, so the game goes idle again. A play with stars keeps Next the default.
+TEST_F(LevelPanelTest, ANoStarFinishMakesRestartTheLitDefaultAndSaysTryAgain)
+{
+    auto* speech = new Platform::SilentSpeechBackend();
+    Platform::SpeechBackend::Set(std::unique_ptr<Platform::SpeechBackend>(speech));
+    Platform::Localization::SetCurrentLanguage("German");
+    OpenLevelSelect();
+    const std::string card = "LevelPanel/Panel/LevelFinishPanel/Panel/Card/";
+    auto& restart = Presenter<Platform::AnimationController>(card + "Buttons/RestartButton");
+    for (bool withStars : {false, true}) {
+        SCOPED_TRACE(withStars ? "with stars" : "without stars");
+        PlayLevel(1);
+        PlayPictures(withStars ? 0 : 3);
+        Settle();
+        ASSERT_TRUE(FinishCard()->ActiveSelf());
+        EXPECT_EQ(Find(card + "TryAgain")->ActiveInHierarchy(), !withStars);
+        EXPECT_EQ(restart.CurrentState(), withStars ? "Idle" : "TryAgain");
+        if (!withStars) {
+            auto& words = Presenter<Platform::TextLabel>(card + "TryAgain");
+            EXPECT_EQ(words.Text(), Platform::Localization::Term("level_finish_try_again"));
+            EXPECT_NE(words.Text(), "Try again!");
+            EXPECT_EQ(speech->LastRequest().text, words.Text());
+            float largest = 0.0f;
+            for (int frame = 0; frame < 60; ++frame) {
+                Step();
+                largest = std::max(largest, restart.Owner().Local().scale.x);
+            }
+            EXPECT_GT(largest, 1.08f) << "Restart does not pulse";
+            Step(180);
+            EXPECT_FLOAT_EQ(restart.Owner().Local().scale.x, 1.0f);
+            EXPECT_FLOAT_EQ(Presenter<Platform::GroupOpacity>(card + "Buttons/RestartButton/Glow").Alpha(), 1.0f) << "not lit";
+            EXPECT_FALSE(engine().NeedsFrame()) << "the card never goes idle";
+        }
+        driver->Press(Platform::Key::Enter);
+        Settle();
+        EXPECT_FALSE(FinishCard()->ActiveSelf());
+        // Without stars Enter plays the level again; with them it goes on to the next one.
+        EXPECT_EQ(levelPanel().CurrentLevel()->Number(), withStars ? 2 : 1);
+        Tap("LevelPanel/Panel/Header/BackButton");
+        Step(30);
+    }
 }
 
 TEST_F(LevelPanelTest, ABetterResultIsOnTheDeviceBeforeTheOpenerHearsAndNothingIsSavedAfter)
