@@ -69,7 +69,7 @@ std::optional<PlayRecord> ReadRow(const Json& row, std::int32_t readerId, std::s
     return record;
 }
 
-std::optional<ExportedReader> ReadReader(const Json& item, std::string& why)
+std::optional<ExportedReader> ReadReader(const Json& item, std::int64_t version, std::string& why)
 {
     if (!item.is_object() || !item.contains("profile") || !item.contains("history") || !item["history"].is_array()) {
         why = "a reader is not an object with a profile and a history";
@@ -82,6 +82,9 @@ std::optional<ExportedReader> ReadReader(const Json& item, std::string& why)
     }
     std::vector<std::string> faults;
     ExportedReader reader{User::FromJson(profile, faults), {}};
+    if (version < 2) {
+        reader.Profile.Identity.clear();  // the first version knew none
+    }
     if (!faults.empty()) {
         why = "a profile cannot be read: " + faults.front();
         return std::nullopt;
@@ -166,7 +169,7 @@ ReadersFile::ReadResult ReadersFile::Read(std::string_view text)
     if (!version) {
         return Refuse(Refusal::WrongShape, "no version");
     }
-    if (*version != VERSION) {
+    if (*version < OLDEST_VERSION || *version > VERSION) {
         return Refuse(Refusal::UnknownVersion, fmt::format("version {0}", *version));
     }
     if (!file.contains("payload") || !file["payload"].is_object() || !file.contains("checksum") || !file["checksum"].is_string()) {
@@ -182,9 +185,10 @@ ReadersFile::ReadResult ReadersFile::Read(std::string_view text)
     }
     Contents contents;
     contents.Exported = *exported;
+    contents.Version = static_cast<int>(*version);
     for (const Json& item : payload["readers"]) {
         std::string why;
-        auto reader = ReadReader(item, why);
+        auto reader = ReadReader(item, *version, why);
         if (!reader) {
             return Refuse(Refusal::WrongShape, why);
         }

@@ -19,17 +19,21 @@ struct ExportedReader {
 
 // The file that moves readers to another device or keeps a copy of them:
 //
-//   {"format":"story-stars-readers","version":1,"checksum":"crc32:89abcdef",
+//   {"format":"story-stars-readers","version":2,"checksum":"crc32:89abcdef",
 //    "payload":{"exported":1766570000,"readers":[{"profile":{...},"history":[[3,1,2,3,1766560000,2],...]}]}}
 //
-// "profile" is a saved profile exactly as "USERS" holds it; a history row is
+// "profile" is a saved profile exactly as "USERS" holds it, with its
+// "Identity" (version 2; a profile whose identity is not lasting yet has
+// none, as every profile of a version 1 file); a history row is
 // [collection, chapter, level, stars, time, kind] with the collection and
 // the kind as their numbers and the time in seconds since 1970 (UTC). The
 // checksum is the CRC-32 of the payload's compact text, in lower-case hex.
 class ReadersFile {
 public:
     static constexpr std::string_view FORMAT = "story-stars-readers";
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 2;
+    // Files of version 1 carry no identities; they are still read.
+    static constexpr int OLDEST_VERSION = 1;
     // A bigger file is refused before it is read.
     static constexpr std::uintmax_t MAX_BYTES = 10u * 1024u * 1024u;
     // No level gives more stars than this; a file with more is not ours.
@@ -45,6 +49,7 @@ public:
 
     struct Contents {
         std::int64_t Exported = 0;  // when it was written, seconds since 1970 (UTC)
+        int Version = VERSION;      // of the file read
         std::vector<ExportedReader> Readers;
     };
 

@@ -129,24 +129,6 @@ std::string_view RefusalTerm(ReadersFile::Refusal refusal)
     return LocalizationTerms::READERS_IMPORT_WRONG_SHAPE;
 }
 
-// A number no reader of `users` carries: one above the highest, or the
-// smallest free one from 1 when the highest is the largest there is.
-std::int32_t FreeNumber(const Users& users)
-{
-    std::int32_t highest = 0;
-    for (auto& user : users) {
-        highest = std::max(highest, user->Id);
-    }
-    if (highest < INT32_MAX) {
-        return highest + 1;
-    }
-    for (std::int32_t number = 1;; ++number) {
-        if (std::none_of(users.begin(), users.end(), [&](auto& user) { return user->Id == number; })) {
-            return number;
-        }
-    }
-}
-
 void KeepBetter(User& target, const UserProgress& progress)
 {
     for (auto& [mode, chapters] : progress) {
@@ -189,7 +171,21 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& text, std:
 }
 }  // namespace
 
-ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::vector<ExportedReader>& imported)
+std::string ReadersTransfer::DerivedIdentity(std::int64_t exported, std::int32_t number, const std::string& name)
+{
+    // Two FNV-1a hashes from different starts: 128 bits, in the form of a random identity.
+    const std::string held = fmt::format("story-stars-readers 1\n{0}\n{1}\n{2}", exported, number, name);
+    std::string identity;
+    for (std::uint64_t hash : {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull}) {
+        for (unsigned char c : held) {
+            hash = (hash ^ c) * 0x100000001b3ull;
+        }
+        identity += fmt::format("{:016x}", hash);
+    }
+    return identity;
+}
+
+ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::vector<ExportedReader>& imported, std::int64_t exported)
 {
     MergeOutcome outcome;
     std::vector<const User*> merged;
@@ -197,21 +193,35 @@ ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::ve
         User profile = reader.Profile;
         profile.Name = UserProfiles::CleanName(profile.Name);
         profile.Picture.reset();
-        auto same = std::find_if(users.begin(), users.end(),
-                                 [&](auto& user) { return user->Id == profile.Id && user->Name == profile.Name; });
+        const bool oldKind = !User::IsIdentity(profile.Identity);
+        if (oldKind) {
+            outcome.OldKind = true;
+            profile.Identity = DerivedIdentity(exported, reader.Profile.Id, reader.Profile.Name);
+        }
+        auto same = std::find_if(users.begin(), users.end(), [&](auto& user) { return user->Identity == profile.Identity; });
+        if (same == users.end() && oldKind) {
+            // A file of the first version: the reader of the same number and name, as that version matched.
+            same = std::find_if(users.begin(), users.end(), [&](auto& user) { return user->Id == profile.Id && user->Name == profile.Name; });
+        }
         std::int32_t number = profile.Id;
         if (same != users.end()) {
             KeepBetter(**same, profile.Progress);
+            number = (*same)->Id;
             if (std::find(merged.begin(), merged.end(), same->get()) == merged.end()) {
                 merged.push_back(same->get());
-                outcome.Merged.push_back(profile.Name);
+                outcome.Merged.push_back((*same)->Name);
+                if ((*same)->Name != profile.Name) {
+                    outcome.Renamed.push_back({(*same)->Name, profile.Name});
+                }
             }
         } else if (users.size() >= UserProfiles::MAX_READERS) {
             outcome.LeftOut.push_back(profile.Name);
             continue;
         } else {
-            if (std::any_of(users.begin(), users.end(), [&](auto& user) { return user->Id == profile.Id; })) {
-                number = FreeNumber(users);
+            if (number < 1 || std::any_of(users.begin(), users.end(), [&](auto& user) { return user->Id == number; })) {
+                number = UserProfiles::TakeNextNumber(users);
+            } else {
+                UserProfiles::NoteNumber(number);
             }
             profile.Id = number;
             outcome.Added.push_back(profile.Name);
@@ -243,6 +253,10 @@ ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& fil
         ExportedReader reader{*user, {}};
         reader.Profile.Picture.reset();
         reader.Profile.Name = UserProfiles::CleanName(reader.Profile.Name);
+        if (!UserProfiles::IsLasting(*user)) {
+            // Made in this run and not saved: another run would give another; the file carries none.
+            reader.Profile.Identity.clear();
+        }
         mended += Restorable(reader.Profile.Progress);
         // Readers that share a number share its history; it goes once.
         if (std::find(numbers.begin(), numbers.end(), user->Id) == numbers.end()) {
@@ -306,7 +320,7 @@ ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& fil
         std::erase_if(reader.History, [&](const PlayRecord& row) { return row.Time > latest; });
         future += before - reader.History.size();
     }
-    MergeOutcome outcome = Merge(*users, read.contents->Readers);
+    MergeOutcome outcome = Merge(*users, read.contents->Readers, read.contents->Exported);
     if (!outcome.Added.empty() || !outcome.Merged.empty()) {
         UserProfiles::Save();
         if (database->TakeSaveFailureNotice()) {
@@ -324,6 +338,10 @@ ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& fil
     if (!outcome.Merged.empty()) {
         lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_MERGED), Names(outcome.Merged)));
     }
+    for (std::size_t i = 0; i < outcome.Renamed.size() && i < MAX_NAMED; ++i) {
+        lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_OTHER_NAME), outcome.Renamed[i].Here,
+                                             outcome.Renamed[i].InFile));
+    }
     if (!outcome.LeftOut.empty()) {
         lines.push_back(Localization::Format(std::string(LocalizationTerms::READERS_IMPORT_LEFT_OUT), UserProfiles::MAX_READERS,
                                              Names(outcome.LeftOut)));
@@ -333,6 +351,8 @@ ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& fil
     }
     if (lines.empty()) {
         lines.push_back(Term(LocalizationTerms::READERS_IMPORT_EMPTY));
+    } else if (outcome.OldKind) {
+        lines.push_back(Term(LocalizationTerms::READERS_IMPORT_OLD_KIND));
     }
     std::string message;
     for (const std::string& line : lines) {

@@ -23,19 +23,31 @@ public:
     // A summary names this many readers of a list, then says how many more.
     static constexpr std::size_t MAX_NAMED = 5;
 
+    struct OtherName {
+        std::string Here;    // the name on this device, which stays
+        std::string InFile;  // the name the file gives the same child
+    };
     struct MergeOutcome {
         std::vector<std::string> Added;    // names of the readers added
         std::vector<std::string> Merged;   // names of the readers that gained the better results
         std::vector<std::string> LeftOut;  // names not added: the list was full
+        std::vector<OtherName> Renamed;    // merged readers the file names otherwise
         std::vector<PlayRecord> History;   // the imported rows, under the numbers their readers have now
+        bool OldKind = false;              // some reader came without an identity
     };
-    // Merges readers into `users`. A reader with the same number and name as
-    // one there gives it the better of both results on every level, never a
-    // lower one. Any other is added while fewer than MAX_READERS are there,
-    // under its own number when no reader has it, else one above the
-    // highest. Names longer than MAX_NAME_LENGTH are cut first, as a
-    // loaded save's are.
-    static MergeOutcome Merge(Users& users, const std::vector<ExportedReader>& imported);
+    // Merges readers into `users`. The same child (the same identity) gives
+    // the reader there the better of both results on every level, never a
+    // lower one, and keeps the name it has here. A reader without an
+    // identity (a file of version 1) takes one derived from what the file
+    // holds of it (`exported`, its number and name), so that the same file
+    // gives it the same one every time; failing that it is the reader here
+    // of the same number and name, as version 1 matched. Any other is added
+    // while fewer than MAX_READERS are there, under its own number when no
+    // reader has it, else one above the highest ever given here. Names are
+    // cleaned first (UserProfiles::CleanName), as a loaded save's are.
+    static MergeOutcome Merge(Users& users, const std::vector<ExportedReader>& imported, std::int64_t exported = 0);
+    // The identity a reader of a file without identities is given.
+    static std::string DerivedIdentity(std::int64_t exported, std::int32_t number, const std::string& name);
 
     struct Result {
         bool Done = false;

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <string_view>
+#include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 using Shared::DependencyInjection::InstanceLocator;
 using Shared::Persistence::DatabaseService;
@@ -33,14 +35,76 @@ std::unordered_map<const User*, SavedReader>& SavedReaders()
     static std::unordered_map<const User*, SavedReader> readers;
     return readers;
 }
+
+// Identities given in this run to profiles of an older version that could not be saved.
+std::unordered_set<std::string>& UnsavedIdentities()
+{
+    static std::unordered_set<std::string> identities;
+    return identities;
+}
 }  // namespace
 
 std::shared_ptr<Users> UserProfiles::List() { return InstanceLocator::Get<Users>(); }
+
+std::string UserProfiles::NewIdentity()
+{
+    // The system's random source, never the game's seeded generator: two
+    // devices started with the same seed must not make the same child.
+    std::random_device source;
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        text += fmt::format("{:08x}", static_cast<std::uint32_t>(source()));
+    }
+    return text;
+}
+
+std::size_t UserProfiles::GiveIdentities(Users& users)
+{
+    std::size_t given = 0;
+    std::unordered_set<std::string> seen;
+    for (auto& user : users) {
+        if (!User::IsIdentity(user->Identity) || !seen.insert(user->Identity).second) {
+            user->Identity = NewIdentity();
+            seen.insert(user->Identity);
+            ++given;
+        }
+    }
+    return given;
+}
+
+std::int32_t UserProfiles::TakeNextNumber(const Users& users)
+{
+    auto database = databaseService();
+    std::int32_t highest = database ? database->Get<int>(DATABASE_USERS_HIGHEST_NUMBER_KEY, 0) : 0;
+    for (const auto& user : users) {
+        highest = std::max(highest, user->Id);
+    }
+    std::int32_t number = highest;
+    if (highest < INT32_MAX) {
+        number = highest + 1;
+    } else {
+        // Every number was given once: the smallest that no reader has now.
+        for (number = 1; std::any_of(users.begin(), users.end(), [&](auto& user) { return user->Id == number; }); ++number) {
+        }
+    }
+    NoteNumber(number);
+    return number;
+}
+
+void UserProfiles::NoteNumber(std::int32_t number)
+{
+    auto database = databaseService();
+    if (database && database->IsLoaded() && number > database->Get<int>(DATABASE_USERS_HIGHEST_NUMBER_KEY, 0)) {
+        // Written with the next save of the list, which flushes.
+        database->Set<int>(DATABASE_USERS_HIGHEST_NUMBER_KEY, number, true, true, false);
+    }
+}
 
 std::shared_ptr<User> UserProfiles::MakeDefault(int id)
 {
     auto user = std::make_shared<User>();
     user->Id = id;
+    user->Identity = NewIdentity();
     user->Name = Platform::Localization::Term(std::string(LocalizationTerms::USER_DEFAULT_NAME));
     user->ImagePath = "";
     user->AvatarIndex = 0;
@@ -197,8 +261,24 @@ std::shared_ptr<Users> UserProfiles::LoadOrCreate()
         std::vector<std::string> faults;
         bool isList = false;
         auto users = std::make_shared<Users>(FromText(text, faults, isList));
+        // A profile saved by an older version is given its identity once, and saved with it.
+        std::vector<std::string> had;
+        for (auto& user : *users) {
+            had.push_back(user->Identity);
+        }
+        const bool given = GiveIdentities(*users) > 0;
+        if (given && !database->CanSave()) {
+            for (std::size_t i = 0; i < users->size(); ++i) {
+                if ((*users)[i]->Identity != had[i]) {
+                    UnsavedIdentities().insert((*users)[i]->Identity);
+                }
+            }
+        }
         if (faults.empty()) {
             InstanceLocator::Bind<Users>(users, true);
+            if (given) {
+                Save();
+            }
             return users;
         }
         // Keep what could not be read before anything is saved over it.
@@ -207,9 +287,13 @@ std::shared_ptr<Users> UserProfiles::LoadOrCreate()
                                          faults.front(), kept));
         if (!users->empty()) {
             InstanceLocator::Bind<Users>(users, true);
+            if (given) {
+                Save();
+            }
             return users;
         }
     }
+    NoteNumber(1);
     auto users = std::make_shared<Users>(Users{MakeDefault(1)});
     InstanceLocator::Bind<Users>(users, true);
     Save();
@@ -249,6 +333,8 @@ void UserProfiles::Save()
     saved = std::move(kept);
 }
 
+bool UserProfiles::IsLasting(const User& user) { return !UnsavedIdentities().contains(user.Identity); }
+
 bool UserProfiles::CanCreate()
 {
     auto database = databaseService();
@@ -265,7 +351,7 @@ std::shared_ptr<User> UserProfiles::Create()
                                    : std::string("No reader was added: the saved readers are not loaded"));
         return nullptr;
     }
-    auto user = MakeDefault(static_cast<int>(users->size()) + 1);
+    auto user = MakeDefault(TakeNextNumber(*users));
     user->AvatarIndex = NextAvatar(*users);
     users->push_back(user);
     Save();

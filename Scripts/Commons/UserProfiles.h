@@ -24,6 +24,9 @@ public:
     // grown-up can recover it; the readable profiles are used. A further,
     // different text goes under the same key with "_2", "_3"... appended.
     static inline const std::string DATABASE_USERS_UNREADABLE_KEY = "USERS_UNREADABLE";
+    // The highest reader number ever given on this device, so that a new
+    // reader never takes the number of one that was removed.
+    static inline const std::string DATABASE_USERS_HIGHEST_NUMBER_KEY = "USERS_HIGHEST_NUMBER";
     // The name field takes as many characters; a longer saved name is cut.
     static constexpr std::size_t MAX_NAME_LENGTH = 24;
     // More readers than fit on the menu and the options list are not made.
@@ -65,6 +68,20 @@ public:
     // The avatar a new profile gets: the first one no profile of `users`
     // has, or once all are taken, the first of the least used.
     static int NextAvatar(const Users& users);
+    // The number a new reader takes: one more than the highest ever given
+    // on this device (saved), or than any of `users` carries. Noted as given.
+    static std::int32_t TakeNextNumber(const Users& users);
+    // Notes `number` as given on this device (for an imported reader).
+    static void NoteNumber(std::int32_t number);
+    // A new lasting identity: 128 bits from the system's random source.
+    static std::string NewIdentity();
+    // Gives an identity to every profile of `users` without one (saved by an
+    // older version) or with one another profile before it has. How many got one.
+    static std::size_t GiveIdentities(Users& users);
+    // Whether the profile's identity is saved on this device, so that it is
+    // the same the next time. One given to an older profile while the store
+    // could not be written is not: a readers file leaves it out.
+    static bool IsLasting(const User& user);
     // `name` cut to MAX_NAME_LENGTH characters (never inside a character).
     static std::string CutName(const std::string& name);
     // `name` without control characters (C0, DEL, C1) and format characters

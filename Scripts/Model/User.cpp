@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 using Platform::Json;
 
 Json User::ToJson() const
@@ -24,7 +26,15 @@ Json User::ToJson() const
     json["ImagePath"] = ImagePath;
     json["AvatarIndex"] = AvatarIndex;
     json["Progress"] = std::move(progress);
+    if (!Identity.empty()) {
+        json["Identity"] = Identity;
+    }
     return json;
+}
+
+bool User::IsIdentity(std::string_view text)
+{
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 namespace {
@@ -63,6 +73,12 @@ User User::FromJson(const Json& json, std::vector<std::string>& faults)
                 (key == "Id" ? user.Id : user.AvatarIndex) = *number;
             } else {
                 faults.push_back(fmt::format("\"{}\" is not a whole number: {}", key, Platform::JsonExcerpt(value)));
+            }
+        } else if (key == "Identity") {
+            if (value.is_string() && IsIdentity(value.get_ref<const std::string&>())) {
+                user.Identity = value.get<std::string>();
+            } else {
+                faults.push_back("\"Identity\" is not an identity: " + Platform::JsonExcerpt(value, 80));
             }
         } else if (key == "Name" || key == "ImagePath") {
             if (value.is_string()) {

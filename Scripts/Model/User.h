@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,8 +57,16 @@ public:
     // The photo chosen during this run; never saved.
     std::optional<std::string> Picture;
     UserProgress Progress;
+    // Who the child is, on this device and every other: 128 random bits as
+    // 32 lower-case hexadecimal digits, made once with the profile and never
+    // changed. The number above is only what the card shows.
+    std::string Identity;
 
-    // The saved object: "Id", "Name", "ImagePath", "AvatarIndex", "Progress" in this order.
+    // Whether `text` has the form of an identity.
+    static bool IsIdentity(std::string_view text);
+
+    // The saved object: "Id", "Name", "ImagePath", "AvatarIndex", "Progress",
+    // then "Identity" when the profile has one, in this order.
     Platform::Json ToJson() const;
     // Reads a saved profile in any member order; absent members keep their
     // defaults. Members or entries of the wrong kind are skipped and noted
@@ -67,6 +76,6 @@ public:
     friend bool operator==(const User& a, const User& b)
     {
         return a.Id == b.Id && a.Name == b.Name && a.ImagePath == b.ImagePath && a.AvatarIndex == b.AvatarIndex &&
-               a.Progress == b.Progress;
+               a.Progress == b.Progress && a.Identity == b.Identity;
     }
 };

@@ -30,6 +30,7 @@ std::shared_ptr<User> Reader(std::int32_t id, std::string name, UserProgress pro
     user->Name = std::move(name);
     user->AvatarIndex = id % 16;
     user->Progress = std::move(progress);
+    user->Identity = ReadersTransfer::DerivedIdentity(0, id, user->Name);  // one child per number and name
     return user;
 }
 
@@ -226,7 +227,7 @@ TEST_F(ReadersTransferTest, RefusedFilesSayWhyAndChangeNothing)
         {"not JSON", "{\"format\":", "is damaged"},
         {"cut short", good.substr(0, good.size() / 2), "is damaged"},
         {"a star changed", replaced("\"1\":3", "\"1\":2"), "is damaged"},
-        {"a newer version", withVersion(2), "a version of the game that this one does not know"},
+        {"a newer version", withVersion(ReadersFile::VERSION + 1), "a version of the game that this one does not know"},
         {"a list", "[1,2,3]", "is not a readers file"},
         {"another program's JSON", R"({"format":"something else","version":1})", "is not a readers file"},
         {"no payload", R"({"format":"story-stars-readers","version":1,"checksum":"crc32:00000000"})", "is not a readers file"},
@@ -458,4 +459,167 @@ TEST_F(ReadersTransferTest, TheNextExportRemovesPartialFilesOfKilledOnes)
     EXPECT_TRUE(std::filesystem::exists(fresh)) << "an export that may still be running keeps its file";
     EXPECT_TRUE(std::filesystem::exists(other)) << "not a readers file's part";
     EXPECT_TRUE(std::filesystem::exists(files.Path() / "readers.json"));
+}
+
+namespace {
+// Two tablets of one family. A: Reader 1 and Leo 2; B: Reader 1 and Mia 2.
+// The two "Reader" profiles are different children.
+class TwoTabletsTest : public ReadersTransferTest {
+protected:
+    void SetUp() override
+    {
+        ReadersTransferTest::SetUp();
+        Prepare(deviceA, {Child(1, "Reader", 1), Child(2, "Leo", 3)});
+        Prepare(deviceB, {Child(1, "Reader", 2), Child(2, "Mia", 1)});
+        UseDevice(deviceA);
+    }
+    // Both tablets as they were before any file went between them.
+    void FreshTablets()
+    {
+        TearDown();
+        for (Testing::TemporaryFolder* device : {&deviceA, &deviceB}) {
+            device->~TemporaryFolder();
+            new (device) Testing::TemporaryFolder();
+        }
+        SetUp();
+    }
+    static std::shared_ptr<User> Child(std::int32_t number, const std::string& name, int stars)
+    {
+        auto user = Reader(number, name, Stars({{GameMode::Bible, 1, 1, stars}}));
+        user->Identity = UserProfiles::NewIdentity();
+        return user;
+    }
+    void Prepare(Testing::TemporaryFolder& device, const Users& users)
+    {
+        UseDevice(device);
+        SaveUsers(users);
+        PlayHistory history = PlayHistory::Open();
+        for (const auto& user : users) {
+            ASSERT_TRUE(history.Append(Played(user->Id, 1, user->Progress.Find(GameMode::Bible)->Find(1)->Find(1)[0], 1'797'000'000 + user->Id)));
+        }
+    }
+    // Each reader of the device in the current folder: name, number, stars on level 1 and history rows.
+    std::vector<std::string> Readers()
+    {
+        std::vector<std::string> shown;
+        PlayHistory history = PlayHistory::Open();
+        for (const auto& user : SavedUsers()) {
+            const int* stars = user->Progress.Find(GameMode::Bible) ? user->Progress.Find(GameMode::Bible)->Find(1)->Find(1) : nullptr;
+            shown.push_back(fmt::format("{0}#{1} *{2} h{3}", user->Name, user->Id, stars ? *stars : -1, history.Rows(user->Id).size()));
+        }
+        return shown;
+    }
+    // Everything the device keeps of its readers.
+    std::string Store()
+    {
+        std::string all = SavedMap();
+        PlayHistory history = PlayHistory::Open();
+        for (const auto& user : SavedUsers()) {
+            for (const PlayRecord& row : history.Rows(user->Id)) {
+                all += fmt::format("|{0},{1},{2},{3},{4},{5}", row.ReaderId, row.Level, row.Stars, row.Time, static_cast<int>(row.Mode),
+                                   static_cast<int>(row.Kind));
+            }
+        }
+        return all;
+    }
+    std::string ExportFrom(Testing::TemporaryFolder& device, const std::string& name)
+    {
+        UseDevice(device);
+        std::filesystem::path file = files.Path() / name;
+        EXPECT_EQ(Run(false, file), 0) << err.str();
+        return file.string();
+    }
+    std::string ImportInto(Testing::TemporaryFolder& device, const std::string& file)
+    {
+        UseDevice(device);
+        EXPECT_EQ(Run(true, file), 0) << err.str();
+        return out.str();
+    }
+    // Leo plays on B: a better result and a history row.
+    void LeoPlaysOnB()
+    {
+        UseDevice(deviceB);
+        Users users = SavedUsers();
+        auto leo = std::find_if(users.begin(), users.end(), [](auto& user) { return user->Name.starts_with("Leo"); });
+        ASSERT_NE(leo, users.end());
+        (*leo)->Progress[GameMode::Bible][1][1] = 3;
+        (*leo)->Progress[GameMode::Bible][1][2] = 2;
+        SaveUsers(users);
+        ASSERT_TRUE(PlayHistory::Open().Append(Played((*leo)->Id, 2, 2, 1'797'500'000)));
+    }
+};
+}  // namespace
+
+TEST_F(TwoTabletsTest, ImportsMatchEachChildByIdentityOnBothTablets)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string()> steps;  // returns the last summary
+        std::string summary;
+        std::vector<std::string> onA;
+        std::vector<std::string> onB;
+    } cases[] = {
+        {"A's file into B: both of A's children are new there, the other Reader included",
+         [&] { return ImportInto(deviceB, ExportFrom(deviceA, "a.json")); }, "New readers: Reader, Leo\n",
+         {"Reader#1 *1 h1", "Leo#2 *3 h1"}, {"Reader#1 *2 h1", "Mia#2 *1 h1", "Reader#3 *1 h1", "Leo#4 *3 h1"}},
+        {"the same file twice: the second import changes nothing",
+         [&] {
+             std::string file = ExportFrom(deviceA, "a.json");
+             ImportInto(deviceB, file);
+             const std::string before = Store();
+             std::string summary = ImportInto(deviceB, file);
+             EXPECT_EQ(Store(), before);
+             return summary;
+         },
+         "Readers given their best stars from the file: Reader, Leo\n", {"Reader#1 *1 h1", "Leo#2 *3 h1"},
+         {"Reader#1 *2 h1", "Mia#2 *1 h1", "Reader#3 *1 h1", "Leo#4 *3 h1"}},
+        {"a round trip A to B to A: A as it was, plus Leo's play on B and B's own two children",
+         [&] {
+             ImportInto(deviceB, ExportFrom(deviceA, "a.json"));
+             LeoPlaysOnB();
+             return ImportInto(deviceA, ExportFrom(deviceB, "b.json"));
+         },
+         "New readers: Reader, Mia\nReaders given their best stars from the file: Reader, Leo\n",
+         {"Reader#1 *1 h1", "Leo#2 *3 h2", "Reader#3 *2 h1", "Mia#4 *1 h1"}, {"Reader#1 *2 h1", "Mia#2 *1 h1", "Reader#3 *1 h1", "Leo#4 *3 h2"}},
+        {"a round trip B to A to B: Mia is not copied onto her own tablet",
+         [&] {
+             ImportInto(deviceA, ExportFrom(deviceB, "b.json"));
+             return ImportInto(deviceB, ExportFrom(deviceA, "a.json"));
+         },
+         "New readers: Reader, Leo\nReaders given their best stars from the file: Reader, Mia\n",
+         {"Reader#1 *1 h1", "Leo#2 *3 h1", "Reader#3 *2 h1", "Mia#4 *1 h1"},
+         {"Reader#1 *2 h1", "Mia#2 *1 h1", "Reader#3 *1 h1", "Leo#4 *3 h1"}},
+        {"a rename on the other tablet: the name here stays, both are told",
+         [&] {
+             ImportInto(deviceB, ExportFrom(deviceA, "a.json"));
+             UseDevice(deviceB);
+             Users users = SavedUsers();
+             users[3]->Name = "Leon";
+             SaveUsers(users);
+             return ImportInto(deviceA, ExportFrom(deviceB, "b.json"));
+         },
+         "New readers: Reader, Mia\nReaders given their best stars from the file: Reader, Leo\nLeo is called Leon in the file; the name here stays.\n",
+         {"Reader#1 *1 h1", "Leo#2 *3 h1", "Reader#3 *2 h1", "Mia#4 *1 h1"}, {"Reader#1 *2 h1", "Mia#2 *1 h1", "Reader#3 *1 h1", "Leon#4 *3 h1"}},
+        {"a file of the first version, twice: its readers are added once",
+         [&] {
+             const std::string file = std::filesystem::absolute("tests/Scripts/Commons/Fixtures/readers-version-1.json").string();
+             ImportInto(deviceB, file);
+             const std::string before = Store();
+             std::string summary = ImportInto(deviceB, file);
+             EXPECT_EQ(Store(), before);
+             return summary;
+         },
+         "Readers given their best stars from the file: Ana, Bo, Mia\n"
+         "This file was made by an older version of the game: its readers are matched by their name and number.\n",
+         {"Reader#1 *1 h1", "Leo#2 *3 h1"}, {"Reader#1 *2 h1", "Mia#2 *1 h1", "Ana#3 *3 h4", "Bo#4 *-1 h0", "Mia#5 *-1 h1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshTablets();
+        EXPECT_EQ(c.steps(), c.summary);
+        UseDevice(deviceA);
+        EXPECT_EQ(Readers(), c.onA);
+        UseDevice(deviceB);
+        EXPECT_EQ(Readers(), c.onB);
+    }
 }

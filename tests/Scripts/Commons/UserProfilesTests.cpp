@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,9 @@ TEST_F(UserProfilesTest, FirstStartMakesOneDefaultProfileAndSavesIt)
     EXPECT_EQ(first.AvatarIndex, 0);
     EXPECT_TRUE(first.Progress.empty());
     EXPECT_EQ(InstanceLocator::Get<Users>(), users);
-    EXPECT_EQ(SavedUsers(), R"([{"Id":1,"Name":")" + first.Name + R"(","ImagePath":"","AvatarIndex":0,"Progress":{}}])");
+    EXPECT_TRUE(User::IsIdentity(first.Identity)) << first.Identity;
+    EXPECT_EQ(SavedUsers(), R"([{"Id":1,"Name":")" + first.Name + R"(","ImagePath":"","AvatarIndex":0,"Progress":{},"Identity":")" +
+                                first.Identity + R"("}])");
 
     // The name is text: another language later renames nobody.
     Platform::Localization::SetCurrentLanguage("German");
@@ -63,7 +66,10 @@ TEST_F(UserProfilesTest, FirstStartMakesOneDefaultProfileAndSavesIt)
     EXPECT_EQ(*again->front(), first);
 }
 
-TEST_F(UserProfilesTest, NewProfilesNumberFromTheCountEvenAfterRemovals)
+// A number once given is never given again on the device, not even after
+// its reader was removed and the game restarted; every reader is a child of
+// its own identity.
+TEST_F(UserProfilesTest, NewProfilesNeverTakeANumberGivenBefore)
 {
     UserProfiles::LoadOrCreate();
     UserProfiles::Create();
@@ -71,11 +77,18 @@ TEST_F(UserProfilesTest, NewProfilesNumberFromTheCountEvenAfterRemovals)
     auto users = UserProfiles::List();
     UserProfiles::Remove(users->front());
     auto added = UserProfiles::Create();
+    UserProfiles::Remove(users->back());
+    Relaunch();
+    users = UserProfiles::LoadOrCreate();
+    added = UserProfiles::Create();
     std::vector<int> ids;
+    std::set<std::string> identities;
     for (auto& user : *users) {
         ids.push_back(user->Id);
+        identities.insert(user->Identity);
     }
-    EXPECT_THAT(ids, ::testing::ElementsAre(2, 3, 3));
+    EXPECT_THAT(ids, ::testing::ElementsAre(2, 3, 5));
+    EXPECT_EQ(identities.size(), 3u);
     UserProfiles::Rename(*added, "");
     UserProfiles::ChangeAvatar(*users->front(), 15);
     Relaunch();
@@ -289,7 +302,7 @@ TEST_F(UserProfilesTest, ARemovedReaderTakesItsHistoryUnlessAnotherCarriesItsNum
     UserProfiles::Create();
     auto users = UserProfiles::List();
     UserProfiles::Remove(users->front());  // ids 2, 3
-    UserProfiles::Create();                // ids 2, 3, 3
+    UserProfiles::Create()->Id = 3;        // ids 2, 3, 3, as a save of an older version may hold
     {
         PlayHistory history = PlayHistory::Open();
         for (std::int32_t id : {2, 3}) {
@@ -313,13 +326,14 @@ TEST_F(UserProfilesTest, SavedBytesAreTheWholeListsTextAfterEveryKindOfChange)
     UserProfiles::RecordLevelResult(first, GameMode::Bible, 1, 2, 3, nullptr);
     // The saved format itself, pinned byte for byte.
     EXPECT_EQ(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY),
-              R"({"USERS":"[{\"Id\":1,\"Name\":\"Ana \\\"A\\\" \\\\ Zoë\",\"ImagePath\":\"\",\"AvatarIndex\":0,)"
-              R"(\"Progress\":{\"Bible\":{\"1\":{\"2\":3}}}}]"})");
+              R"({"USERS_HIGHEST_NUMBER":1,"USERS":"[{\"Id\":1,\"Name\":\"Ana \\\"A\\\" \\\\ Zoë\",\"ImagePath\":\"\",\"AvatarIndex\":0,)"
+              R"(\"Progress\":{\"Bible\":{\"1\":{\"2\":3}}},\"Identity\":\")" + first.Identity + R"(\"}]"})");
 
     auto second = UserProfiles::Create();
     auto third = UserProfiles::Create();
     auto expectWholeList = [&](const char* after) {
         Platform::Json map = Platform::Json::object();
+        map[UserProfiles::DATABASE_USERS_HIGHEST_NUMBER_KEY] = 3;
         map[Constants::DATABASE_USERS_KEY] = UserProfiles::ToText(*users);
         EXPECT_EQ(Platform::Preferences::Default().GetString(DatabaseService::DATABASE_PLAYER_PREFS_KEY), Platform::JsonCompactText(map))
             << after;

@@ -57,6 +57,8 @@ TEST_F(MenuPanelTest, FirstStartShowsOneDefaultCardAndSavesIt)
     Platform::Json saved = SavedUsers();
     ASSERT_TRUE(saved.is_array());
     ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(User::IsIdentity(saved[0].value("Identity", "")));
+    saved[0].erase("Identity");
     EXPECT_EQ(Platform::JsonCompactText(saved[0]), Profile(1, "Reader", 0));
     // Every other screen and dialog starts hidden.
     for (const char* hidden : {"MainScene/Canvas/LevelSelectPanel", OPTIONS, "MainScene/Canvas/UserImagePanel",

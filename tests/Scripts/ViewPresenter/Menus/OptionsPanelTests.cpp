@@ -129,6 +129,9 @@ TEST_F(OptionsPanelTest, AddedProfilesAreNumberedSavedAndSelected)
     EXPECT_EQ(Find(ROWS)->Children().back()->Name(), "EmptyUserListElement");
     Platform::Json saved = SavedUsers();
     ASSERT_EQ(saved.size(), 4u);
+    EXPECT_TRUE(User::IsIdentity(saved[3].value("Identity", "")));
+    EXPECT_NE(saved[3]["Identity"], saved[2]["Identity"]);
+    saved[3].erase("Identity");
     EXPECT_EQ(Platform::JsonCompactText(saved[3]), R"({"Id":4,"Name":"Reader","ImagePath":"","AvatarIndex":3,"Progress":{}})");
 
     // Tapping a row selects it and shows its card.
@@ -221,10 +224,10 @@ TEST_F(OptionsPanelTest, RemovingAsksFirstAndThenSelectsTheFirstRemainingProfile
     EXPECT_FALSE(Shown(IMAGE_PANEL));
     EXPECT_TRUE(SavedUsers().empty());
 
-    // Adding after removals numbers by the count: the new profile is 1 again.
+    // Adding after removals takes a number never given here: not 1 again.
     Add();
     EXPECT_FALSE(Shown("MainScene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
-    EXPECT_EQ(SavedUsers()[0]["Id"], 1);
+    EXPECT_EQ(SavedUsers()[0]["Id"], 4);
 }
 
 TEST_F(OptionsPanelTest, TheRemoveConfirmationNamesTheProfileAsTyped)
@@ -304,7 +307,10 @@ TEST_F(OptionsPanelTest, APhotoProfileKeepsItsPhotoUnlessItChoosesAnAvatar)
     EXPECT_EQ(Get<Platform::ImageWidget>(std::string(IMAGE_PANEL) + "/Box/Preview/Picture")->Picture(), "Pictures/DefaultProfile");
     Tap(std::string(IMAGE_PANEL) + "/Box/Buttons/SaveButton");
     Wait(0.3);
-    EXPECT_EQ(Platform::JsonCompactText(SavedUsers()), photo);
+    Platform::Json saved = SavedUsers();
+    EXPECT_TRUE(User::IsIdentity(saved[0].value("Identity", "")));  // given at the first load, saved with it
+    saved[0].erase("Identity");
+    EXPECT_EQ(Platform::JsonCompactText(saved), photo);
 
     // Change opens the avatar grid (this build has no photo side to offer).
     PickAvatar(9, true);

@@ -94,9 +94,11 @@ TEST_F(ReadersFilesPanelTest, ExportWritesADatedFileAndImportMergesTheFileChosen
     same.Id = 1;
     same.Name = "Reader";
     same.Progress[GameMode::Bible][1][2] = 3;
+    same.Identity = UserProfiles::List()->front()->Identity;
     User other;
     other.Id = 2;
     other.Name = "Bo";
+    other.Identity = UserProfiles::NewIdentity();
     contents.Readers = {{same, {}}, {other, {}}};
     std::ofstream(folder / "from tablet.json") << ReadersFile::Write(contents);
     std::filesystem::last_write_time(folder / "from tablet.json", std::filesystem::last_write_time(exported) + std::chrono::hours(1));
