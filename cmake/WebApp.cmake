@@ -24,7 +24,10 @@ target_link_options(story-stars PRIVATE
     "SHELL:--exclude-file '*CMakeLists.txt'"
     "SHELL:--preload-file '${PROJECT_SOURCE_DIR}/Resources@/Resources'"
     "SHELL:--preload-file '${STORY_GENERATED_RESOURCES}@/Generated'"
-    "SHELL:--preload-file '${andika}@${andika}'")
+    # The game opens the regular and bold faces only (the italics would be 0.7 MB more to download).
+    "SHELL:--preload-file '${andika}/Andika-Regular.ttf@${andika}/Andika-Regular.ttf'"
+    "SHELL:--preload-file '${andika}/Andika-Bold.ttf@${andika}/Andika-Bold.ttf'"
+    "SHELL:--exclude-file '*cmake_install.cmake'")
 set_property(TARGET story-stars APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
 # Repack when a resource changes.
 file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Resources/*)
