@@ -23,6 +23,7 @@ struct State {
     Application::FullScreenSwitch fullScreenSwitch;
     bool fullScreen = false;
     std::filesystem::path dataDirectory;
+    std::optional<bool> dataLasting;
     bool analytics = false;
     bool performanceReporting = false;
 };
@@ -281,6 +282,17 @@ std::filesystem::path Application::DataDirectory()
 }
 
 void Application::SetDataDirectory(std::filesystem::path directory) { TheState().dataDirectory = std::move(directory); }
+
+bool Application::DataIsLasting()
+{
+    auto& lasting = TheState().dataLasting;
+    if (!lasting) {
+        lasting = Variable("STORY_STARS_DATA_LASTING") != std::optional<std::string>("0");
+    }
+    return *lasting;
+}
+
+void Application::SetDataLasting(bool lasting) { TheState().dataLasting = lasting; }
 
 void Application::Reset() { TheState() = State{}; }
 

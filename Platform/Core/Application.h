@@ -64,6 +64,11 @@ public:
     using Lookup = std::function<std::optional<std::string>(const std::string&)>;
     static DataLocation FindDataDirectory(const Lookup& variable, const std::function<std::optional<std::string>()>& accountHome);
     static void SetDataDirectory(std::filesystem::path directory);
+    // Whether what is saved in DataDirectory() outlasts this run. False where
+    // the platform could only keep it in memory (a browser without site
+    // storage, which sets STORY_STARS_DATA_LASTING=0 before the game starts).
+    static bool DataIsLasting();
+    static void SetDataLasting(bool lasting);
     // Back to a fresh process's facts: the default data folder, screen size and
     // address opener, every report switched off (ProcessState::Reset).
     static void Reset();

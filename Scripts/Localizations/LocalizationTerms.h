@@ -25,6 +25,7 @@ struct LocalizationTerms {
     static constexpr std::string_view SAVED_PROGRESS_START_FRESH = "saved_progress_start_fresh";
     static constexpr std::string_view SAVED_PROGRESS_READ_ONLY = "saved_progress_read_only";
     static constexpr std::string_view SAVED_PROGRESS_IN_USE = "saved_progress_in_use";
+    static constexpr std::string_view SAVED_PROGRESS_NOT_KEPT = "saved_progress_not_kept";
     static constexpr std::string_view SAVED_PROGRESS_NOT_SAVED = "saved_progress_not_saved";
     static constexpr std::string_view OPTIONS_TOO_MANY_READERS = "options_too_many_readers";  // {0}
     // The read-aloud buttons of the parents' area: "Read aloud: {0}", "Voice: {0}" and their choices.

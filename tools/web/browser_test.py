@@ -34,6 +34,15 @@ class Failed(Exception):
     pass
 
 
+def term(language, key):
+    """The text of an interface term in a language ("en", "de"), as its PO file has it."""
+    po = (ROOT / f"Resources/Localization/{language}.po").read_text(encoding="utf-8")
+    found = re.search(r'msgctxt "' + re.escape(key) + r'"\nmsgid ".*"\nmsgstr "(.*)"', po)
+    if not found:
+        raise Failed(f"no term {key} in {language}.po")
+    return found.group(1)
+
+
 def check(condition, what):
     if not condition:
         raise Failed(what)
@@ -292,8 +301,9 @@ def type_on_phone(game, field, answer):
     game.settle()
 
 
-def switch_language(game, shots):
-    """From the menu through the parents' gate (the sum of two numbers, typed) to the options, then German."""
+def open_options(game, typed=True):
+    """From the menu through the parents' gate (the sum of two numbers) to the options; returns their path.
+    With `typed` the answer is typed as a phone does it."""
     game.touch(game.find("OptionsButton", f"{CANVAS}/MenuPanel"), kind="mouse")
     gate = game.find("AdultCheckPanel", "MainScene")
     check(gate, "the options ask a grown-up first")
@@ -301,12 +311,43 @@ def switch_language(game, shots):
     question = wait_until("the gate's question", lambda: game.describe(f"{gate}/Panel/Description")["text"], timeout=10)
     numbers = [int(n) for n in re.findall(r"\d+", question)]
     check(len(numbers) >= 2, f"the gate asks a sum ({question!r})")
-    type_on_phone(game, f"{gate}/Panel/AnswerField", str(numbers[0] + numbers[1]))
+    answer = str(numbers[0] + numbers[1])
+    if typed:
+        type_on_phone(game, f"{gate}/Panel/AnswerField", answer)
+    else:
+        game.touch(f"{gate}/Panel/AnswerField", kind="touch")
+        game.settle()
+        game.browser.type_keys(answer)
+        wait_until("the typed answer", lambda: game.describe(f"{gate}/Panel/AnswerField/Text")["text"] == answer, timeout=10)
     game.touch(f"{gate}/Panel/RespondButton", kind="mouse")
-    options = game.find("OptionsPanel", "MainScene")
     wait_until("the options", lambda: game.find("OptionsPanel", "MainScene"), timeout=15)
     options = game.find("OptionsPanel", "MainScene")
     game.settle()
+    return options
+
+
+def check_progress(game, options, finished, language, when):
+    """The parents' progress page of the first reader counts `finished` levels this week and has a
+    last-played date, then closes."""
+    game.touch(f"{options}/Body/Card/Box/ProgressButton", kind="mouse")
+    page = f"{options}/ProgressPanel"
+    game.wait_shown(page)
+    game.settle()
+    content = f"{page}/Body/Figures/Box/Scroll/Content"
+    week = game.describe(f"{content}/ThisWeek")["text"]
+    last = game.describe(f"{content}/LastPlayed")["text"]
+    counted = re.findall(r"\d+", week)
+    check(counted and int(counted[-1]) == finished and last != term(language, "progress_not_played"),
+          f"{when} the progress page counts the {finished} finished levels ({week!r}, {last!r})")
+    game.touch(f"{page}/TopBar/CloseButton", kind="mouse")
+    wait_until("the progress page to close", lambda: not game.shown(page), timeout=15)
+    game.settle()
+
+
+def switch_language(game, shots, finished):
+    """Through the parents' gate to the options: the progress page, then German."""
+    options = open_options(game)
+    check_progress(game, options, finished, "en", "in the browser")
     title = f"{options}/TopBar/Title"
     english = game.describe(title)["text"]
     game.touch(game.find("LanguageButton", options), kind="mouse")
@@ -317,6 +358,40 @@ def switch_language(game, shots):
     game.settle()
     game.browser.screenshot(shots / "options-german-landscape.png")
     check(True, f"the options title turned from {english!r} into {game.describe(title)['text']!r}")
+
+
+# Browsers that keep no site data: one without IndexedDB at all, one that refuses this site
+# its storage (as with site data blocked), each made before the page's own script runs.
+NO_STORAGE = {
+    "without IndexedDB": "Object.defineProperty(window, 'indexedDB', { configurable: true, value: undefined });",
+    "with site storage refused": """
+        (function () {
+          var refuse = function () { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+          Object.defineProperty(window, 'indexedDB', { configurable: true, value: { open: refuse, deleteDatabase: refuse } });
+        })();""",
+}
+
+
+def play_without_storage(game, browser, site, shots, why, script):
+    """The game starts, says on screen that progress cannot be kept, and plays a level."""
+    server = PageServer(site)  # a server of its own: the offline check stopped the first
+    try:
+        browser.device(*PORTRAIT)
+        browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
+        browser.open(server.address)
+        game.wait_started()
+        game.settle()
+        message = "MainScene/DialogCanvas/MessagePanel/Panel"
+        text = game.describe(f"{message}/Description") if game.shown(message) else None
+        check(text and text["text"] == term("en", "saved_progress_not_kept"),
+              f"{why} the game starts and says that progress cannot be kept ({text and text['text']!r})")
+        browser.screenshot(shots / f"no-storage-{why.split()[1]}-portrait.png")
+        game.touch(f"{message}/OkButton", kind="mouse")
+        wait_until("the message to close", lambda: not game.shown(message), timeout=15)
+        game.settle()
+        play_first_level(game, shots, f"no-storage-{why.split()[1]}")
+    finally:
+        server.stop()
 
 
 def offline(game, browser, server):
@@ -395,7 +470,7 @@ def main():
         game.touch(game.find("BackButton", level_select) or game.find("CloseButton", level_select))
         game.wait_shown(f"{CANVAS}/MenuPanel")
         game.settle()
-        switch_language(game, args.shots)
+        switch_language(game, args.shots, finished=2)
 
         # Closing the browser and starting it again keeps the stars and the language.
         browser.quit()
@@ -412,8 +487,20 @@ def main():
         game.wait_shown(level_select)
         game.settle()
         check(game.stars_on(level_card(game)) == kept, f"after a browser restart the card of level 1 shows {kept} stars")
+        game.touch(game.find("BackButton", level_select) or game.find("CloseButton", level_select))
+        game.wait_shown(f"{CANVAS}/MenuPanel")
+        game.settle()
+        check_progress(game, open_options(game, typed=False), 2, "de", "after a browser restart")
 
         offline(game, browser, server)
+        browser.quit()
+        for why, script in NO_STORAGE.items():
+            browser = Browser()
+            try:
+                play_without_storage(Game(browser), browser, args.site, args.shots, why, script)
+            finally:
+                browser.quit()
+                browser.remove_profile()
         return 0
     except (Failed, TimeoutError) as error:
         print(f"FAILED: {error}", file=sys.stderr)

@@ -1,17 +1,36 @@
 // Runs before the game starts: where it finds its resources and keeps its
 // saved progress, and the browser's persistent storage loaded into that
-// folder before the first screen.
+// folder before the first screen. A browser without IndexedDB, or one that
+// refuses this site its storage, leaves /data in memory: the game plays on
+// and tells that its progress will not outlast the page
+// (STORY_STARS_DATA_LASTING=0).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.STORY_STARS_RESOURCES = '/Resources:/Generated';
   ENV.STORY_STARS_DATA_DIR = '/data';
   ENV.SDL_VIDEODRIVER = 'emscripten';
   FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
+  var inMemory = function (why) {
+    console.warn('Story Stars: progress is kept in memory only, this browser keeps no site data (' + why + ')');
+    Module.storyStarsStorageKept = false;
+    ENV.STORY_STARS_DATA_LASTING = '0';
+  };
+  try {
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      throw new Error('no IndexedDB');
+    }
+    FS.mount(IDBFS, {}, '/data');
+  } catch (error) {
+    inMemory(error.message || error);
+    return;
+  }
+  Module.storyStarsStorageKept = true;
   addRunDependency('story-stars-storage');
   FS.syncfs(true, function (error) {
     if (error) {
-      console.error('Story Stars: the saved progress could not be read from the browser (' + error + ')');
+      // Refused (SecurityError) or broken: nothing could be read, nothing would be kept.
+      FS.unmount('/data');
+      inMemory(error.message || error);
     }
     removeRunDependency('story-stars-storage');
   });
@@ -23,6 +42,9 @@ Module.preRun.push(function () {
   var running = false;
   var again = false;
   Module.storyStarsSyncStorage = function () {
+    if (!Module.storyStarsStorageKept) {
+      return;
+    }
     if (running) {
       again = true;
       return;

@@ -1,5 +1,6 @@
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 
+#include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -80,7 +81,7 @@ Platform::Preferences::Access DatabaseService::StoreAccess() const { return Pref
 
 bool DatabaseService::TakeReadOnlyNotice()
 {
-    if (readOnlyNoticeGiven || !isLoaded || Preferences().IsWritable()) {
+    if (readOnlyNoticeGiven || !isLoaded || (Preferences().IsWritable() && Platform::Application::DataIsLasting())) {
         return false;
     }
     readOnlyNoticeGiven = true;

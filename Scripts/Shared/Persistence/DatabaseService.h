@@ -39,7 +39,8 @@ public:
     // Whether changes reach the device (loaded, and the store may be written).
     bool CanSave() const;
     Platform::Preferences::Access StoreAccess() const;
-    // True once after the store turned out to be read-only, then false.
+    // True once after the store turned out to be read-only, or kept only
+    // for this run (Platform::Application::DataIsLasting), then false.
     bool TakeReadOnlyNotice();
     // True once after a flush failed, then false until a flush has succeeded again.
     bool TakeSaveFailureNotice();

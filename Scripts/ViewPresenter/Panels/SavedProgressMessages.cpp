@@ -66,8 +66,13 @@ void SavedProgressMessages::ShowIfReadOnly()
     if (!database || !database->TakeReadOnlyNotice()) {
         return;
     }
-    Show(database->StoreAccess() == Platform::Preferences::Access::InUse ? LocalizationTerms::SAVED_PROGRESS_IN_USE
-                                                                          : LocalizationTerms::SAVED_PROGRESS_READ_ONLY);
+    if (database->StoreAccess() == Platform::Preferences::Access::InUse) {
+        Show(LocalizationTerms::SAVED_PROGRESS_IN_USE);
+    } else if (database->StoreAccess() != Platform::Preferences::Access::ReadWrite) {
+        Show(LocalizationTerms::SAVED_PROGRESS_READ_ONLY);
+    } else {
+        Show(LocalizationTerms::SAVED_PROGRESS_NOT_KEPT);
+    }
 }
 
 void SavedProgressMessages::ShowIfNotSaved()

@@ -1,3 +1,4 @@
+#include "Platform/Core/Application.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -253,4 +254,21 @@ TEST_F(SavedProgressTest, AddingAReaderPastTheLimitSaysWhy)
     EXPECT_EQ(Message(), Platform::Localization::Format("options_too_many_readers", std::to_string(UserProfiles::MAX_READERS)));
     EXPECT_EQ(UserProfiles::List()->size(), UserProfiles::MAX_READERS);
     EXPECT_EQ(SavedUsers().size(), UserProfiles::MAX_READERS);
+}
+
+// A browser that keeps no site data: the game plays on in memory and tells
+// the parents, in their language, that the stars will not outlast the page.
+TEST_F(SavedProgressTest, StorageKeptOnlyForThisRunIsTold)
+{
+    Platform::Localization::SetCurrentLanguage("Portuguese");
+    Platform::Application::SetDataLasting(false);
+    LaunchOn([](auto& file) { SaveTwoReaders(file); });
+    EXPECT_EQ(Message(), Platform::Localization::Term("saved_progress_not_kept"));
+    EXPECT_THAT(Message(), ::testing::HasSubstr("navegador"));
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Ana", "Bo"}));
+    // Told once: a reader added in this run is kept (in memory) with no second message.
+    Tap(std::string(PANEL) + "/OkButton");
+    UserProfiles::Create();
+    EXPECT_EQ(Message(), "<no message>");
+    EXPECT_EQ(SavedUsers().size(), 3u);
 }
