@@ -7,6 +7,7 @@
 #include "Platform/Core/TemporaryFolder.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/PlayHistory.h"
+#include "Scripts/Model/LevelKinds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +23,10 @@ void Fill(PlayHistory&& history, std::int32_t reader, std::int64_t rows)
 {
     std::vector<PlayRecord> records;
     records.reserve(static_cast<std::size_t>(rows));
+    const auto kinds = LevelKinds::All();
     for (std::int64_t i = 0; i < rows; ++i) {
         records.push_back({reader, GameMode::Bible, 1 + static_cast<std::int32_t>(i % 10), 1 + static_cast<std::int32_t>(i % 30),
-                           static_cast<std::int32_t>(i % 4), kStart + 60 * i, static_cast<LevelType>(i % 3)});
+                           static_cast<std::int32_t>(i % 4), kStart + 60 * i, kinds[static_cast<std::size_t>(i) % kinds.size()].type});
     }
     history.Merge(records);
 }
