@@ -103,6 +103,9 @@ bool IsLetter(char32_t c)
            (c >= U'0' && c <= U'9');
 }
 
+// French sets a no-break space (or a narrow one) inside « » and before ! ? : ;
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\n' || c == 0xA0 || c == 0x202F; }
+
 bool IsUpper(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x152; }
 
 char32_t Lower(char32_t c)
@@ -409,7 +412,7 @@ std::vector<std::string> LongSentences(const Level& level)
         auto points = Decode(text);
         for (std::size_t i = 0; i < points.size(); ++i) {
             char32_t c = points[i];
-            if (c == U' ' || c == U'\n' || c == 0xA0) {
+            if (IsSpace(c)) {
                 endWord();
                 if (!sentence.empty()) {
                     sentence += ' ';
@@ -425,7 +428,7 @@ std::vector<std::string> LongSentences(const Level& level)
                 std::size_t next = i + 1;
                 auto closing = [](char32_t mark) { return mark == U'”' || mark == U'»' || mark == U'"' || mark == U'’'; };
                 while (next < points.size() && (closing(points[next]) ||
-                                                (points[next] == U' ' && next + 1 < points.size() && closing(points[next + 1])))) {
+                                                (IsSpace(points[next]) && next + 1 < points.size() && closing(points[next + 1])))) {
                     Encode(points[next], sentence);
                     ++next;
                 }

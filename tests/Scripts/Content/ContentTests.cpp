@@ -35,7 +35,7 @@ constexpr int kMaxAnswers = 4;
 // tells of the others are printed but hold only the longest-option bound
 // until their content is rewritten.
 const std::set<std::string> kHeldToEveryTell = {Constants::LANGUAGE_ENGLISH, Constants::LANGUAGE_ESPANOL, Constants::LANGUAGE_GERMAN,
-                                                 Constants::LANGUAGE_ITALIAN};
+                                                 Constants::LANGUAGE_ITALIAN, Constants::LANGUAGE_FRENCH};
 
 const std::vector<std::string> kLanguages = {Constants::LANGUAGE_ESPANOL, Constants::LANGUAGE_ENGLISH, Constants::LANGUAGE_GERMAN,
                                              Constants::LANGUAGE_ITALIAN, Constants::LANGUAGE_FRENCH, Constants::LANGUAGE_PORTUGUESE};
