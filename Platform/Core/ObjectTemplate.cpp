@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/TypeRegistry.h"
+#include "Platform/Json/Json.h"
 
 namespace Platform {
 
@@ -187,6 +188,13 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
 }
 }  // namespace
 
+ObjectTemplate::ObjectTemplate(Json description, std::string source)
+    : description(std::make_unique<const Json>(std::move(description))), source(std::move(source))
+{
+}
+
+ObjectTemplate::~ObjectTemplate() = default;
+
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::FromJson(Json description, std::string source)
 {
     std::shared_ptr<const ObjectTemplate> made(new ObjectTemplate(std::move(description), std::move(source)));
@@ -214,7 +222,7 @@ std::unique_ptr<SceneObject> ObjectTemplate::Build(bool checkingAlone) const
     }
     LoadContext context(source);
     context.SetCheckingAlone(checkingAlone);
-    std::unique_ptr<SceneObject> root = BuildObject(description, context);
+    std::unique_ptr<SceneObject> root = BuildObject(*description, context);
     context.SetRoot(root.get());
     context.RunDeferred();
     if (checkingAlone) {
@@ -234,8 +242,8 @@ std::unique_ptr<SceneObject> TakeCheckedForInclusion(const ObjectTemplate& inclu
 
 bool ObjectTemplate::Active() const
 {
-    auto found = description.find("active");
-    return found == description.end() || !found->is_boolean() || found->get<bool>();
+    auto found = description->find("active");
+    return found == description->end() || !found->is_boolean() || found->get<bool>();
 }
 
 ObjectTemplate::Resolver ObjectTemplate::SetResolver(Resolver resolver)

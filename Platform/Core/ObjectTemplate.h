@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Core/SceneObject.h"
-#include "Platform/Json/Json.h"
+#include "Platform/Json/JsonFwd.h"
 
 #include <functional>
 #include <memory>
@@ -41,9 +41,10 @@ public:
     static std::shared_ptr<const ObjectTemplate> FromJson(Json description, std::string source);
     static std::shared_ptr<const ObjectTemplate> FromText(const std::string& text, std::string source);
 
+    ~ObjectTemplate();
     std::unique_ptr<SceneObject> Build() const { return Build(false); }
     const std::string& Source() const { return source; }
-    const Json& Description() const { return description; }
+    const Json& Description() const { return *description; }
     bool Active() const;
 
     // How a template id written in a description is found (the resources
@@ -56,11 +57,12 @@ public:
     static std::shared_ptr<const ObjectTemplate> Resolve(const std::string& id, LoadContext& context);
 
 private:
-    ObjectTemplate(Json description, std::string source) : description(std::move(description)), source(std::move(source)) {}
+    ObjectTemplate(Json description, std::string source);
     std::unique_ptr<SceneObject> Build(bool checkingAlone) const;
     friend std::unique_ptr<SceneObject> TakeCheckedForInclusion(const ObjectTemplate& included);
 
-    Json description;
+    // Held apart so that this header needs only the document's declaration.
+    std::unique_ptr<const Json> description;
     std::string source;
     // The tree built to check the description, until it is handed out. It
     // stands for a build on its own unless it left references to the whole

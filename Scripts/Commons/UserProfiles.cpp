@@ -1,6 +1,7 @@
 #include "Scripts/Commons/UserProfiles.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"

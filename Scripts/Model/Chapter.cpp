@@ -1,29 +1,30 @@
 #include "Scripts/Model/Chapter.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFileKeys.h"
 #include "Scripts/Model/LevelKinds.h"
 
 #include <fmt/format.h>
 
 Chapter::Chapter(int number, Platform::Json levelsArray, const ChapterProgress& progress)
-    : levelsArray(std::move(levelsArray)), number(number)
+    : levelsArray(std::make_shared<const Platform::Json>(std::move(levelsArray))), number(number)
 {
     BuildLevels(progress);
 }
 
 void Chapter::BuildLevels(const ChapterProgress& progress)
 {
-    if (!levelsArray.is_array()) {
+    if (!levelsArray->is_array()) {
         Platform::Log::Error(fmt::format("Chapter number {0} is not a list of levels; it is shown empty. Json: {1}", number,
-                                         Platform::JsonExcerpt(levelsArray)));
+                                         Platform::JsonExcerpt(*levelsArray)));
         return;
     }
-    for (std::size_t i = 0; i < levelsArray.size(); ++i) {
+    for (std::size_t i = 0; i < levelsArray->size(); ++i) {
         int levelNumber = static_cast<int>(i) + 1;
         auto found = progress.find(levelNumber);
         int stars = found == progress.end() ? 0 : found->second;
-        if (auto level = BuildLevel(levelsArray[i], levelNumber, stars)) {
+        if (auto level = BuildLevel((*levelsArray)[i], levelNumber, stars)) {
             levels.push_back(std::move(level));
         }
     }

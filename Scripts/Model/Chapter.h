@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Json/Json.h"
+#include "Platform/Json/JsonFwd.h"
 #include "Scripts/Model/Level.h"
 
 #include <map>
@@ -31,7 +31,8 @@ private:
     void BuildLevels(const ChapterProgress& progress);
     std::shared_ptr<Level> BuildLevel(const Platform::Json& json, int levelNumber, int stars) const;
 
-    Platform::Json levelsArray;
+    // Held apart so that this header needs only the document's declaration.
+    std::shared_ptr<const Platform::Json> levelsArray;
     int number;
     std::vector<std::shared_ptr<Level>> levels;
 };

@@ -1,6 +1,7 @@
 #include "Scripts/Model/ChaptersFile.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFileKeys.h"
 
 #include <fmt/format.h>

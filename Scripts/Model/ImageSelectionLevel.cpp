@@ -3,8 +3,8 @@
 
 #include "Scripts/Model/ChaptersFileKeys.h"
 
-ImageSelectionLevel::ImageSelectionLevel(int chapter, int number, Platform::Json json, int progress)
-    : Level(chapter, number, LevelType::ImageSelection, std::move(json), progress)
+ImageSelectionLevel::ImageSelectionLevel(int chapter, int number, const Platform::Json& json, int progress)
+    : Level(chapter, number, LevelType::ImageSelection, json, progress)
 {
     Build();
 }

@@ -7,7 +7,7 @@
 // Read a text, touch the matching picture (the first of ImagesPaths).
 class ImageSelectionLevel : public Level {
 public:
-    ImageSelectionLevel(int chapter, int number, Platform::Json json, int progress);
+    ImageSelectionLevel(int chapter, int number, const Platform::Json& json, int progress);
 
     const std::vector<std::string>& ImagesPaths() const { return imagesPaths; }
     const std::string& Story() const { return story; }

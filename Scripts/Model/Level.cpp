@@ -1,6 +1,7 @@
 #include "Scripts/Model/Level.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFileKeys.h"
 #include "Scripts/Model/LevelAttempt.h"
 #include "Scripts/Model/LevelKinds.h"
@@ -9,8 +10,8 @@
 
 #include <algorithm>
 
-Level::Level(int chapter, int number, LevelType type, Platform::Json json, int progress)
-    : json(std::move(json)), chapter(chapter), number(number), type(type), progress(progress)
+Level::Level(int chapter, int number, LevelType type, const Platform::Json& json, int progress)
+    : json(std::make_shared<const Platform::Json>(json)), chapter(chapter), number(number), type(type), progress(progress)
 {
 }
 
@@ -47,13 +48,13 @@ int Level::InRange(int stars) const
 void Level::LogMissingJsonKey(const std::string& key) const
 {
     Platform::Log::Error(fmt::format("Level number {0} of type {1} does not contain the json key \"{2}\". Json: {3}", number,
-                                     LevelTypeName(type), key, Platform::JsonExcerpt(json)));
+                                     LevelTypeName(type), key, Platform::JsonExcerpt(*json)));
 }
 
 void Level::LogNullJsonKey(const std::string& key) const
 {
     Platform::Log::Error(fmt::format("Level number {0} of type {1} has null for the json key \"{2}\"; it is read as absent. Json: {3}",
-                                     number, LevelTypeName(type), key, Platform::JsonExcerpt(json)));
+                                     number, LevelTypeName(type), key, Platform::JsonExcerpt(*json)));
 }
 
 std::optional<std::string> Level::TextOf(const Platform::Json& object, const std::string& key) const
@@ -72,18 +73,18 @@ std::optional<std::string> Level::TextOf(const Platform::Json& object, const std
 
 std::optional<std::string> Level::ReadText(const std::string& key) const
 {
-    if (!Platform::JsonHasMember(json, key)) {
+    if (!Platform::JsonHasMember(*json, key)) {
         LogMissingJsonKey(key);
         return std::nullopt;
     }
-    return TextOf(json, key);
+    return TextOf(*json, key);
 }
 
 std::vector<std::string> Level::ReadNumbered(const std::string& prefix) const
 {
     std::vector<std::string> values;
     for (int k = 1;; ++k) {
-        auto text = TextOf(json, prefix + std::to_string(k));
+        auto text = TextOf(*json, prefix + std::to_string(k));
         if (!text) {
             return values;
         }

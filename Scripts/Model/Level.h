@@ -1,12 +1,14 @@
 #pragma once
 
-#include "Platform/Json/Json.h"
+#include "Platform/Json/JsonFwd.h"
 #include "Scripts/Model/LevelScoring.h"
 #include "Scripts/Model/LevelType.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One exercise of a chapter, built from its object in the chapters file.
 // The kinds read their own members in LoadJson; a missing member is logged
@@ -31,7 +33,7 @@ public:
     virtual int GetAmountStars() const = 0;
 
 protected:
-    Level(int chapter, int number, LevelType type, Platform::Json json, int progress);
+    Level(int chapter, int number, LevelType type, const Platform::Json& json, int progress);
 
     // The most stars of a level of this kind with `items` options or
     // questions, by its kind's scoring.
@@ -49,11 +51,14 @@ protected:
     // absent, and none (logged) when null.
     std::optional<std::string> TextOf(const Platform::Json& object, const std::string& key) const;
     void LogNullJsonKey(const std::string& key) const;
-
-    Platform::Json json;
+    // The level's object in the chapters file.
+    const Platform::Json& Description() const { return *json; }
 
 private:
     int InRange(int stars) const;
+
+    // Held apart so that this header needs only the document's declaration.
+    std::shared_ptr<const Platform::Json> json;
 
     int chapter;
     int number;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "Scripts/Model/QuestionsLevel.h"
 
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFileKeys.h"
 
-QuestionsLevel::QuestionsLevel(int chapter, int number, Platform::Json json, int progress)
-    : Level(chapter, number, LevelType::Questions, std::move(json), progress)
+QuestionsLevel::QuestionsLevel(int chapter, int number, const Platform::Json& json, int progress)
+    : Level(chapter, number, LevelType::Questions, json, progress)
 {
     Build();
 }
@@ -14,11 +16,11 @@ void QuestionsLevel::LoadJson()
     title = ReadText(ChaptersFileKeys::JSON_LEVEL_TITLE_KEY).value_or("");
     story = ReadText(ChaptersFileKeys::JSON_LEVEL_STORY_KEY).value_or("");
     questions.clear();
-    if (!Platform::JsonHasMember(json, ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY)) {
+    if (!Platform::JsonHasMember(Description(), ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY)) {
         LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY);
         return;
     }
-    const Platform::Json& list = json[ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY];
+    const Platform::Json& list = Description()[ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY];
     if (!list.is_array()) {
         // Not a list of questions: nothing in it can be asked.
         LogMissingJsonKey(ChaptersFileKeys::JSON_LEVEL_QUESTIONS_KEY);

@@ -8,7 +8,7 @@
 // Read a story, then answer its questions one by one.
 class QuestionsLevel : public Level {
 public:
-    QuestionsLevel(int chapter, int number, Platform::Json json, int progress);
+    QuestionsLevel(int chapter, int number, const Platform::Json& json, int progress);
 
     const std::string& Title() const { return title; }
     const std::string& Story() const { return story; }

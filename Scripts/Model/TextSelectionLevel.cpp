@@ -3,8 +3,8 @@
 
 #include "Scripts/Model/ChaptersFileKeys.h"
 
-TextSelectionLevel::TextSelectionLevel(int chapter, int number, Platform::Json json, int progress)
-    : Level(chapter, number, LevelType::TextSelection, std::move(json), progress)
+TextSelectionLevel::TextSelectionLevel(int chapter, int number, const Platform::Json& json, int progress)
+    : Level(chapter, number, LevelType::TextSelection, json, progress)
 {
     Build();
 }

@@ -7,7 +7,7 @@
 // Look at a picture, touch the text that describes it (the first of Responses).
 class TextSelectionLevel : public Level {
 public:
-    TextSelectionLevel(int chapter, int number, Platform::Json json, int progress);
+    TextSelectionLevel(int chapter, int number, const Platform::Json& json, int progress);
 
     const std::vector<std::string>& Responses() const { return responses; }
     int GetAmountStars() const override { return MostStarsOf(responses.size()); }

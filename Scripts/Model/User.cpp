@@ -1,5 +1,7 @@
 #include "Scripts/Model/User.h"
 
+#include "Platform/Json/Json.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Json/Json.h"
+#include "Platform/Json/JsonFwd.h"
 #include "Scripts/Model/GameMode.h"
 
 #include <optional>

@@ -3,12 +3,15 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TypeRegistry.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 #include "Scripts/Shared/Persistence/OnDatabaseLoadedEvent.h"
 #include "Scripts/Shared/Persistence/Utf8Repair.h"
 
 #include <fmt/format.h>
+
+#include <type_traits>
 
 namespace Shared::Persistence {
 
@@ -55,7 +58,7 @@ void DatabaseService::OnCreated()
     InstanceLocator::Bind<DatabaseService>(this);
     registered = true;
     isLoaded = false;
-    stageData = Json::object();
+    *stageData = Json::object();
     LoadPersistentData();
 }
 
@@ -95,11 +98,112 @@ bool DatabaseService::TakeSaveFailureNotice()
     return pending;
 }
 
-Json DatabaseService::ShortestReal(float value)
+namespace {
+Json ShortestReal(float value)
 {
     // The float's shortest decimal form, so 0.1f is saved as 0.1 rather than 0.10000000149011612.
     return Json(std::stod(fmt::format("{}", value)));
 }
+
+template <class T>
+Json ToJson(const T& value)
+{
+    if constexpr (std::is_same_v<T, float>) {
+        return ShortestReal(value);
+    } else {
+        return Json(value);
+    }
+}
+
+// `value` as a T, or none when it cannot become one.
+template <class T>
+std::optional<T> Convert(const Json& value)
+{
+    if constexpr (std::is_same_v<T, Json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (value.is_null()) {
+            return std::nullopt;
+        }
+        return Platform::JsonValueText(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (value.is_boolean()) {
+            return value.get<bool>();
+        }
+        if (value.is_number()) {
+            return value.get<double>() != 0.0;
+        }
+        return std::nullopt;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (value.is_number()) {
+            return static_cast<T>(value.get<double>());
+        }
+        if (value.is_boolean()) {
+            return static_cast<T>(value.get<bool>() ? 1 : 0);
+        }
+        if (value.is_string()) {
+            try {
+                std::size_t used = 0;
+                const std::string& text = value.get_ref<const std::string&>();
+                double parsed = std::stod(text, &used);
+                if (used == text.size()) {
+                    return static_cast<T>(parsed);
+                }
+            } catch (const std::exception&) {
+            }
+        }
+        return std::nullopt;
+    } else {
+        try {
+            return value.get<T>();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+}
+}  // namespace
+
+DatabaseService::DatabaseService()
+    : persistentData(std::make_unique<Json>(Json::object())), stageData(std::make_unique<Json>(Json::object()))
+{
+}
+
+DatabaseService::~DatabaseService() = default;
+
+bool DatabaseService::ContainsKey(const std::string& key) const
+{
+    return persistentData->contains(key) || stageData->contains(key);
+}
+
+template <class T>
+T DatabaseService::Get(const std::string& key, T defaultValue) const
+{
+    if (!ContainsKey(key)) {
+        return defaultValue;
+    }
+    const Json& value = persistentData->contains(key) ? (*persistentData)[key] : (*stageData)[key];
+    return Convert<T>(value).value_or(defaultValue);
+}
+
+template <class T>
+bool DatabaseService::Set(const std::string& key, const T& value, bool persist, bool overwrite, bool flush)
+{
+    return SetValue(key, ToJson(value), persist, overwrite, flush);
+}
+
+// The kinds of value the game keeps.
+#define STORY_DATABASE_VALUE(T)                                                                              \
+    template T DatabaseService::Get<T>(const std::string&, T) const;                                         \
+    template bool DatabaseService::Set<T>(const std::string&, const T&, bool, bool, bool);
+STORY_DATABASE_VALUE(bool)
+STORY_DATABASE_VALUE(int)
+STORY_DATABASE_VALUE(long long)
+STORY_DATABASE_VALUE(float)
+STORY_DATABASE_VALUE(double)
+STORY_DATABASE_VALUE(std::string)
+STORY_DATABASE_VALUE(Json)
+#undef STORY_DATABASE_VALUE
+
 
 bool DatabaseService::SetValue(const std::string& key, Json value, bool persist, bool overwrite, bool flush)
 {
@@ -111,7 +215,7 @@ bool DatabaseService::SetValue(const std::string& key, Json value, bool persist,
         }
         return false;
     }
-    Json& target = persist ? persistentData : stageData;
+    Json& target = persist ? *persistentData : *stageData;
     if (target.contains(key) && !overwrite) {
         return false;
     }
@@ -183,7 +287,7 @@ bool DatabaseService::SetPieces(const std::string& key, const std::vector<std::s
         size += piece.size();
     }
     // The member's text is made in place: a long text keeps its buffer from one save to the next.
-    Json& value = persistentData[key];
+    Json& value = (*persistentData)[key];
     if (!value.is_string()) {
         value = std::string();
     }
@@ -238,7 +342,7 @@ const std::string& DatabaseService::SavedText()
     // its members' texts between braces, joined by commas.
     std::string& text = savedText;
     text.assign("{");
-    for (auto& [key, value] : persistentData.get_ref<const Json::object_t&>()) {
+    for (auto& [key, value] : persistentData->get_ref<const Json::object_t&>()) {
         MemberText& member = memberTexts[key];
         if (member.json.empty()) {
             member.json = Platform::JsonCompactText(Json(key)) + ":" + Platform::JsonCompactText(value);
@@ -302,7 +406,7 @@ bool DatabaseService::TryLoad()
                                                  DATABASE_PLAYER_PREFS_KEY, kept.empty() ? "" : "it was kept under " + kept + " and "));
             }
         }
-        persistentData = std::move(loaded);
+        *persistentData = std::move(loaded);
         memberTexts.clear();
     } catch (const PreferencesError& error) {
         if (loadFailure != error.GetReason()) {

@@ -2,13 +2,13 @@
 
 #include "Platform/Core/Behaviour.h"
 #include "Platform/Core/FrameTask.h"
-#include "Platform/Json/Json.h"
+#include "Platform/Json/JsonFwd.h"
 #include "Platform/Persistence/Preferences.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +33,9 @@ public:
     // number appended when one is there already) before the map starts empty.
     static constexpr const char* DATABASE_UNREADABLE_PREFS_KEY = "DATABASE_PLAYER_PREFS_KEY_UNREADABLE";
 
+    DatabaseService();
+    ~DatabaseService() override;
+
     bool IsLoaded() const { return isLoaded; }
     // Why the last load failed, while the service is unloaded.
     std::optional<Platform::PreferencesError::Reason> LoadFailure() const { return loadFailure; }
@@ -55,26 +58,18 @@ public:
 
     // The value under `key`, from the saved map first, converted to T
     // (numbers convert between whole and real kinds); `defaultValue` when the
-    // key is in neither map or its value cannot become a T.
+    // key is in neither map or its value cannot become a T. T is one of bool,
+    // int, long long, float, double, std::string and Platform::Json (made in
+    // DatabaseService.cpp, so that the JSON library stays there).
     template <class T>
-    T Get(const std::string& key, T defaultValue = T{}) const
-    {
-        if (!ContainsKey(key)) {
-            return defaultValue;
-        }
-        const Platform::Json& value = persistentData.contains(key) ? persistentData[key] : stageData[key];
-        return Convert<T>(value).value_or(defaultValue);
-    }
+    T Get(const std::string& key, T defaultValue = T{}) const;
 
     // Writes `value` into the saved map (persist) or the unsaved one. With
     // overwrite false an existing key is left alone and false comes back;
     // flush writes the saved map to the device at once. Before the saved map
-    // is loaded, writes to it are refused (false).
+    // is loaded, writes to it are refused (false). T as for Get.
     template <class T>
-    bool Set(const std::string& key, const T& value, bool persist, bool overwrite = true, bool flush = false)
-    {
-        return SetValue(key, ToJson(value), persist, overwrite, flush);
-    }
+    bool Set(const std::string& key, const T& value, bool persist, bool overwrite = true, bool flush = false);
     bool Set(const std::string& key, const char* value, bool persist, bool overwrite = true, bool flush = false)
     {
         return Set(key, std::string(value), persist, overwrite, flush);
@@ -87,7 +82,7 @@ public:
     // characters; the whole text is escaped when one does not.
     bool SetPieces(const std::string& key, const std::vector<std::string_view>& pieces, bool flush = false);
 
-    bool ContainsKey(const std::string& key) const { return persistentData.contains(key) || stageData.contains(key); }
+    bool ContainsKey(const std::string& key) const;
 
     // Straight from the preferences: with parseJson the string preference read
     // as JSON ("null" gives the default); otherwise by T: string, 32-bit
@@ -112,19 +107,6 @@ protected:
 private:
     class RetryTask;
 
-    template <class T>
-    static Platform::Json ToJson(const T& value)
-    {
-        if constexpr (std::is_same_v<T, float>) {
-            return ShortestReal(value);
-        } else {
-            return Platform::Json(value);
-        }
-    }
-    static Platform::Json ShortestReal(float value);
-    template <class T>
-    static std::optional<T> Convert(const Platform::Json& value);
-
     bool SetValue(const std::string& key, Platform::Json value, bool persist, bool overwrite, bool flush);
     void LoadPersistentData();
     // One attempt; true when the map was read. Announces success only.
@@ -148,7 +130,9 @@ private:
     bool readOnlyNoticeGiven = false;
     bool saveFailed = false;
     bool saveFailureNoticePending = false;
-    Platform::Json persistentData = Platform::Json::object();
+    // The saved map and (below) the unsaved one, held apart so that this
+    // header needs only the document's declaration.
+    std::unique_ptr<Platform::Json> persistentData;
     // Each saved member's compact `"key":value` text, made when first needed
     // after the member changed; and for a member set in pieces, the pieces
     // and their escaped forms.
@@ -159,53 +143,7 @@ private:
     };
     std::unordered_map<std::string, MemberText> memberTexts;
     std::string savedText;  // kept so that its buffer serves the next flush
-    Platform::Json stageData = Platform::Json::object();
+    std::unique_ptr<Platform::Json> stageData;
 };
-
-template <class T>
-std::optional<T> DatabaseService::Convert(const Platform::Json& value)
-{
-    if constexpr (std::is_same_v<T, Platform::Json>) {
-        return value;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (value.is_null()) {
-            return std::nullopt;
-        }
-        return Platform::JsonValueText(value);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (value.is_boolean()) {
-            return value.get<bool>();
-        }
-        if (value.is_number()) {
-            return value.get<double>() != 0.0;
-        }
-        return std::nullopt;
-    } else if constexpr (std::is_arithmetic_v<T>) {
-        if (value.is_number()) {
-            return static_cast<T>(value.get<double>());
-        }
-        if (value.is_boolean()) {
-            return static_cast<T>(value.get<bool>() ? 1 : 0);
-        }
-        if (value.is_string()) {
-            try {
-                std::size_t used = 0;
-                const std::string& text = value.get_ref<const std::string&>();
-                double parsed = std::stod(text, &used);
-                if (used == text.size()) {
-                    return static_cast<T>(parsed);
-                }
-            } catch (const std::exception&) {
-            }
-        }
-        return std::nullopt;
-    } else {
-        try {
-            return value.get<T>();
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-}
 
 }  // namespace Shared::Persistence

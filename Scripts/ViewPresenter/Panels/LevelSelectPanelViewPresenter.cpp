@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 
 #include "Platform/Core/TypeRegistry.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
@@ -60,13 +61,14 @@ void LevelSelectPanelViewPresenter::Setup()
     if (auto loader = assetsLoaderService()) {
         text = loader->LoadFromResources<Platform::TextResource>(path);
     }
-    chaptersJson = ChaptersFile::Parse(text ? std::optional<std::string_view>(text->text) : std::nullopt, path);
+    chaptersJson = std::make_shared<const Platform::Json>(
+        ChaptersFile::Parse(text ? std::optional<std::string_view>(text->text) : std::nullopt, path));
 
     // One tab per chapter from chapter1 on; the first missing number ends the row.
     Platform::ToggleGroup* group = toggleGroup.Get();
     Platform::SceneObject* row = group ? &group->Owner() : nullptr;
     for (std::int32_t number = 1;
-         Platform::JsonHasMember(chaptersJson, Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)); ++number) {
+         Platform::JsonHasMember(*chaptersJson, Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)); ++number) {
         Platform::SceneObject* copy = SceneObjectHelpers::Instantiate(GetLevelSelectTabComponentId(), row);
         auto* tab = copy->GetComponent<LevelSelectTabComponentViewPresenter>();
         if (!tab) {
@@ -121,7 +123,7 @@ std::shared_ptr<Chapter> LevelSelectPanelViewPresenter::ChapterFor(std::int32_t 
         built->second->SetProgress(progress);
         return built->second;
     }
-    std::shared_ptr<Chapter> made = ChaptersFile::BuildChapter(chaptersJson, chapter, progress);
+    std::shared_ptr<Chapter> made = ChaptersFile::BuildChapter(chaptersJson ? *chaptersJson : Platform::Json::object(), chapter, progress);
     if (made) {
         builtChapters.emplace(chapter, made);
     }

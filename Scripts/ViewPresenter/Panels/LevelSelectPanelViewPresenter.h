@@ -4,7 +4,7 @@
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Core/SceneObject.h"
-#include "Platform/Json/Json.h"
+#include "Platform/Json/JsonFwd.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/TextLabel.h"
@@ -83,7 +83,9 @@ private:
     // Says so when a broken chapters file leaves the grid without a level.
     Platform::Ref<Platform::SceneObject> noChapters;
     Platform::Ref<GameModePicture> gameModePicture;
-    Platform::Json chaptersJson = Platform::Json::object();
+    // The chapters file read at the last Setup; none before. Held apart so
+    // that this header needs only the document's declaration.
+    std::shared_ptr<const Platform::Json> chaptersJson;
     std::shared_ptr<Chapter> currentChapter;
     // Chapters built since the last set-up, by number.
     std::map<std::int32_t, std::shared_ptr<Chapter>> builtChapters;

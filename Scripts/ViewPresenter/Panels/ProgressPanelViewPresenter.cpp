@@ -2,6 +2,7 @@
 
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"

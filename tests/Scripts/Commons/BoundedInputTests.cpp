@@ -1,4 +1,5 @@
 #include "Platform/Localization/Localization.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"
 #include "Scripts/Commons/AppSettings.h"

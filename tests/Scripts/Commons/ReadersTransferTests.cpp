@@ -1,5 +1,6 @@
 #include "Platform/Core/Crc32.h"
 #include "Platform/Core/WallClock.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/Constants.h"

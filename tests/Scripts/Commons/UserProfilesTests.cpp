@@ -1,4 +1,5 @@
 #include "Platform/Localization/Localization.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"

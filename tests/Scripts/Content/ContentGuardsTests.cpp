@@ -2,6 +2,7 @@
 
 #include "tests/Scripts/Content/ContentGuards.h"
 
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFile.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // ContentGuards.h). tools/check-content.sh runs it.
 
 #include "Platform/Resources/Resources.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Model/ChaptersFile.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Model/Chapter.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/LevelAttempt.h"
 #include "tests/Support/TestSupport.h"
 

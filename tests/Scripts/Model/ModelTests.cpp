@@ -1,4 +1,5 @@
 #include "Scripts/Model/Chapter.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/LevelKinds.h"

@@ -1,4 +1,5 @@
 #include "Scripts/Model/LevelKinds.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ReaderProgress.h"
 #include "tests/Support/TestSupport.h"
 

@@ -1,4 +1,5 @@
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 #include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/Shared/Persistence/OnDatabaseLoadedEvent.h"

@@ -1,4 +1,5 @@
 #include "Platform/Resources/Resources.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Shared/Pooling/PoolFactory.h"
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
 #include "tests/Scripts/Shared/SharedTestSupport.h"

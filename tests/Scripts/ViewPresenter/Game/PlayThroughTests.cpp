@@ -3,6 +3,7 @@
 
 #include "Platform/Audio/AudioPlayer.h"
 #include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Resources/Resources.h"

@@ -1,4 +1,5 @@
 #include "Platform/Core/ObjectTemplate.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Resources/Resources.h"
 
 #include <gtest/gtest.h>

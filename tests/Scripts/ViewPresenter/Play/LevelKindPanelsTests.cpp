@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Core/TypeRegistry.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/LevelKinds.h"
 #include "Scripts/ViewPresenter/Panels/LevelKindPanels.h"
 #include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"

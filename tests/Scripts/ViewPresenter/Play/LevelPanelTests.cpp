@@ -1,5 +1,6 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/WallClock.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Speech/SpeechBackend.h"
 #include "Platform/Ui/Graphic.h"

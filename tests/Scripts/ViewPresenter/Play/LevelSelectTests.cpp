@@ -1,4 +1,5 @@
 #include "Platform/Resources/Resources.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Ui/GroupOpacity.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/Selectable.h"

@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/UserProfiles.h"
