@@ -22,7 +22,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <set>
 #include <string_view>
 
 namespace {
@@ -31,12 +30,6 @@ namespace {
 constexpr int kMaxOptions = 4;
 constexpr int kMaxQuestions = 4;
 constexpr int kMaxAnswers = 4;
-
-// The languages whose content is written to the bounds of every tell; the
-// tells of the others are printed but hold only the longest-option bound
-// until their content is rewritten.
-const std::set<std::string> kHeldToEveryTell = {Constants::LANGUAGE_ENGLISH, Constants::LANGUAGE_ESPANOL, Constants::LANGUAGE_GERMAN,
-                                                 Constants::LANGUAGE_ITALIAN, Constants::LANGUAGE_FRENCH};
 
 const std::vector<std::string> kLanguages = {Constants::LANGUAGE_ESPANOL, Constants::LANGUAGE_ENGLISH, Constants::LANGUAGE_GERMAN,
                                              Constants::LANGUAGE_ITALIAN, Constants::LANGUAGE_FRENCH, Constants::LANGUAGE_PORTUGUESE};
@@ -225,11 +218,7 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
                 for (auto& sentence : ContentGuards::LongSentences(level)) {
                     ++longSentences;
                     std::string where = fmt::format("{} chapter {} level {}: a sentence of {}", language, c + 1, level.Number(), sentence);
-                    if (kHeldToEveryTell.count(language)) {
-                        giveaways.push_back(where);
-                    } else {
-                        std::cout << "not yet held: " << where << "\n";
-                    }
+                    giveaways.push_back(where);
                 }
                 tells.Add(level, language == Constants::LANGUAGE_GERMAN, others, pictures);
                 if (auto problem = ContentGuards::CardPictureAmongOptions(level)) {
@@ -248,11 +237,7 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
                                             ContentGuards::kMaxLongestShare * 100));
         }
         for (auto& problem : tells.Problems()) {
-            if (kHeldToEveryTell.count(language)) {
-                giveaways.push_back(language + ": " + problem);
-            } else {
-                std::cout << fmt::format("{} {}: not yet held: {}\n", collection.folder, language, problem);
-            }
+            giveaways.push_back(language + ": " + problem);
         }
     }
     if (pictures.Empty()) {
