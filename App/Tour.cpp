@@ -280,7 +280,7 @@ private:
         std::int64_t time = wallClock->Now() - 9 * 24 * 3600;
         for (const auto& result : results) {
             UserProfiles::RecordLevelResult(reader, GameMode::Bible, result[0], result[1], result[2], nullptr);
-            history.Append({reader.Id, GameMode::Bible, result[0], result[1], result[2], time, LevelType::ImageSelection});
+            history.Append({reader.Identity, GameMode::Bible, result[0], result[1], result[2], time, LevelType::ImageSelection});
             time += 24 * 3600;
         }
         if (!Tap("progress", CANVAS, "LevelSelectPanel/Panel/Header/BackButton") || !Expect("progress", "MenuPanel", true) ||

@@ -17,9 +17,11 @@
 namespace {
 
 constexpr std::int64_t kStart = 1'798'000'000;
+// The identity of the reader the benchmarks write for.
+const std::string kReader(32, '1');
 
 // Fills a reader's history with `rows` rows, one minute apart, in one commit.
-void Fill(PlayHistory&& history, std::int32_t reader, std::int64_t rows)
+void Fill(PlayHistory&& history, const std::string& reader, std::int64_t rows)
 {
     std::vector<PlayRecord> records;
     records.reserve(static_cast<std::size_t>(rows));
@@ -36,16 +38,16 @@ void PlayHistoryAppend(benchmark::State& state)
     Platform::TemporaryFolder folder("story-stars-bench-history");
     const auto file = folder.Path() / "preferences.sqlite";
     Platform::Preferences preferences(file);
-    Fill(PlayHistory(preferences), 1, state.range(0));
+    Fill(PlayHistory(preferences), kReader, state.range(0));
     std::int64_t time = kStart + 60 * state.range(0);
     for (auto _ : state) {
         // As the level panel does it: PlayHistory::Open() on the store, append.
-        if (!PlayHistory(preferences).Append({1, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions})) {
+        if (!PlayHistory(preferences).Append({kReader, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions})) {
             state.SkipWithError("the row was not written");
             break;
         }
     }
-    state.counters["rows"] = static_cast<double>(PlayHistory(preferences).Rows(1).size());
+    state.counters["rows"] = static_cast<double>(PlayHistory(preferences).Rows(kReader).size());
 }
 BENCHMARK(PlayHistoryAppend)->Arg(0)->Arg(PlayHistory::MAX_ROWS_PER_READER)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +61,7 @@ void FinishedLevelSave(benchmark::State& state)
     std::int64_t time = kStart;
     auto save = [&] {
         preferences.SetString("DATABASE_PLAYER_PREFS_KEY", map);
-        return PlayHistory(preferences).Append({1, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions});
+        return PlayHistory(preferences).Append({kReader, GameMode::Bible, 2, 7, 3, ++time, LevelType::Questions});
     };
     for (auto _ : state) {
         bool written = false;
@@ -81,15 +83,16 @@ void PlayHistoryProgressPage(benchmark::State& state)
     Platform::TemporaryFolder folder("story-stars-bench-history");
     Platform::Preferences preferences(folder.Path() / "preferences.sqlite");
     for (std::int32_t reader = 1; reader <= 10; ++reader) {
-        Fill(PlayHistory(preferences), reader, reader == 1 ? PlayHistory::MAX_ROWS_PER_READER : 1000);
+        Fill(PlayHistory(preferences), reader == 1 ? kReader : std::string(32, static_cast<char>('0' + reader % 10)),
+             reader == 1 ? PlayHistory::MAX_ROWS_PER_READER : 1000);
     }
     const std::int64_t weekAgo = kStart + 60 * (PlayHistory::MAX_ROWS_PER_READER - 1) - 7 * 86400;
     for (auto _ : state) {
         // As a page opens it (PlayHistory::Open() on the store): every row, the last time, this week's count.
         PlayHistory page(preferences);
-        auto rows = page.Rows(1);
-        auto last = page.LastPlayed(1);
-        auto week = page.CountSince(1, weekAgo);
+        auto rows = page.Rows(kReader);
+        auto last = page.LastPlayed(kReader);
+        auto week = page.CountSince(kReader, weekAgo);
         benchmark::DoNotOptimize(rows);
         benchmark::DoNotOptimize(last);
         benchmark::DoNotOptimize(week);

@@ -14,15 +14,17 @@ using Platform::PreferencesError;
 using Platform::Statement;
 
 namespace {
+// The history by identity. The table of the versions that filed it by
+// reader number, play_history, is read once, by FileByIdentity.
 constexpr const char* TABLE =
-    "CREATE TABLE IF NOT EXISTS play_history (id INTEGER PRIMARY KEY AUTOINCREMENT, reader INTEGER NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS reader_history (id INTEGER PRIMARY KEY AUTOINCREMENT, reader TEXT NOT NULL, "
     "mode INTEGER NOT NULL, chapter INTEGER NOT NULL, level INTEGER NOT NULL, stars INTEGER NOT NULL, "
     "time INTEGER NOT NULL, kind INTEGER NOT NULL)";
-constexpr const char* INDEX = "CREATE INDEX IF NOT EXISTS play_history_reader_time ON play_history (reader, time)";
+constexpr const char* INDEX = "CREATE INDEX IF NOT EXISTS reader_history_reader_time ON reader_history (reader, time)";
 
 Statement& BindRecord(Statement& statement, const PlayRecord& record)
 {
-    return statement.Bind(1, record.ReaderId)
+    return statement.BindText(1, record.Reader)
         .Bind(2, static_cast<std::int64_t>(record.Mode))
         .Bind(3, record.Chapter)
         .Bind(4, record.Level)
@@ -34,11 +36,11 @@ Statement& BindRecord(Statement& statement, const PlayRecord& record)
 // True when a row was added.
 bool Insert(Preferences& store, const PlayRecord& record, bool onlyNew)
 {
-    Statement insert = store.Prepare(onlyNew ? "INSERT INTO play_history (reader, mode, chapter, level, stars, time, kind) "
-                                               "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE NOT EXISTS (SELECT 1 FROM play_history "
+    Statement insert = store.Prepare(onlyNew ? "INSERT INTO reader_history (reader, mode, chapter, level, stars, time, kind) "
+                                               "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE NOT EXISTS (SELECT 1 FROM reader_history "
                                                "WHERE reader = ?1 AND time = ?6 AND mode = ?2 AND chapter = ?3 AND level = ?4 "
                                                "AND stars = ?5 AND kind = ?7)"
-                                             : "INSERT INTO play_history (reader, mode, chapter, level, stars, time, kind) "
+                                             : "INSERT INTO reader_history (reader, mode, chapter, level, stars, time, kind) "
                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                                      "adding a finished level");
     BindRecord(insert, record).Run();
@@ -85,16 +87,16 @@ bool PlayHistory::Change(const char* what, const std::function<void()>& body)
 // Keeps the newest `keepPerReader` rows of the reader. The index holds
 // (reader, time, id) in order, so finding the first row to go walks
 // `keepPerReader` index entries and touches no row; only the rows past it are deleted.
-void PlayHistory::Trim(std::int32_t readerId)
+void PlayHistory::Trim(const std::string& reader)
 {
     Statement first =
-        store->Prepare("SELECT time, id FROM play_history WHERE reader = ?1 ORDER BY time DESC, id DESC LIMIT 1 OFFSET ?2", "trimming the play history");
-    first.Bind(1, readerId).Bind(2, static_cast<std::int64_t>(keepPerReader));
+        store->Prepare("SELECT time, id FROM reader_history WHERE reader = ?1 ORDER BY time DESC, id DESC LIMIT 1 OFFSET ?2", "trimming the play history");
+    first.BindText(1, reader).Bind(2, static_cast<std::int64_t>(keepPerReader));
     if (!first.Step()) {
         return;  // no more rows than are kept
     }
-    store->Prepare("DELETE FROM play_history WHERE reader = ?1 AND (time < ?2 OR (time = ?2 AND id <= ?3))", "trimming the play history")
-        .Bind(1, readerId)
+    store->Prepare("DELETE FROM reader_history WHERE reader = ?1 AND (time < ?2 OR (time = ?2 AND id <= ?3))", "trimming the play history")
+        .BindText(1, reader)
         .Bind(2, first.Int(0))
         .Bind(3, first.Int(1))
         .Run();
@@ -104,7 +106,7 @@ bool PlayHistory::Append(const PlayRecord& record)
 {
     return Change("saving a finished level", [&] {
         Insert(*store, record, false);
-        Trim(record.ReaderId);
+        Trim(record.Reader);
     });
 }
 
@@ -113,17 +115,17 @@ std::optional<std::size_t> PlayHistory::Merge(const std::vector<PlayRecord>& rec
     std::size_t count = 0;
     bool done = Change("adding imported levels", [&] {
         count = 0;
-        std::vector<std::int32_t> readers;
+        std::vector<std::string> readers;
         for (const PlayRecord& record : records) {
             if (!Insert(*store, record, true)) {
                 continue;
             }
             ++count;
-            if (std::find(readers.begin(), readers.end(), record.ReaderId) == readers.end()) {
-                readers.push_back(record.ReaderId);
+            if (std::find(readers.begin(), readers.end(), record.Reader) == readers.end()) {
+                readers.push_back(record.Reader);
             }
         }
-        for (std::int32_t reader : readers) {
+        for (const std::string& reader : readers) {
             Trim(reader);
         }
     });
@@ -133,26 +135,71 @@ std::optional<std::size_t> PlayHistory::Merge(const std::vector<PlayRecord>& rec
     return count;
 }
 
-bool PlayHistory::Forget(std::int32_t readerId)
+bool PlayHistory::Forget(const std::string& reader)
 {
     return Change("forgetting a reader", [&] {
-        store->Prepare("DELETE FROM play_history WHERE reader = ?1", "forgetting a reader").Bind(1, readerId).Run();
+        store->Prepare("DELETE FROM reader_history WHERE reader = ?1", "forgetting a reader").BindText(1, reader).Run();
     });
+}
+
+std::optional<std::size_t> PlayHistory::FileByIdentity(const std::vector<std::pair<std::int32_t, std::string>>& readers)
+{
+    try {
+        Statement old = store->Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'play_history'", "moving the play history");
+        if (!old.Step() || !store->IsWritable()) {
+            return std::nullopt;  // moved already, never written, or not ours to move now
+        }
+    } catch (const PreferencesError&) {
+        return std::nullopt;
+    }
+    std::size_t moved = 0;
+    bool done = Change("moving the play history to identities", [&] {
+        moved = 0;
+        std::vector<std::int32_t> numbers;
+        for (const auto& [number, identity] : readers) {
+            if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) {
+                continue;  // readers that shared a number shared its rows: the first keeps them
+            }
+            numbers.push_back(number);
+            Statement move = store->Prepare("INSERT INTO reader_history (reader, mode, chapter, level, stars, time, kind) "
+                                            "SELECT ?1, mode, chapter, level, stars, time, kind FROM play_history WHERE reader = ?2 ORDER BY id",
+                                            "moving the play history to identities");
+            move.BindText(1, identity).Bind(2, number).Run();
+            moved += static_cast<std::size_t>(move.Changes());
+        }
+        // What no reader carries stays as it was, under its own table.
+        std::string matched;
+        for (std::int32_t number : numbers) {
+            matched += fmt::format("{0}{1}", matched.empty() ? "" : ",", number);
+        }
+        store->Prepare(fmt::format("CREATE TABLE IF NOT EXISTS {0} AS SELECT * FROM play_history WHERE 0", UNMATCHED_TABLE).c_str(),
+                       "keeping unmatched history aside")
+            .Run();
+        store->Prepare(fmt::format("INSERT INTO {0} SELECT * FROM play_history WHERE reader NOT IN ({1})", UNMATCHED_TABLE, matched).c_str(),
+                       "keeping unmatched history aside")
+            .Run();
+        store->Prepare("DROP TABLE play_history", "moving the play history to identities").Run();
+    });
+    if (!done) {
+        return std::nullopt;
+    }
+    Platform::Log::Info(fmt::format("Play history: {0} rows filed by the readers' identities", moved));
+    return moved;
 }
 
 // The reads give nothing when the table was never made (nothing was ever
 // finished) or the store cannot be read; the parents' pages then show no play.
-std::vector<PlayRecord> PlayHistory::Rows(std::int32_t readerId, std::size_t limit) const
+std::vector<PlayRecord> PlayHistory::Rows(const std::string& reader, std::size_t limit) const
 {
     std::vector<PlayRecord> rows;
     try {
-        Statement select = store->Prepare("SELECT mode, chapter, level, stars, time, kind FROM play_history "
+        Statement select = store->Prepare("SELECT mode, chapter, level, stars, time, kind FROM reader_history "
                                           "WHERE reader = ?1 ORDER BY time DESC, id DESC LIMIT ?2",
                                           "reading the play history");
-        select.Bind(1, readerId).Bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
+        select.BindText(1, reader).Bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
         while (select.Step()) {
             PlayRecord row;
-            row.ReaderId = readerId;
+            row.Reader = reader;
             row.Mode = static_cast<GameMode>(select.Int(0));
             row.Chapter = static_cast<std::int32_t>(select.Int(1));
             row.Level = static_cast<std::int32_t>(select.Int(2));
@@ -167,11 +214,11 @@ std::vector<PlayRecord> PlayHistory::Rows(std::int32_t readerId, std::size_t lim
     return rows;
 }
 
-std::optional<std::int64_t> PlayHistory::LastPlayed(std::int32_t readerId) const
+std::optional<std::int64_t> PlayHistory::LastPlayed(const std::string& reader) const
 {
     try {
-        Statement select = store->Prepare("SELECT max(time) FROM play_history WHERE reader = ?1", "reading the play history");
-        select.Bind(1, readerId);
+        Statement select = store->Prepare("SELECT max(time) FROM reader_history WHERE reader = ?1", "reading the play history");
+        select.BindText(1, reader);
         if (!select.Step() || select.IsNull(0)) {
             return std::nullopt;
         }
@@ -181,11 +228,11 @@ std::optional<std::int64_t> PlayHistory::LastPlayed(std::int32_t readerId) const
     }
 }
 
-std::size_t PlayHistory::CountSince(std::int32_t readerId, std::int64_t since) const
+std::size_t PlayHistory::CountSince(const std::string& reader, std::int64_t since) const
 {
     try {
-        Statement select = store->Prepare("SELECT count(*) FROM play_history WHERE reader = ?1 AND time >= ?2", "reading the play history");
-        select.Bind(1, readerId).Bind(2, since);
+        Statement select = store->Prepare("SELECT count(*) FROM reader_history WHERE reader = ?1 AND time >= ?2", "reading the play history");
+        select.BindText(1, reader).Bind(2, since);
         return select.Step() ? static_cast<std::size_t>(select.Int(0)) : 0;
     } catch (const PreferencesError&) {
         return 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -15,7 +17,7 @@ class Preferences;
 
 // One finished level, as the history keeps it.
 struct PlayRecord {
-    std::int32_t ReaderId = 0;
+    std::string Reader;  // the reader's lasting identity (User::Identity)
     GameMode Mode = GameMode::BasicPrimer;
     std::int32_t Chapter = 0;
     std::int32_t Level = 0;
@@ -26,7 +28,8 @@ struct PlayRecord {
     friend bool operator==(const PlayRecord&, const PlayRecord&) = default;
 };
 
-// Every finished level of every reader, in its own table beside the
+// Every finished level of every reader, filed by the reader's lasting
+// identity (never by the number a card shows), in its own table beside the
 // preferences, on the preferences' own connection (never touching the saved
 // map). Each change is one durable commit (WAL, synchronous=FULL), or a part
 // of the store's open transaction (Platform::Preferences::Transaction): the
@@ -58,20 +61,31 @@ public:
     // nothing when nothing was written.
     std::optional<std::size_t> Merge(const std::vector<PlayRecord>& records);
     // Removes every row of a reader. False when it could not.
-    bool Forget(std::int32_t readerId);
+    bool Forget(const std::string& reader);
 
     // A reader's rows, newest first (by time, then by order of writing), at most `limit`.
-    std::vector<PlayRecord> Rows(std::int32_t readerId, std::size_t limit = MAX_ROWS_PER_READER) const;
+    std::vector<PlayRecord> Rows(const std::string& reader, std::size_t limit = MAX_ROWS_PER_READER) const;
     // When the reader last finished a level, or nothing when never.
-    std::optional<std::int64_t> LastPlayed(std::int32_t readerId) const;
+    std::optional<std::int64_t> LastPlayed(const std::string& reader) const;
     // How many levels the reader finished at `since` or later.
-    std::size_t CountSince(std::int32_t readerId, std::int64_t since) const;
+    std::size_t CountSince(const std::string& reader, std::int64_t since) const;
+
+    // Older versions filed the history by reader number. The first time a
+    // writable store that still holds such rows is opened, they are filed
+    // by identity in one transaction: each row under the identity of the
+    // first reader that carries its number in `readers` (number, identity),
+    // and a row whose number no reader carries is kept aside, whole, in
+    // UNMATCHED_TABLE, never deleted. A move killed half way leaves the old
+    // rows as they were, and the next start moves them. The number of rows
+    // moved, or nothing when there was nothing to move or it failed.
+    std::optional<std::size_t> FileByIdentity(const std::vector<std::pair<std::int32_t, std::string>>& readers);
+    static constexpr const char* UNMATCHED_TABLE = "play_history_unmatched";
 
 private:
     // Runs `body` as one change of the history (the table made first when
     // missing); false, logged, when it was not written.
     bool Change(const char* what, const std::function<void()>& body);
-    void Trim(std::int32_t readerId);
+    void Trim(const std::string& reader);
 
     Platform::Preferences* store;
     std::size_t keepPerReader;

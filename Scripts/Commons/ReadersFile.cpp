@@ -37,7 +37,7 @@ std::optional<std::int64_t> Whole(const Json& value)
 bool InRange(std::optional<std::int64_t> value, std::int64_t low, std::int64_t high) { return value && *value >= low && *value <= high; }
 
 // A history row, or a reason why it is none.
-std::optional<PlayRecord> ReadRow(const Json& row, std::int32_t readerId, std::string& why)
+std::optional<PlayRecord> ReadRow(const Json& row, const std::string& reader, std::string& why)
 {
     if (!row.is_array() || row.size() != 6) {
         why = "a history row is not a list of six numbers";
@@ -55,7 +55,7 @@ std::optional<PlayRecord> ReadRow(const Json& row, std::int32_t readerId, std::s
         why = "a history row holds a number out of its range: " + Platform::JsonExcerpt(row, 80);
         return std::nullopt;
     }
-    PlayRecord record{readerId,
+    PlayRecord record{reader,
                       static_cast<GameMode>(*values[0]),
                       static_cast<std::int32_t>(*values[1]),
                       static_cast<std::int32_t>(*values[2]),
@@ -100,7 +100,7 @@ std::optional<ExportedReader> ReadReader(const Json& item, std::int64_t version,
         }
     }
     for (const Json& row : item["history"]) {
-        auto record = ReadRow(row, reader.Profile.Id, why);
+        auto record = ReadRow(row, reader.Profile.Identity, why);
         if (!record) {
             return std::nullopt;
         }

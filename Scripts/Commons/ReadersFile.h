@@ -11,7 +11,7 @@
 #include <vector>
 
 // One reader as a readers file carries it: the profile with its stars, and
-// its history (each row's ReaderId is the profile's Id).
+// its history (each row's Reader is the profile's Identity, empty in a file of version 1).
 struct ExportedReader {
     User Profile;
     std::vector<PlayRecord> History;

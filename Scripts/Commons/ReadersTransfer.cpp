@@ -204,9 +204,10 @@ ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::ve
             same = std::find_if(users.begin(), users.end(), [&](auto& user) { return user->Id == profile.Id && user->Name == profile.Name; });
         }
         std::int32_t number = profile.Id;
+        std::string identity = profile.Identity;
         if (same != users.end()) {
             KeepBetter(**same, profile.Progress);
-            number = (*same)->Id;
+            identity = (*same)->Identity;
             if (std::find(merged.begin(), merged.end(), same->get()) == merged.end()) {
                 merged.push_back(same->get());
                 outcome.Merged.push_back((*same)->Name);
@@ -228,7 +229,7 @@ ReadersTransfer::MergeOutcome ReadersTransfer::Merge(Users& users, const std::ve
             users.push_back(std::make_shared<User>(std::move(profile)));
         }
         for (PlayRecord row : reader.History) {
-            row.ReaderId = number;
+            row.Reader = identity;
             outcome.History.push_back(row);
         }
     }
@@ -244,7 +245,6 @@ ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& fil
     PlayHistory history = PlayHistory::Open();
     ReadersFile::Contents contents;
     contents.Exported = Platform::WallClock::Current().Now();
-    std::vector<std::int32_t> numbers;
     // A backup must always be restorable: what the import would refuse is
     // left out or mended here, and counted for the parents.
     std::size_t mended = 0;
@@ -258,15 +258,11 @@ ReadersTransfer::Result ReadersTransfer::Export(const std::filesystem::path& fil
             reader.Profile.Identity.clear();
         }
         mended += Restorable(reader.Profile.Progress);
-        // Readers that share a number share its history; it goes once.
-        if (std::find(numbers.begin(), numbers.end(), user->Id) == numbers.end()) {
-            numbers.push_back(user->Id);
-            for (const PlayRecord& row : history.Rows(user->Id)) {
-                if (ReadersFile::IsRestorable(row) && row.Time <= latest) {
-                    reader.History.push_back(row);
-                } else {
-                    ++mended;
-                }
+        for (const PlayRecord& row : history.Rows(user->Identity)) {
+            if (ReadersFile::IsRestorable(row) && row.Time <= latest) {
+                reader.History.push_back(row);
+            } else {
+                ++mended;
             }
         }
         contents.Readers.push_back(std::move(reader));

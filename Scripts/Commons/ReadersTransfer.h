@@ -32,7 +32,7 @@ public:
         std::vector<std::string> Merged;   // names of the readers that gained the better results
         std::vector<std::string> LeftOut;  // names not added: the list was full
         std::vector<OtherName> Renamed;    // merged readers the file names otherwise
-        std::vector<PlayRecord> History;   // the imported rows, under the numbers their readers have now
+        std::vector<PlayRecord> History;   // the imported rows, under the identities of their readers here
         bool OldKind = false;              // some reader came without an identity
     };
     // Merges readers into `users`. The same child (the same identity) gives

@@ -280,6 +280,7 @@ std::shared_ptr<Users> UserProfiles::LoadOrCreate()
             if (given) {
                 Save();
             }
+            FileHistoryByIdentity(*users);
             return users;
         }
         // Keep what could not be read before anything is saved over it.
@@ -291,6 +292,7 @@ std::shared_ptr<Users> UserProfiles::LoadOrCreate()
             if (given) {
                 Save();
             }
+            FileHistoryByIdentity(*users);
             return users;
         }
     }
@@ -332,6 +334,22 @@ void UserProfiles::Save()
     pieces.emplace_back("]");
     database->SetPieces(Constants::DATABASE_USERS_KEY, pieces, true);
     saved = std::move(kept);
+}
+
+void UserProfiles::FileHistoryByIdentity(const Users& users)
+{
+    // Only once the identities are on the device: rows filed under ones
+    // that were never saved would belong to nobody at the next start.
+    auto database = databaseService();
+    if (!database->CanSave() || database->LastSaveFailed() ||
+        std::any_of(users.begin(), users.end(), [](auto& user) { return !IsLasting(*user); })) {
+        return;
+    }
+    std::vector<std::pair<std::int32_t, std::string>> readers;
+    for (const auto& user : users) {
+        readers.emplace_back(user->Id, user->Identity);
+    }
+    PlayHistory::Open().FileByIdentity(readers);
 }
 
 bool UserProfiles::IsLasting(const User& user) { return !UnsavedIdentities().contains(user.Identity); }
@@ -383,11 +401,11 @@ void UserProfiles::Remove(const std::shared_ptr<User>& user)
     if (auto users = List()) {
         auto found = std::find(users->begin(), users->end(), user);
         if (found != users->end()) {
-            const std::int32_t number = user->Id;  // `user` may be the very entry erased
+            const std::string identity = user->Identity;  // `user` may be the very entry erased
             users->erase(found);
-            // Its history goes with it, unless another reader carries the same number.
-            if (std::none_of(users->begin(), users->end(), [&](auto& other) { return other->Id == number; })) {
-                PlayHistory::Open().Forget(number);
+            // Its history goes with it; no other child has its identity.
+            if (std::none_of(users->begin(), users->end(), [&](auto& other) { return other->Identity == identity; })) {
+                PlayHistory::Open().Forget(identity);
             }
         }
     }

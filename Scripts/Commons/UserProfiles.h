@@ -95,6 +95,9 @@ public:
 
 private:
     static std::shared_ptr<User> MakeDefault(int id);
+    // Files the history of older versions (by number) under the identities
+    // of `users`, once they are saved (PlayHistory::FileByIdentity).
+    static void FileHistoryByIdentity(const Users& users);
     // Keeps `text` under its own numbered key; the key it went to.
     static std::string KeepUnreadable(const std::string& text);
 };

@@ -47,6 +47,8 @@ public:
     bool TakeReadOnlyNotice();
     // True once after a flush failed, then false until a flush has succeeded again.
     bool TakeSaveFailureNotice();
+    // Whether the last flush failed (the notice above is left as it is).
+    bool LastSaveFailed() const { return saveFailed; }
 
     // Reads the saved map again when it is not loaded; sends
     // OnDatabaseLoadedEvent (Value false when it failed again). True when loaded.

@@ -127,7 +127,7 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
         try {
             Platform::Preferences::Default().Transaction("saving a finished level", [&] {
                 UserProfiles::RecordLevelResult(*reader, mode, chapter->Number(), level->Number(), amountStars, chapter.get());
-                PlayHistory::Open().Append({reader->Id, mode, chapter->Number(), level->Number(), amountStars,
+                PlayHistory::Open().Append({reader->Identity, mode, chapter->Number(), level->Number(), amountStars,
                                             Platform::WallClock::Current().Now(), level->Type()});
             });
         } catch (const Platform::PreferencesError&) {

@@ -151,8 +151,8 @@ void ProgressPanelViewPresenter::ShowActivity()
 {
     // Read here only, on the parents' page: never while a child plays.
     PlayHistory history = PlayHistory::Open();
-    std::optional<std::int64_t> last = history.LastPlayed(reader->Id);
-    const std::size_t thisWeek = history.CountSince(reader->Id, ReaderProgress::WeekStart(Platform::WallClock::Current().Now()));
+    std::optional<std::int64_t> last = history.LastPlayed(reader->Identity);
+    const std::size_t thisWeek = history.CountSince(reader->Identity, ReaderProgress::WeekStart(Platform::WallClock::Current().Now()));
     lastPlayedText->SetText(last ? Localization::Format(std::string(LocalizationTerms::PROGRESS_LAST_PLAYED),
                                                         DateText::Format(DateText::LocalDate(*last)))
                                  : Term(LocalizationTerms::PROGRESS_NOT_PLAYED));

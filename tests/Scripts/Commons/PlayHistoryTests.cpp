@@ -1,24 +1,34 @@
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Persistence/Statement.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "tests/Support/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <memory>
+#include <random>
+#include <thread>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-PlayRecord Played(std::int32_t reader, int level, int stars, std::int64_t time, LevelType kind = LevelType::ImageSelection)
+// Reader n's identity.
+std::string Kid(int n) { return fmt::format("{:032x}", n); }
+
+PlayRecord Played(int reader, int level, int stars, std::int64_t time, LevelType kind = LevelType::ImageSelection)
 {
-    return {reader, GameMode::Bible, 1, level, stars, time, kind};
+    return {Kid(reader), GameMode::Bible, 1, level, stars, time, kind};
 }
 
 class PlayHistoryTest : public ::testing::Test {
@@ -47,11 +57,11 @@ TEST_F(PlayHistoryTest, KeepsEveryResultNewestFirstBesideThePreferencesAcrossARe
     Platform::Preferences preferences(file);
     EXPECT_EQ(preferences.GetString("USERS"), "[1]");
     PlayHistory history(preferences);
-    EXPECT_THAT(history.Rows(1),
+    EXPECT_THAT(history.Rows(Kid(1)),
                 ElementsAre(Played(1, 3, 0, 200, LevelType::TextSelection), Played(1, 2, 1, 200, LevelType::Questions), Played(1, 2, 3, 100)));
-    EXPECT_THAT(history.Rows(1, 1), ElementsAre(Played(1, 3, 0, 200, LevelType::TextSelection)));
-    EXPECT_THAT(history.Rows(2), ElementsAre(Played(2, 5, 2, 150)));
-    EXPECT_THAT(history.Rows(3), IsEmpty());
+    EXPECT_THAT(history.Rows(Kid(1), 1), ElementsAre(Played(1, 3, 0, 200, LevelType::TextSelection)));
+    EXPECT_THAT(history.Rows(Kid(2)), ElementsAre(Played(2, 5, 2, 150)));
+    EXPECT_THAT(history.Rows(Kid(3)), IsEmpty());
 }
 
 TEST_F(PlayHistoryTest, LastPlayedAndCountSince)
@@ -61,16 +71,16 @@ TEST_F(PlayHistoryTest, LastPlayedAndCountSince)
     for (std::int64_t time : {1000, 5000, 3000, 9000}) {
         ASSERT_TRUE(history.Append(Played(1, 1, 1, time)));
     }
-    EXPECT_EQ(history.LastPlayed(1), 9000);
-    EXPECT_EQ(history.LastPlayed(2), std::nullopt);
+    EXPECT_EQ(history.LastPlayed(Kid(1)), 9000);
+    EXPECT_EQ(history.LastPlayed(Kid(2)), std::nullopt);
     struct Case {
         std::int64_t since;
         std::size_t count;
     } cases[] = {{0, 4}, {1000, 4}, {1001, 3}, {5000, 2}, {9000, 1}, {9001, 0}};
     for (auto& c : cases) {
-        EXPECT_EQ(history.CountSince(1, c.since), c.count) << "since " << c.since;
+        EXPECT_EQ(history.CountSince(Kid(1), c.since), c.count) << "since " << c.since;
     }
-    EXPECT_EQ(history.CountSince(2, 0), 0u);
+    EXPECT_EQ(history.CountSince(Kid(2), 0), 0u);
 }
 
 TEST_F(PlayHistoryTest, KeepsOnlyTheNewestRowsOfEachReader)
@@ -81,12 +91,12 @@ TEST_F(PlayHistoryTest, KeepsOnlyTheNewestRowsOfEachReader)
     for (int level = 1; level <= 5; ++level) {
         ASSERT_TRUE(history.Append(Played(1, level, 2, 10 + level)));
     }
-    EXPECT_THAT(history.Rows(1), ElementsAre(Played(1, 5, 2, 15), Played(1, 4, 2, 14), Played(1, 3, 2, 13)));
-    EXPECT_THAT(history.Rows(2), ElementsAre(Played(2, 9, 1, 1)));  // another reader's rows are not counted
+    EXPECT_THAT(history.Rows(Kid(1)), ElementsAre(Played(1, 5, 2, 15), Played(1, 4, 2, 14), Played(1, 3, 2, 13)));
+    EXPECT_THAT(history.Rows(Kid(2)), ElementsAre(Played(2, 9, 1, 1)));  // another reader's rows are not counted
     // An older row merged in drops out at once when the newest ones fill the bound.
     EXPECT_EQ(history.Merge({Played(1, 7, 3, 2)}), 1u);
-    EXPECT_EQ(history.Rows(1).size(), 3u);
-    EXPECT_EQ(history.Rows(1).back(), Played(1, 3, 2, 13));
+    EXPECT_EQ(history.Rows(Kid(1)).size(), 3u);
+    EXPECT_EQ(history.Rows(Kid(1)).back(), Played(1, 3, 2, 13));
 }
 
 TEST_F(PlayHistoryTest, MergeAddsOnlyRowsItDoesNotHold)
@@ -96,10 +106,10 @@ TEST_F(PlayHistoryTest, MergeAddsOnlyRowsItDoesNotHold)
     ASSERT_TRUE(history.Append(Played(1, 1, 2, 100)));
     EXPECT_EQ(history.Merge({Played(1, 1, 2, 100), Played(1, 1, 3, 100), Played(1, 2, 2, 100), Played(4, 1, 2, 100)}), 3u);
     EXPECT_EQ(history.Merge({Played(1, 1, 3, 100)}), 0u);
-    EXPECT_EQ(history.Rows(1).size(), 3u);
-    EXPECT_TRUE(history.Forget(1));
-    EXPECT_THAT(history.Rows(1), IsEmpty());
-    EXPECT_EQ(history.Rows(4).size(), 1u);
+    EXPECT_EQ(history.Rows(Kid(1)).size(), 3u);
+    EXPECT_TRUE(history.Forget(Kid(1)));
+    EXPECT_THAT(history.Rows(Kid(1)), IsEmpty());
+    EXPECT_EQ(history.Rows(Kid(4)).size(), 1u);
 }
 
 TEST_F(PlayHistoryTest, AStoreThatIsOnlyReadIsReadAndNeverWritten)
@@ -112,7 +122,7 @@ TEST_F(PlayHistoryTest, AStoreThatIsOnlyReadIsReadAndNeverWritten)
         PlayHistory missing(*reader);
         EXPECT_FALSE(missing.IsAvailable());
         EXPECT_FALSE(missing.Append(Played(1, 1, 1, 1)));
-        EXPECT_THAT(missing.Rows(1), IsEmpty());
+        EXPECT_THAT(missing.Rows(Kid(1)), IsEmpty());
         ::close(lock);
     }
     EXPECT_FALSE(std::filesystem::exists(file)) << "reading makes no file";
@@ -123,7 +133,7 @@ TEST_F(PlayHistoryTest, AStoreThatIsOnlyReadIsReadAndNeverWritten)
     PlayHistory readOnly(*store);
     EXPECT_FALSE(readOnly.Append(Played(1, 2, 2, 2)));
     EXPECT_EQ(readOnly.Merge({Played(1, 2, 2, 2)}), std::nullopt);
-    EXPECT_THAT(readOnly.Rows(1), ElementsAre(Played(1, 1, 1, 1)));
+    EXPECT_THAT(readOnly.Rows(Kid(1)), ElementsAre(Played(1, 1, 1, 1)));
 }
 
 TEST_F(PlayHistoryTest, AFileThatIsNoDatabaseLeavesTheHistoryUnavailable)
@@ -134,8 +144,8 @@ TEST_F(PlayHistoryTest, AFileThatIsNoDatabaseLeavesTheHistoryUnavailable)
     PlayHistory history(store);
     EXPECT_FALSE(history.IsAvailable());
     EXPECT_FALSE(history.Append(Played(1, 1, 1, 1)));
-    EXPECT_THAT(history.Rows(1), IsEmpty());
-    EXPECT_EQ(history.LastPlayed(1), std::nullopt);
+    EXPECT_THAT(history.Rows(Kid(1)), IsEmpty());
+    EXPECT_EQ(history.LastPlayed(Kid(1)), std::nullopt);
 }
 
 TEST_F(PlayHistoryTest, AHistoryWrittenByAnEarlierBuildReadsAsItWasAndGrows)
@@ -143,10 +153,14 @@ TEST_F(PlayHistoryTest, AHistoryWrittenByAnEarlierBuildReadsAsItWasAndGrows)
     std::filesystem::copy_file(std::filesystem::path(STORY_PERSISTENCE_STORES) / "written-2027-01.sqlite", file);
     Platform::Preferences store(file);
     PlayHistory history(store);
-    EXPECT_THAT(history.Rows(1), ElementsAre(Played(1, 3, 1, 1700000100, LevelType::Questions), Played(1, 2, 3, 1700000000)));
-    EXPECT_THAT(history.Rows(2), ElementsAre(Played(2, 1, 2, 1700000050, LevelType::TextSelection)));
+    // That build filed the rows by reader number: they are filed by identity once, then read as they were.
+    EXPECT_THAT(history.Rows(Kid(1)), IsEmpty());
+    EXPECT_EQ(history.FileByIdentity({{1, Kid(1)}, {2, Kid(2)}}), 3u);
+    EXPECT_EQ(history.FileByIdentity({{1, Kid(1)}, {2, Kid(2)}}), std::nullopt) << "moved once";
+    EXPECT_THAT(history.Rows(Kid(1)), ElementsAre(Played(1, 3, 1, 1700000100, LevelType::Questions), Played(1, 2, 3, 1700000000)));
+    EXPECT_THAT(history.Rows(Kid(2)), ElementsAre(Played(2, 1, 2, 1700000050, LevelType::TextSelection)));
     ASSERT_TRUE(history.Append(Played(2, 4, 1, 1700000200)));
-    EXPECT_EQ(history.LastPlayed(2), 1700000200);
+    EXPECT_EQ(history.LastPlayed(Kid(2)), 1700000200);
     EXPECT_EQ(store.GetInt("count"), 7);
 }
 
@@ -179,5 +193,84 @@ TEST_F(PlayHistoryTest, InTheStoresTransactionTheRowCommitsWithTheStarsOrFailsAl
     EXPECT_EQ(commits, 3);
     auto reader = OnlyRead();
     EXPECT_EQ(reader->GetString("USERS"), "[2]");
-    EXPECT_THAT(PlayHistory(*reader).Rows(1), ElementsAre(Played(1, 1, 3, 100)));
+    EXPECT_THAT(PlayHistory(*reader).Rows(Kid(1)), ElementsAre(Played(1, 1, 3, 100)));
+}
+
+namespace {
+// Rows of the old table, filed by reader number, in one commit.
+void WriteOldRows(const std::filesystem::path& file, const std::vector<std::pair<std::int32_t, int>>& rowsPerNumber)
+{
+    Platform::Preferences store(file);
+    store.Transaction("writing rows as an older version did", [&] {
+        store.Prepare("CREATE TABLE play_history (id INTEGER PRIMARY KEY AUTOINCREMENT, reader INTEGER NOT NULL, mode INTEGER NOT NULL, "
+                      "chapter INTEGER NOT NULL, level INTEGER NOT NULL, stars INTEGER NOT NULL, time INTEGER NOT NULL, kind INTEGER NOT NULL)",
+                      "old table")
+            .Run();
+        for (const auto& [number, rows] : rowsPerNumber) {
+            for (int i = 0; i < rows; ++i) {
+                store.Prepare("INSERT INTO play_history (reader, mode, chapter, level, stars, time, kind) VALUES (?1, 3, 1, ?2, 1, ?3, 0)", "old row")
+                    .Bind(1, number)
+                    .Bind(2, 1 + i % 30)
+                    .Bind(3, 1'700'000'000 + i)
+                    .Run();
+            }
+        }
+    });
+}
+
+std::int64_t Count(Platform::Preferences& store, const std::string& sql)
+{
+    Platform::Statement count = store.Prepare(sql.c_str(), "counting");
+    return count.Step() ? count.Int(0) : -1;
+}
+}  // namespace
+
+// The one-time move of the history to identities, killed at random moments:
+// after every kill the rows are either all where they were or all moved
+// (the unmatched ones kept aside), never some of each; the next start
+// finishes it.
+TEST_F(PlayHistoryTest, AMoveToIdentitiesKilledAtAnyMomentLosesNoRow)
+{
+    const std::vector<std::pair<std::int32_t, std::string>> readers{{1, Kid(1)}, {2, Kid(2)}, {3, Kid(3)}};
+    WriteOldRows(file, {{1, 60'000}, {2, 30'000}, {3, 10}, {9, 5'000}});
+    std::mt19937 random(2027);
+    std::uniform_int_distribution<int> delay(1, 60);
+    int killedDuring = 0;
+    bool moved = false;
+    for (int round = 0; round < 30 && !moved; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Platform::Preferences store(file);
+            PlayHistory(store).FileByIdentity(readers);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(round < 20 ? delay(random) : 5000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Pages of an uncommitted move in the journal: the kill came while it ran.
+        std::error_code none;
+        const bool wasMoving = std::filesystem::file_size(file.string() + "-wal", none) > 256 * 1024;
+
+        Platform::Preferences store(file);
+        const bool old = Count(store, "SELECT count(*) FROM sqlite_master WHERE name = 'play_history'") == 1;
+        if (old) {
+            killedDuring += wasMoving ? 1 : 0;
+            ASSERT_EQ(Count(store, "SELECT count(*) FROM play_history"), 95'010) << "after kill " << round;
+            ASSERT_EQ(Count(store, "SELECT count(*) FROM sqlite_master WHERE name = 'reader_history'") == 0 ||
+                          Count(store, "SELECT count(*) FROM reader_history") == 0,
+                      true);
+            continue;
+        }
+        moved = true;
+        PlayHistory history(store, 100'000);
+        EXPECT_EQ(history.Rows(Kid(1), 100'000).size(), 60'000u);
+        EXPECT_EQ(history.Rows(Kid(2), 100'000).size(), 30'000u);
+        EXPECT_EQ(history.Rows(Kid(3)).size(), 10u);
+        EXPECT_EQ(Count(store, "SELECT count(*) FROM play_history_unmatched WHERE reader = 9"), 5'000);
+        EXPECT_EQ(Count(store, "SELECT count(*) FROM play_history_unmatched"), 5'000);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_GT(killedDuring, 0) << "no kill came during the move: the test proved nothing";
 }

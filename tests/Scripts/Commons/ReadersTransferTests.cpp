@@ -24,6 +24,9 @@ using Shared::Persistence::DatabaseService;
 
 namespace {
 
+// The identity of the test's reader of that number.
+std::string Kid(std::int32_t number) { return ReadersTransfer::DerivedIdentity(0, number, ""); }
+
 std::shared_ptr<User> Reader(std::int32_t id, std::string name, UserProgress progress = {})
 {
     auto user = std::make_shared<User>();
@@ -31,7 +34,7 @@ std::shared_ptr<User> Reader(std::int32_t id, std::string name, UserProgress pro
     user->Name = std::move(name);
     user->AvatarIndex = id % 16;
     user->Progress = std::move(progress);
-    user->Identity = ReadersTransfer::DerivedIdentity(0, id, user->Name);  // one child per number and name
+    user->Identity = Kid(id);  // one child per number
     return user;
 }
 
@@ -45,6 +48,11 @@ UserProgress Stars(std::initializer_list<std::tuple<GameMode, int, int, int>> en
 }
 
 PlayRecord Played(std::int32_t reader, int level, int stars, std::int64_t time)
+{
+    return {Kid(reader), GameMode::Bible, 1, level, stars, time, LevelType::Questions};
+}
+
+PlayRecord Played(const std::string& reader, int level, int stars, std::int64_t time)
 {
     return {reader, GameMode::Bible, 1, level, stars, time, LevelType::Questions};
 }
@@ -143,24 +151,26 @@ TEST_F(ReadersTransferTest, ExportThenImportOnAFreshDeviceGivesEqualReadersAndHi
     EXPECT_EQ(out.str(), "New readers: Ana, Bruno Ñandú, \"\"\n");
     EXPECT_TRUE(SameReaders(SavedUsers(), readers));
     PlayHistory history = PlayHistory::Open();
-    EXPECT_THAT(history.Rows(1), ElementsAre(Played(1, 2, 3, 1'797'000'100), Played(1, 2, 1, 1'797'000'000)));
-    EXPECT_THAT(history.Rows(2), ElementsAre(Played(2, 1, 1, 1'797'000'050)));
+    EXPECT_THAT(history.Rows(Kid(1)), ElementsAre(Played(1, 2, 3, 1'797'000'100), Played(1, 2, 1, 1'797'000'000)));
+    EXPECT_THAT(history.Rows(Kid(2)), ElementsAre(Played(2, 1, 1, 1'797'000'050)));
 
     // The same file again adds nothing: the readers are merged, no row is doubled.
     ASSERT_EQ(Run(true, file), 0) << err.str();
     EXPECT_EQ(out.str(), "Readers given their best stars from the file: Ana, Bruno Ñandú, \"\"\n");
     EXPECT_TRUE(SameReaders(SavedUsers(), readers));
-    EXPECT_EQ(history.Rows(1).size(), 2u);
+    EXPECT_EQ(history.Rows(Kid(1)).size(), 2u);
 }
 
 TEST_F(ReadersTransferTest, MergeNeverLowersAStarAndAddsTheOthersUnderFreeNumbers)
 {
     Users users{Reader(1, "Ana", Stars({{GameMode::Bible, 1, 1, 3}, {GameMode::Bible, 1, 2, 1}})), Reader(4, "Dora")};
+    User bo = *Reader(1, "Bo");
+    bo.Identity = UserProfiles::NewIdentity();
     std::vector<ExportedReader> imported{
         {*Reader(1, "Ana", Stars({{GameMode::Bible, 1, 1, 2}, {GameMode::Bible, 1, 2, 3}, {GameMode::Bible, 1, 3, 0},
                                   {GameMode::Animals, 2, 1, 1}})),
          {Played(1, 1, 2, 10)}},
-        {*Reader(1, "Bo"), {Played(1, 5, 1, 20)}},   // the same number, another child
+        {bo, {Played(bo.Identity, 5, 1, 20)}},       // the same number, another child
         {*Reader(7, "Cy"), {}},                      // a free number stays
         {*Reader(4, "Dora", Stars({{GameMode::Bible, 3, 3, 0}})), {}},
         {*Reader(2, std::string(30, 'x')), {}},      // cut to 24 characters
@@ -176,7 +186,7 @@ TEST_F(ReadersTransferTest, MergeNeverLowersAStarAndAddsTheOthersUnderFreeNumber
     EXPECT_EQ(users[2]->Id, 5);  // above the highest, 4
     EXPECT_EQ(users[3]->Id, 7);
     EXPECT_EQ(users[4]->Id, 2);
-    EXPECT_THAT(outcome.History, ElementsAre(Played(1, 1, 2, 10), Played(5, 5, 1, 20)));
+    EXPECT_THAT(outcome.History, ElementsAre(Played(1, 1, 2, 10), Played(bo.Identity, 5, 1, 20)));
 }
 
 TEST_F(ReadersTransferTest, ReadersBeyondTheCapAreLeftOutAndNamed)
@@ -253,7 +263,7 @@ TEST_F(ReadersTransferTest, RefusedFilesSayWhyAndChangeNothing)
         EXPECT_THAT(err.str(), HasSubstr("Nothing was changed."));
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(SavedMap(), savedBefore);
-        EXPECT_THAT(PlayHistory::Open().Rows(1), ElementsAre(Played(1, 1, 1, 5)));
+        EXPECT_THAT(PlayHistory::Open().Rows(Kid(1)), ElementsAre(Played(1, 1, 1, 5)));
     }
     EXPECT_EQ(Run(true, files.Path() / "missing.json"), 1);
     EXPECT_EQ(err.str(), "The file missing.json could not be read. Nothing was changed.\n");
@@ -339,7 +349,7 @@ TEST_F(ReadersTransferTest, AnExportTooLargeToImportKeepsTheNewestRowsOfEachRead
         for (int level = 1; level <= 10; ++level) {
             ASSERT_TRUE(history.Append(Played(reader->Id, level, 1, 1000 + level)));
         }
-        auto rows = history.Rows(reader->Id, 4);
+        auto rows = history.Rows(reader->Identity, 4);
         newestFour.Readers.push_back({*reader, rows});
     }
     // Ten rows do not fit, nor nine; four do.
@@ -368,7 +378,7 @@ void Damage(const std::filesystem::path& store, const std::string& sql)
 // says how much was left out or mended.
 TEST_F(ReadersTransferTest, EveryFileAnExportWritesImportsAgain)
 {
-    const std::string insert = "INSERT INTO play_history (reader, mode, chapter, level, stars, time, kind) VALUES ";
+    const std::string insert = "INSERT INTO reader_history (reader, mode, chapter, level, stars, time, kind) VALUES ";
     struct Case {
         const char* what;
         std::string sql;  // run on the store after one good row
@@ -376,14 +386,14 @@ TEST_F(ReadersTransferTest, EveryFileAnExportWritesImportsAgain)
         UserProgress stars;  // saved for reader 1 before the export
     } cases[] = {
         {"nothing damaged", "", 0, Stars({{GameMode::Bible, 1, 1, 3}})},
-        {"an unknown kind", insert + "(1, 3, 1, 2, 1, 1797000001, 77)", 1, {}},
-        {"an unknown collection", insert + "(1, 99, 1, 2, 1, 1797000001, 0)", 1, {}},
-        {"text values", insert + "(1, 3, 'one', 'two', 'x', 1797000001, 0)", 1, {}},
-        {"too many stars", insert + "(1, 3, 1, 2, 1000, 1797000001, 0)", 1, {}},
-        {"a play in the year 3000", insert + "(1, 3, 1, 2, 1, 32503680000, 0)", 1, {}},
-        {"the largest time", insert + "(1, 3, 1, 2, 1, 9223372036854775807, 0)", 1, {}},
+        {"an unknown kind", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 1797000001, 77)", 1, {}},
+        {"an unknown collection", insert + "('" + Kid(1) + "', 99, 1, 2, 1, 1797000001, 0)", 1, {}},
+        {"text values", insert + "('" + Kid(1) + "', 3, 'one', 'two', 'x', 1797000001, 0)", 1, {}},
+        {"too many stars", insert + "('" + Kid(1) + "', 3, 1, 2, 1000, 1797000001, 0)", 1, {}},
+        {"a play in the year 3000", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 32503680000, 0)", 1, {}},
+        {"the largest time", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 9223372036854775807, 0)", 1, {}},
         {"stars out of range in the profile", "", 2, Stars({{GameMode::Bible, 1, 1, 500}, {GameMode::Bible, 0, 2, 1}, {GameMode::Bible, 1, 3, 2}})},
-        {"all at once", insert + "(1, 3, 1, 2, 1, 1797000001, 77), (1, 99, 1, 2, 1, 1797000001, 0), (1, 3, -5, 2, 1, 1797000001, 0)", 4,
+        {"all at once", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 1797000001, 77), ('" + Kid(1) + "', 99, 1, 2, 1, 1797000001, 0), ('" + Kid(1) + "', 3, -5, 2, 1, 1797000001, 0)", 4,
          Stars({{GameMode::Bible, 1, 1, -3}})},
     };
     std::filesystem::path file = files.Path() / "backup.json";
@@ -406,7 +416,7 @@ TEST_F(ReadersTransferTest, EveryFileAnExportWritesImportsAgain)
         UseDevice(b);
         ASSERT_EQ(Run(true, file), 0) << err.str();
         EXPECT_EQ(out.str(), "New readers: Ana, Bo\n");
-        EXPECT_THAT(PlayHistory::Open().Rows(1), ElementsAre(Played(1, 1, 2, 1'797'000'000)));
+        EXPECT_THAT(PlayHistory::Open().Rows(Kid(1)), ElementsAre(Played(1, 1, 2, 1'797'000'000)));
     }
 }
 
@@ -425,7 +435,7 @@ TEST_F(ReadersTransferTest, ImportsLeaveOutWhatCannotBeKeptAndSaySo)
     ASSERT_EQ(Run(true, file), 0) << err.str();
     EXPECT_EQ(out.str(), "New readers: ]2;ownedLeo\nPlays dated in the future, not added: 2\n");
     EXPECT_EQ(SavedUsers()[1]->Name, "]2;ownedLeo");
-    EXPECT_THAT(PlayHistory::Open().Rows(2), ElementsAre(Played(2, 1, 2, clock->Now() + 3600), Played(2, 1, 1, clock->Now() - 60)));
+    EXPECT_THAT(PlayHistory::Open().Rows(Kid(2)), ElementsAre(Played(2, 1, 2, clock->Now() + 3600), Played(2, 1, 1, clock->Now() - 60)));
     // A file name with an escape in it is printed with the escape made harmless.
     WriteText(file, "not a readers file");
     EXPECT_EQ(Run(true, file), 1);
@@ -496,7 +506,7 @@ protected:
         SaveUsers(users);
         PlayHistory history = PlayHistory::Open();
         for (const auto& user : users) {
-            ASSERT_TRUE(history.Append(Played(user->Id, 1, user->Progress.Find(GameMode::Bible)->Find(1)->Find(1)[0], 1'797'000'000 + user->Id)));
+            ASSERT_TRUE(history.Append(Played(user->Identity, 1, user->Progress.Find(GameMode::Bible)->Find(1)->Find(1)[0], 1'797'000'000 + user->Id)));
         }
     }
     // Each reader of the device in the current folder: name, number, stars on level 1 and history rows.
@@ -506,7 +516,7 @@ protected:
         PlayHistory history = PlayHistory::Open();
         for (const auto& user : SavedUsers()) {
             const int* stars = user->Progress.Find(GameMode::Bible) ? user->Progress.Find(GameMode::Bible)->Find(1)->Find(1) : nullptr;
-            shown.push_back(fmt::format("{0}#{1} *{2} h{3}", user->Name, user->Id, stars ? *stars : -1, history.Rows(user->Id).size()));
+            shown.push_back(fmt::format("{0}#{1} *{2} h{3}", user->Name, user->Id, stars ? *stars : -1, history.Rows(user->Identity).size()));
         }
         return shown;
     }
@@ -516,8 +526,8 @@ protected:
         std::string all = SavedMap();
         PlayHistory history = PlayHistory::Open();
         for (const auto& user : SavedUsers()) {
-            for (const PlayRecord& row : history.Rows(user->Id)) {
-                all += fmt::format("|{0},{1},{2},{3},{4},{5}", row.ReaderId, row.Level, row.Stars, row.Time, static_cast<int>(row.Mode),
+            for (const PlayRecord& row : history.Rows(user->Identity)) {
+                all += fmt::format("|{0},{1},{2},{3},{4},{5}", row.Reader, row.Level, row.Stars, row.Time, static_cast<int>(row.Mode),
                                    static_cast<int>(row.Kind));
             }
         }
@@ -546,7 +556,7 @@ protected:
         (*leo)->Progress[GameMode::Bible][1][1] = 3;
         (*leo)->Progress[GameMode::Bible][1][2] = 2;
         SaveUsers(users);
-        ASSERT_TRUE(PlayHistory::Open().Append(Played((*leo)->Id, 2, 2, 1'797'500'000)));
+        ASSERT_TRUE(PlayHistory::Open().Append(Played((*leo)->Identity, 2, 2, 1'797'500'000)));
     }
 };
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Platform/Localization/Localization.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Persistence/Statement.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
@@ -296,25 +297,32 @@ TEST_F(UserProfilesTest, NamesAndReadersHaveTheirLimits)
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
-TEST_F(UserProfilesTest, ARemovedReaderTakesItsHistoryUnlessAnotherCarriesItsNumber)
+// A removed reader's history goes with it, and only its own: the new
+// reader that comes after it, and one sharing its number (as a save of an
+// older version may hold), show none of it.
+TEST_F(UserProfilesTest, ARemovedReaderTakesItsHistoryAndOnlyItsOwn)
 {
     UserProfiles::LoadOrCreate();
     UserProfiles::Create();
     UserProfiles::Create();
     auto users = UserProfiles::List();
-    UserProfiles::Remove(users->front());  // ids 2, 3
-    UserProfiles::Create()->Id = 3;        // ids 2, 3, 3, as a save of an older version may hold
+    (*users)[2]->Id = 2;  // numbers 1, 2, 2
     {
         PlayHistory history = PlayHistory::Open();
-        for (std::int32_t id : {2, 3}) {
-            ASSERT_TRUE(history.Append({id, GameMode::Bible, 1, 1, 2, 100, LevelType::Questions}));
+        for (auto& user : *users) {
+            ASSERT_TRUE(history.Append({user->Identity, GameMode::Bible, 1, 1, 2, 100, LevelType::Questions}));
         }
     }
-    UserProfiles::Remove((*users)[1]);  // one of the two readers numbered 3
-    UserProfiles::Remove((*users)[0]);  // the only 2
+    const std::string removed = (*users)[1]->Identity;
+    const std::string sameNumber = (*users)[2]->Identity;
+    UserProfiles::Remove((*users)[1]);
+    auto added = UserProfiles::Create();
     PlayHistory history = PlayHistory::Open();
-    EXPECT_TRUE(history.Rows(2).empty());
-    EXPECT_EQ(history.Rows(3).size(), 1u);
+    EXPECT_TRUE(history.Rows(removed).empty());
+    EXPECT_EQ(history.Rows(sameNumber).size(), 1u);
+    EXPECT_EQ(history.Rows(users->front()->Identity).size(), 1u);
+    EXPECT_TRUE(history.Rows(added->Identity).empty());
+    EXPECT_FALSE(history.LastPlayed(added->Identity));
 }
 
 // A save turns into text only the readers that changed, yet the stored bytes
@@ -372,4 +380,59 @@ TEST_F(UserProfilesTest, SavedBytesAreTheWholeListsTextAfterEveryKindOfChange)
         change();
         expectWholeList(after);
     }
+}
+
+// A store written by the version before identities (three readers with
+// stars, their history filed by number, and one row of a number no reader
+// carries): every reader is read with its stars and given an identity once,
+// its rows are filed under it, and the row of nobody is kept aside whole.
+TEST_F(UserProfilesTest, AStoreOfTheVersionBeforeIdentitiesIsReadMovedAndKeptWithoutLoss)
+{
+    engine().SendAppQuit();
+    Platform::Preferences::SetDefault(nullptr);
+    const std::filesystem::path file = data->Path() / "preferences.sqlite";
+    for (const char* ending : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(file.string() + ending);
+    }
+    std::filesystem::copy_file("tests/Scripts/Commons/Fixtures/store-before-identities.sqlite", file);
+    Restart();
+    StartDatabase();
+    auto users = UserProfiles::LoadOrCreate();
+    ASSERT_EQ(users->size(), 3u);
+    std::vector<std::string> identities;
+    for (auto& user : *users) {
+        EXPECT_TRUE(User::IsIdentity(user->Identity));
+        identities.push_back(user->Identity);
+    }
+    const User& ana = *(*users)[0];
+    EXPECT_EQ(ana.Name, "Ana");
+    EXPECT_EQ(ana.AvatarIndex, 3);
+    std::vector<std::string> faults;
+    const User saved = User::FromJson(Platform::Json::parse(R"({"Progress":{"Bible":{"1":{"1":3,"2":0}},"Animals":{"2":{"5":1}}}})"), faults);
+    EXPECT_EQ(ana.Progress, saved.Progress);
+    EXPECT_EQ((*users)[1]->AvatarIndex, -1);
+    EXPECT_EQ((*users)[2]->Name, "Mia");
+    {
+        PlayHistory history = PlayHistory::Open();
+        EXPECT_THAT(history.Rows(identities[0]),
+                    ::testing::ElementsAre(PlayRecord{identities[0], GameMode::Animals, 2, 5, 1, 1766560200, LevelType::TextSelection},
+                                           PlayRecord{identities[0], GameMode::Bible, 1, 2, 0, 1766560100, LevelType::ImageSelection},
+                                           PlayRecord{identities[0], GameMode::Bible, 1, 1, 3, 1766560000, LevelType::ImageSelection},
+                                           PlayRecord{identities[0], GameMode::Bible, 1, 1, 2, 1766500000, LevelType::ImageSelection}));
+        EXPECT_TRUE(history.Rows(identities[1]).empty());
+        EXPECT_EQ(history.Rows(identities[2]).size(), 1u);
+        Platform::Statement aside = Platform::Preferences::Default().Prepare(
+            "SELECT reader, mode, chapter, level, stars, time, kind FROM play_history_unmatched", "reading");
+        ASSERT_TRUE(aside.Step());
+        EXPECT_EQ(aside.Int(0), 7);
+        EXPECT_EQ(aside.Int(5), 1766400000);
+        EXPECT_FALSE(aside.Step());
+    }
+    // The next start reads the same identities and moves nothing again.
+    Relaunch();
+    users = UserProfiles::LoadOrCreate();
+    for (std::size_t i = 0; i < users->size(); ++i) {
+        EXPECT_EQ((*users)[i]->Identity, identities[i]);
+    }
+    EXPECT_EQ(PlayHistory::Open().Rows(identities[0]).size(), 4u);
 }

@@ -84,7 +84,7 @@ protected:
         int stars = UserProfiles::ProgressOf(*UserProfiles::List()->front(), GameMode::Bible, 1).at(1);
         EXPECT_GT(stars, 0);
         EXPECT_EQ(SavedPreferences(), before);
-        EXPECT_THAT(PlayHistory::Open().Rows(UserProfiles::List()->front()->Id), ::testing::IsEmpty());
+        EXPECT_THAT(PlayHistory::Open().Rows(UserProfiles::List()->front()->Identity), ::testing::IsEmpty());
         EXPECT_TRUE(log.HasError("could not be written"));
 
         // The disk has room again: the quit writes the stars kept in memory.

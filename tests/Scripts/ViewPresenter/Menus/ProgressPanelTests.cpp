@@ -73,8 +73,9 @@ TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
 {
     // Ana finished levels two and five days ago and twelve days ago; the newest is written first.
     PlayHistory history = PlayHistory::Open();
+    const std::string ana = UserProfiles::List()->front()->Identity;
     for (std::int64_t daysAgo : {2, 12, 5}) {
-        ASSERT_TRUE(history.Append({1, GameMode::Bible, 1, 1, 3, NOW - daysAgo * DAY, LevelType::ImageSelection}));
+        ASSERT_TRUE(history.Append({ana, GameMode::Bible, 1, 1, 3, NOW - daysAgo * DAY, LevelType::ImageSelection}));
     }
     OpenProgressOf(0);
     EXPECT_EQ(TextOf(std::string(FIGURES) + "/LastPlayed"), "Last played: 11 March 2026");

@@ -140,7 +140,7 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenFirstOrBetterAndOpenTheNextLevel
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         clock->Advance(60);
-        finished.push_back({reader->Id, GameMode::Bible, 1, c.level, 3 - c.wrong, clock->Now(),
+        finished.push_back({reader->Identity, GameMode::Bible, 1, c.level, 3 - c.wrong, clock->Now(),
                             LevelType::ImageSelection});
         PlayLevel(c.level);
         ASSERT_EQ(levelPanel().CurrentLevel()->Number(), c.level);
@@ -167,7 +167,7 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenFirstOrBetterAndOpenTheNextLevel
     Platform::WallClock::SetCurrent(nullptr);
     // Every finished level is in the history, better or worse than the record.
     std::vector<PlayRecord> newestFirst(finished.rbegin(), finished.rend());
-    EXPECT_EQ(PlayHistory::Open().Rows(reader->Id), newestFirst);
+    EXPECT_EQ(PlayHistory::Open().Rows(reader->Identity), newestFirst);
 }
 
 // A play without stars leaves one way on, playing again: Restart is lit and
