@@ -72,7 +72,8 @@ void OptionsPanelViewPresenter::Describe(Platform::FieldList<OptionsPanelViewPre
         .Field("rateButton", &OptionsPanelViewPresenter::rateButton)
         .Field("crossPromotionButton", &OptionsPanelViewPresenter::crossPromotionButton)
         .Field("creditsButton", &OptionsPanelViewPresenter::creditsButton)
-        .Field("progressButton", &OptionsPanelViewPresenter::progressButton);
+        .Field("progressButton", &OptionsPanelViewPresenter::progressButton)
+        .Field("readersFilesPanel", &OptionsPanelViewPresenter::readersFilesPanel);
 }
 
 void OptionsPanelViewPresenter::OnCreated()
@@ -87,6 +88,7 @@ void OptionsPanelViewPresenter::OnCreated()
     OnClick(crossPromotionButton, this, &OptionsPanelViewPresenter::OnCrossPromotionButton);
     OnClick(creditsButton, this, &OptionsPanelViewPresenter::OnCreditsButton);
     OnClick(progressButton, this, &OptionsPanelViewPresenter::OnProgressButton);
+    readersFilesPanel->Setup([this] { RefreshUsers(); });
 }
 
 void OptionsPanelViewPresenter::OnEnabled()

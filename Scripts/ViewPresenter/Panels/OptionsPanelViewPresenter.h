@@ -9,6 +9,7 @@
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Model/User.h"
 #include "Scripts/ViewPresenter/Components/UserListElementComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/ReadersFilesPanelViewPresenter.h"
 
 #include <memory>
 #include <string>
@@ -67,6 +68,7 @@ private:
     Platform::Ref<Platform::Button> crossPromotionButton;
     Platform::Ref<Platform::Button> creditsButton;
     Platform::Ref<Platform::Button> progressButton;
+    Platform::Ref<ReadersFilesPanelViewPresenter> readersFilesPanel;
 
     std::vector<Platform::Ref<Row>> userListElementViewPresenters;
     Platform::Ref<Row> selectedUserListElementComponentViewPresenter;

@@ -18,8 +18,7 @@ Ref<MessagePanelViewPresenter> messagePanel() { return Shared::DependencyInjecti
 
 void ReadersFilesPanelViewPresenter::Describe(Platform::FieldList<ReadersFilesPanelViewPresenter>& fields)
 {
-    fields.Field("optionsPanel", &ReadersFilesPanelViewPresenter::optionsPanel)
-        .Field("bar", &ReadersFilesPanelViewPresenter::bar)
+    fields.Field("bar", &ReadersFilesPanelViewPresenter::bar)
         .Field("exportButton", &ReadersFilesPanelViewPresenter::exportButton)
         .Field("importButton", &ReadersFilesPanelViewPresenter::importButton)
         .Field("filesPanel", &ReadersFilesPanelViewPresenter::filesPanel)
@@ -27,6 +26,8 @@ void ReadersFilesPanelViewPresenter::Describe(Platform::FieldList<ReadersFilesPa
         .Field("fileLabels", &ReadersFilesPanelViewPresenter::fileLabels)
         .Field("cancelButton", &ReadersFilesPanelViewPresenter::cancelButton);
 }
+
+void ReadersFilesPanelViewPresenter::Setup(std::function<void()> imported) { onImported = std::move(imported); }
 
 void ReadersFilesPanelViewPresenter::OnCreated()
 {
@@ -87,8 +88,8 @@ void ReadersFilesPanelViewPresenter::OnFileButton(std::size_t index)
     std::filesystem::path file = shownFiles[index];
     CloseFiles();
     ReadersTransfer::Result result = ReadersTransfer::Import(file);
-    if (result.Done && optionsPanel) {
-        optionsPanel->RefreshUsers();
+    if (result.Done && onImported) {
+        onImported();
     }
     ShowMessage(result.Message);
 }

@@ -7,19 +7,19 @@
 #include "Platform/Ui/TextLabel.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
-
-class OptionsPanelViewPresenter;
 
 // The parents' "Export readers" and "Import readers" buttons, and the list
 // of readers files to import from. An export goes to a new dated file in
 // the documents folder; an import lists the newest files found there, one
 // per button. What happened is told in the message panel; after an import
-// the parents' list of readers shows the new ones. Only a desktop has a
+// the screen that holds this panel hears of it (to list the new readers). Only a desktop has a
 // documents folder to keep the files in: elsewhere the buttons are hidden.
 class ReadersFilesPanelViewPresenter : public Platform::Behaviour {
 public:
     static void Describe(Platform::FieldList<ReadersFilesPanelViewPresenter>& fields);
+    void Setup(std::function<void()> onImported);
 
 protected:
     void OnCreated() override;
@@ -33,7 +33,6 @@ private:
     void CloseFiles();
     void ShowMessage(const std::string& text);
 
-    Platform::Ref<OptionsPanelViewPresenter> optionsPanel;
     Platform::Ref<Platform::SceneObject> bar;
     Platform::Ref<Platform::Button> exportButton;
     Platform::Ref<Platform::Button> importButton;
@@ -42,5 +41,6 @@ private:
     std::vector<Platform::Ref<Platform::TextLabel>> fileLabels;
     Platform::Ref<Platform::Button> cancelButton;
 
+    std::function<void()> onImported;
     std::vector<std::filesystem::path> shownFiles;  // the file of each shown button, in order
 };

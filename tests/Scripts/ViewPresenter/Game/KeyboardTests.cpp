@@ -127,6 +127,8 @@ TEST_F(KeyboardTest, KeysOnEachScreenMoveTheRingAndTheScreens)
          {"MainScene/Canvas/LanguageSelectPanel"}, std::string(OPTIONS) + "/BottomBar/Buttons/LanguageButton"},
         {openOptions + " focus:" + OPTIONS + "/BottomBar/Buttons/CreditsButton ENTER ESCAPE", OPTIONS,
          {std::string(OPTIONS) + "/CreditsPanel"}, std::string(OPTIONS) + "/BottomBar/Buttons/CreditsButton"},
+        {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/ProgressButton ENTER ESCAPE", OPTIONS,
+         {std::string(OPTIONS) + "/ProgressPanel"}, std::string(OPTIONS) + "/Body/Card/Box/ProgressButton"},
         {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/UserImageButton ENTER focus:" + IMAGE + "/Box/ChangeButton ENTER",
          IMAGE + std::string("/ChangeAvatarPanel"), {}, ""},
         {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/UserImageButton ENTER focus:" + IMAGE + "/Box/ChangeButton ENTER ESCAPE",
