@@ -1,5 +1,6 @@
 #include "Platform/Web/WebPage.h"
 
+#include "Platform/Core/AppMode.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Persistence/Preferences.h"
@@ -42,6 +43,7 @@ EM_JS(void, FollowTextInput, (int active, float x, float y, float width, float h
 });
 
 struct PageLoop {
+    AppMode& mode;
     Engine& engine;
     Screen& screen;
     SdlWindow& window;
@@ -61,15 +63,15 @@ void Wake()
 
 void WakeAfterTimeout(void*) { Wake(); }
 
-// One animation frame: input first, then a step if anything moves; with
-// nothing to do the loop pauses until input or the next timed wait.
+// One animation frame: input first, then the mode's turn; when it stepped
+// no frame the loop pauses until input or the turn's wait is over.
 void Frame()
 {
     PageLoop& page = *thePage;
-    page.window.Pump(page.screen, 0.0);
-    if (page.engine.NeedsFrame()) {
-        bool firstDrawing = page.screen.DrawCount() == 0;
-        page.engine.Step();
+    page.mode.Event(0.0);
+    bool firstDrawing = page.screen.DrawCount() == 0;
+    AppMode::Turn turn = page.mode.Iterate();
+    if (turn.ranFrame) {
         ++page.frames;
         if (firstDrawing && page.screen.DrawCount() > 0) {
             // Milliseconds since the navigation began, for the page's measurements.
@@ -77,7 +79,7 @@ void Frame()
         }
         return;
     }
-    double wait = page.engine.SecondsUntilNextTimedTask();
+    double wait = turn.wait;
     page.paused = true;
     emscripten_pause_main_loop();
     if (wait >= 0.0) {
@@ -142,9 +144,9 @@ SceneObject* FindObject(const char* path)
 
 }  // namespace
 
-void WebPage::Run(Engine& engine, Screen& screen, SdlWindow& window)
+void WebPage::Run(AppMode& mode, Engine& engine, Screen& screen, SdlWindow& window)
 {
-    static PageLoop page{engine, screen, window};
+    static PageLoop page{mode, engine, screen, window};
     thePage = &page;
     Preferences::SetCommitListener([] { SyncStorageToBrowser(); });
     window.OnEvent(Wake);

@@ -2,14 +2,16 @@
 
 namespace Platform {
 
+class AppMode;
 class Engine;
 class Screen;
 class SdlWindow;
 
 // The game as a page in a browser. The browser owns the frame loop: Run
-// hands the engine's step to its animation-frame callback and never returns
-// to the caller (the caller's objects stay alive). Nothing runs while
-// nothing moves: the loop pauses until input arrives or a timed wait ends.
+// hands the turns of `mode` (its Init done) to the animation-frame callback,
+// its input first, and never returns to the caller (the caller's objects
+// stay alive). Nothing runs while nothing moves: when a turn steps no frame
+// the loop pauses until input arrives or the turn's wait ends.
 //
 // Saved progress lives in the browser's persistent storage, mounted at the
 // data folder by the page before the game starts; every committed change of
@@ -26,7 +28,7 @@ class SdlWindow;
 // milliseconds after the navigation began.
 class WebPage {
 public:
-    [[noreturn]] static void Run(Engine& engine, Screen& screen, SdlWindow& window);
+    [[noreturn]] static void Run(AppMode& mode, Engine& engine, Screen& screen, SdlWindow& window);
 };
 
 }  // namespace Platform
