@@ -1,6 +1,7 @@
 #include "Scripts/Commons/PlayHistory.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Persistence/Preferences.h"
 
 #include <fmt/format.h>
@@ -32,6 +33,11 @@ Statement& BindRecord(Statement& statement, const PlayRecord& record)
         .Bind(6, record.Time)
         .Bind(7, static_cast<std::int64_t>(record.Kind));
 }
+
+// The latest time a row may hold when it is read: a day of clock
+// differences past now. A later one (a clock set wrong, a damaged file)
+// would count as "this week" for ever; it is left out of every read.
+std::int64_t Latest() { return Platform::WallClock::Current().Now() + PlayHistory::LATEST_AHEAD; }
 
 // True when a row was added.
 bool Insert(Preferences& store, const PlayRecord& record, bool onlyNew)
@@ -194,9 +200,9 @@ std::vector<PlayRecord> PlayHistory::Rows(const std::string& reader, std::size_t
     std::vector<PlayRecord> rows;
     try {
         Statement select = store->Prepare("SELECT mode, chapter, level, stars, time, kind FROM reader_history "
-                                          "WHERE reader = ?1 ORDER BY time DESC, id DESC LIMIT ?2",
+                                          "WHERE reader = ?1 AND time <= ?3 ORDER BY time DESC, id DESC LIMIT ?2",
                                           "reading the play history");
-        select.BindText(1, reader).Bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
+        select.BindText(1, reader).Bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX))).Bind(3, Latest());
         while (select.Step()) {
             PlayRecord row;
             row.Reader = reader;
@@ -217,8 +223,8 @@ std::vector<PlayRecord> PlayHistory::Rows(const std::string& reader, std::size_t
 std::optional<std::int64_t> PlayHistory::LastPlayed(const std::string& reader) const
 {
     try {
-        Statement select = store->Prepare("SELECT max(time) FROM reader_history WHERE reader = ?1", "reading the play history");
-        select.BindText(1, reader);
+        Statement select = store->Prepare("SELECT max(time) FROM reader_history WHERE reader = ?1 AND time <= ?2", "reading the play history");
+        select.BindText(1, reader).Bind(2, Latest());
         if (!select.Step() || select.IsNull(0)) {
             return std::nullopt;
         }
@@ -231,8 +237,8 @@ std::optional<std::int64_t> PlayHistory::LastPlayed(const std::string& reader) c
 std::size_t PlayHistory::CountSince(const std::string& reader, std::int64_t since) const
 {
     try {
-        Statement select = store->Prepare("SELECT count(*) FROM reader_history WHERE reader = ?1 AND time >= ?2", "reading the play history");
-        select.BindText(1, reader).Bind(2, since);
+        Statement select = store->Prepare("SELECT count(*) FROM reader_history WHERE reader = ?1 AND time >= ?2 AND time <= ?3", "reading the play history");
+        select.BindText(1, reader).Bind(2, since).Bind(3, Latest());
         return select.Step() ? static_cast<std::size_t>(select.Int(0)) : 0;
     } catch (const PreferencesError&) {
         return 0;

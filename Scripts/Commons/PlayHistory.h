@@ -42,6 +42,8 @@ struct PlayRecord {
 class PlayHistory {
 public:
     static constexpr std::size_t MAX_ROWS_PER_READER = 10000;
+    // Reads leave out rows dated later than this past now (Platform::WallClock).
+    static constexpr std::int64_t LATEST_AHEAD = 24 * 60 * 60;
 
     // The history in `store`, which must outlive it. `keepPerReader` is how
     // many rows of a reader are kept.

@@ -42,7 +42,7 @@ std::string Names(const std::vector<std::string>& names)
 }
 
 // A day of clock differences between devices; a play dated later than that is no play.
-constexpr std::int64_t LATEST_AHEAD = 24 * 60 * 60;
+constexpr std::int64_t LATEST_AHEAD = PlayHistory::LATEST_AHEAD;
 
 // The profile's stars that a readers file can carry: entries that no file
 // would take (a chapter or level below 1) go, stars are brought into range.

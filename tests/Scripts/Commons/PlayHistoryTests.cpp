@@ -1,3 +1,4 @@
+#include "Platform/Core/WallClock.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Persistence/Statement.h"
 #include "Scripts/Commons/PlayHistory.h"
@@ -81,6 +82,29 @@ TEST_F(PlayHistoryTest, LastPlayedAndCountSince)
         EXPECT_EQ(history.CountSince(Kid(1), c.since), c.count) << "since " << c.since;
     }
     EXPECT_EQ(history.CountSince(Kid(2), 0), 0u);
+}
+
+// Rows dated past tomorrow (a clock set to the year 3000, the largest time
+// there is) are left out of every read: they neither are "last played" nor
+// count as this week for ever. They stay in the file.
+TEST_F(PlayHistoryTest, RowsDatedInTheFutureAreLeftOutOfEveryRead)
+{
+    const std::int64_t now = 1'800'000'000;
+    Platform::WallClock::SetCurrent(std::make_shared<Platform::FixedWallClock>(now));
+    Platform::Preferences store(file);
+    PlayHistory history(store);
+    for (std::int64_t time : {now - 3600, now + 3600, now + PlayHistory::LATEST_AHEAD, now + PlayHistory::LATEST_AHEAD + 1,
+                              std::int64_t{32'503'680'000}, INT64_MAX}) {
+        ASSERT_TRUE(history.Append(Played(1, 1, 1, time)));
+    }
+    EXPECT_EQ(history.LastPlayed(Kid(1)), now + PlayHistory::LATEST_AHEAD);
+    EXPECT_EQ(history.CountSince(Kid(1), now - 7 * 86400), 3u);
+    EXPECT_THAT(history.Rows(Kid(1)), ElementsAre(Played(1, 1, 1, now + PlayHistory::LATEST_AHEAD), Played(1, 1, 1, now + 3600),
+                                                  Played(1, 1, 1, now - 3600)));
+    // A day later the row of tomorrow is in the past: it was kept, not dropped.
+    Platform::WallClock::SetCurrent(std::make_shared<Platform::FixedWallClock>(now + 2 * 86400));
+    EXPECT_EQ(history.Rows(Kid(1)).size(), 4u);
+    Platform::WallClock::SetCurrent(nullptr);
 }
 
 TEST_F(PlayHistoryTest, KeepsOnlyTheNewestRowsOfEachReader)

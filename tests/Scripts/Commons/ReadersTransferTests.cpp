@@ -390,8 +390,9 @@ TEST_F(ReadersTransferTest, EveryFileAnExportWritesImportsAgain)
         {"an unknown collection", insert + "('" + Kid(1) + "', 99, 1, 2, 1, 1797000001, 0)", 1, {}},
         {"text values", insert + "('" + Kid(1) + "', 3, 'one', 'two', 'x', 1797000001, 0)", 1, {}},
         {"too many stars", insert + "('" + Kid(1) + "', 3, 1, 2, 1000, 1797000001, 0)", 1, {}},
-        {"a play in the year 3000", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 32503680000, 0)", 1, {}},
-        {"the largest time", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 9223372036854775807, 0)", 1, {}},
+        // Plays dated past tomorrow are left out by the history's reads already.
+        {"a play in the year 3000", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 32503680000, 0)", 0, {}},
+        {"the largest time", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 9223372036854775807, 0)", 0, {}},
         {"stars out of range in the profile", "", 2, Stars({{GameMode::Bible, 1, 1, 500}, {GameMode::Bible, 0, 2, 1}, {GameMode::Bible, 1, 3, 2}})},
         {"all at once", insert + "('" + Kid(1) + "', 3, 1, 2, 1, 1797000001, 77), ('" + Kid(1) + "', 99, 1, 2, 1, 1797000001, 0), ('" + Kid(1) + "', 3, -5, 2, 1, 1797000001, 0)", 4,
          Stars({{GameMode::Bible, 1, 1, -3}})},

@@ -164,10 +164,10 @@ TEST_F(LevelPanelTest, ResultsAreScoredSavedWhenFirstOrBetterAndOpenTheNextLevel
         EXPECT_FLOAT_EQ(tint.a, c.next ? 1.0f : 0.5f);
         BackToLevelSelect();
     }
-    Platform::WallClock::SetCurrent(nullptr);
     // Every finished level is in the history, better or worse than the record.
     std::vector<PlayRecord> newestFirst(finished.rbegin(), finished.rend());
     EXPECT_EQ(PlayHistory::Open().Rows(reader->Identity), newestFirst);
+    Platform::WallClock::SetCurrent(nullptr);
 }
 
 // A play without stars leaves one way on, playing again: Restart is lit and
