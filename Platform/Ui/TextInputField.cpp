@@ -14,17 +14,19 @@
 namespace Platform {
 
 namespace {
-// Flips the caret twice a second, on real time, while the field is edited.
+// Flips the caret twice a second, on real time, for `flips` flips; the
+// caret is left shown. A field left alone then costs no frame.
 class BlinkTask final : public FrameTask {
 public:
-    explicit BlinkTask(std::function<void()> flip) : flip(std::move(flip)) {}
+    BlinkTask(std::function<void()> flip, int flips) : flip(std::move(flip)), flipsLeft(flips) {}
     bool MoveNext() override
     {
         if (started) {
             flip();
+            --flipsLeft;
         }
         started = true;
-        return true;
+        return flipsLeft > 0;
     }
     const WaitInstruction* Current() const override { return &wait; }
 
@@ -32,6 +34,7 @@ private:
     std::function<void()> flip;
     WaitInstruction wait = WaitInstruction::ForRealSeconds(0.5);
     bool started = false;
+    int flipsLeft;
 };
 
 std::size_t PreviousCharacter(const std::string& text, std::size_t at)
@@ -132,7 +135,13 @@ void TextInputField::OnDisabled()
     }
 }
 
-void TextInputField::OnClick(const PointerEvent&) { Focus(); }
+void TextInputField::OnClick(const PointerEvent&)
+{
+    Focus();
+    if (focused) {
+        RestartBlink(true);
+    }
+}
 
 void TextInputField::Focus()
 {
@@ -149,7 +158,8 @@ void TextInputField::OnFocusGained()
     focused = true;
     textAtFocus = text;
     caret = text.size();
-    RestartBlink();
+    // A field focused as its screen opens shows a steady caret until it is touched or typed in.
+    RestartBlink(false);
 }
 
 void TextInputField::OnFocusLost(bool quietly)
@@ -166,16 +176,19 @@ void TextInputField::OnFocusLost(bool quietly)
     }
 }
 
-void TextInputField::RestartBlink()
+void TextInputField::RestartBlink(bool blinking)
 {
     StopTask(blink);
     caretShown = true;
     Redraw();
-    if (IsActiveAndEnabled()) {
-        blink = StartTask(std::make_unique<BlinkTask>([this] {
-            caretShown = !caretShown;
-            Redraw();
-        }));
+    if (blinking && IsActiveAndEnabled()) {
+        // An even number of flips ends with the caret shown.
+        blink = StartTask(std::make_unique<BlinkTask>(
+            [this] {
+                caretShown = !caretShown;
+                Redraw();
+            },
+            static_cast<int>(BLINK_SECONDS * 2.0f) & ~1));
     }
 }
 
@@ -196,7 +209,7 @@ void TextInputField::OnTextInput(const std::string& utf8)
     text.insert(caret, accepted);
     caret += accepted.size();
     ShowText();
-    RestartBlink();
+    RestartBlink(true);
     std::string changed = text;
     onValueChanged.Invoke(changed);
 }
@@ -261,7 +274,7 @@ void TextInputField::OnKey(Key key)
         return;
     }
     ShowText();
-    RestartBlink();
+    RestartBlink(true);
     if (edited) {
         std::string changed = text;
         onValueChanged.Invoke(changed);

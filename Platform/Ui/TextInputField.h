@@ -15,7 +15,9 @@ class Graphic;
 class TextLabel;
 
 // A line of text the player types. A click gives it the keyboard (the
-// system's text input switches on and a blinking caret shows); typing
+// system's text input switches on and a caret shows, blinking for
+// BLINK_SECONDS after each touch or key, steady when the field took the
+// keyboard by itself as its screen opened, so a screen at rest draws nothing); typing
 // inserts at the caret, within characterLimit characters (0: no limit) and,
 // with digitsOnly, digits only. Enter, a press elsewhere or another
 // field taking the keyboard end the editing: onEndEdit is raised once with
@@ -25,6 +27,7 @@ class TextLabel;
 class TextInputField : public Selectable, public KeyboardTarget, public OverlayDrawer {
 public:
     static void Describe(FieldList<TextInputField>& fields);
+    static constexpr float BLINK_SECONDS = 10.0f;
 
     const std::string& Text() const { return text; }
     void SetText(std::string value);
@@ -43,6 +46,7 @@ public:
     void OnFocusGained() override;
     void OnFocusLost(bool quietly) override;
     Rect FocusArea() const override;
+    bool TakesDigitsOnly() const override { return digitsOnly; }
     void DrawOverChildren(DrawContext& context) override;
 
 protected:
@@ -53,7 +57,7 @@ protected:
 private:
     std::string Accepted(const std::string& typed, std::size_t room) const;
     void ShowText();
-    void RestartBlink();
+    void RestartBlink(bool blinking);
 
     std::string text;
     std::string textAtFocus;

@@ -499,4 +499,31 @@ TEST_F(TextFieldTest, CaretBlinksOnlyWhileEditing)
     EXPECT_LT(engine().SecondsUntilNextTimedTask(), 0.0);
 }
 
+// A field left alone goes still: its caret stops blinking (shown) after a
+// while, and one focused as its screen opens does not blink before it is
+// touched or typed in.
+TEST_F(TextFieldTest, ACaretLeftAloneGoesStillAndShown)
+{
+    Tap("Ui/Field");
+    Step(static_cast<int>(TextInputField::BLINK_SECONDS * 60) + 60);
+    EXPECT_LT(engine().SecondsUntilNextTimedTask(), 0.0) << "still blinking after the blink time";
+    EXPECT_FALSE(engine().NeedsFrame());
+    long long drawn = screen->DrawCount();
+    Step(60);
+    EXPECT_EQ(screen->DrawCount(), drawn);
+    driver->Type("A");
+    EXPECT_NEAR(engine().SecondsUntilNextTimedTask(), 0.5, 0.05) << "typing blinks again";
+    driver->Press(Key::Enter);
+
+    field->Focus();  // as a dialog focuses its field when it opens
+    Step();
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_LT(engine().SecondsUntilNextTimedTask(), 0.0);
+    drawn = screen->DrawCount();
+    Step(120);
+    EXPECT_EQ(screen->DrawCount(), drawn);
+    Tap("Ui/Field");
+    EXPECT_NEAR(engine().SecondsUntilNextTimedTask(), 0.5, 0.05) << "a touch starts the blink";
+}
+
 }  // namespace
