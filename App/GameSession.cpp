@@ -33,9 +33,9 @@ bool DisplayThere()
 std::unique_ptr<Platform::SpeechBackend> OpenSpeech()
 {
 #ifdef __EMSCRIPTEN__
-    auto browser = std::make_unique<Platform::WebSpeechBackend>();
-    if (browser->Available()) {
-        return browser;
+    // Its voices may come later: the speakers show once they do.
+    if (Platform::WebSpeechBackend::Exists()) {
+        return std::make_unique<Platform::WebSpeechBackend>();
     }
     Platform::Log::Warning("Read aloud is off and the speaker buttons are hidden: this browser has no speech synthesis");
     return std::make_unique<Platform::SilentSpeechBackend>(false);

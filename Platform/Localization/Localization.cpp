@@ -182,6 +182,14 @@ std::string Localization::FileName(const std::string& language)
     return known ? known->FileName() : language;
 }
 
+std::string Localization::Code(const std::string& language)
+{
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    const InterfaceLanguage* known = LanguageNamed(state, language);
+    return known ? known->code : "";
+}
+
 void Localization::SetLanguages(std::vector<InterfaceLanguage> languages, const std::string& fallback)
 {
     std::set<std::string> names;

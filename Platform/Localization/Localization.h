@@ -31,6 +31,8 @@ public:
     // The ASCII name of the shipped files of one of the game's languages
     // (InterfaceLanguage::FileName); another name is returned as it is.
     static std::string FileName(const std::string& language);
+    // The two-letter code of one of the game's languages ("pt"), empty for another name.
+    static std::string Code(const std::string& language);
     // Switches texts to `language` (one of the game's names); keeps the choice across launches in the
     // preferences (Platform::Preferences::Default(), its own key "LOCALIZATION_LANGUAGE", never inside
     // "DATABASE_PLAYER_PREFS_KEY"); notifies listeners when the language changes. Returns false (and

@@ -179,7 +179,7 @@ struct SdlDrawing::Impl {
     Color clear{1.0f, 1.0f, 1.0f, 1.0f};
     DrawList last;
     bool textInput = false;
-    std::function<void(bool, const Rect&)> textInputListener;
+    std::function<void(SdlDrawing::TextInputChange, const Rect&, bool)> textInputListener;
 
     PictureCache disk;
 
@@ -707,7 +707,7 @@ std::optional<Vec2> SdlDrawing::PictureSize(const std::string& file)
     return impl->NaturalSize(file);
 }
 
-void SdlDrawing::SetTextInput(bool active, const Rect& area)
+void SdlDrawing::SetTextInput(bool active, const Rect& area, TextKind kind)
 {
     if (active) {
         SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width), static_cast<int>(area.height)};
@@ -718,11 +718,23 @@ void SdlDrawing::SetTextInput(bool active, const Rect& area)
     }
     impl->textInput = active;
     if (impl->textInputListener) {
-        impl->textInputListener(active, area);
+        impl->textInputListener(active ? TextInputChange::Started : TextInputChange::Ended, area, kind == TextKind::Digits);
     }
 }
 
-void SdlDrawing::OnTextInput(std::function<void(bool active, const Rect& area)> listener)
+void SdlDrawing::MoveTextInput(const Rect& area)
+{
+    if (!impl->textInput) {
+        return;
+    }
+    SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width), static_cast<int>(area.height)};
+    SDL_SetTextInputRect(&rect);
+    if (impl->textInputListener) {
+        impl->textInputListener(TextInputChange::Moved, area, false);
+    }
+}
+
+void SdlDrawing::OnTextInput(std::function<void(TextInputChange change, const Rect& area, bool digits)> listener)
 {
     impl->textInputListener = std::move(listener);
 }

@@ -32,11 +32,13 @@ public:
     float LineHeight(const TextStyle& style) override;
     void Draw(const DrawList& list, int width, int height) override;
     std::optional<Vec2> PictureSize(const std::string& file) override;
-    void SetTextInput(bool active, const Rect& area) override;
-    // Called after each start (true, the field's area in window pixels) and
-    // end (false) of text input: a browser page shows the phone's keyboard
-    // for it. Null removes it.
-    void OnTextInput(std::function<void(bool active, const Rect& area)> listener);
+    void SetTextInput(bool active, const Rect& area, TextKind kind) override;
+    void MoveTextInput(const Rect& area) override;
+    // Called after each start of text input (the field's area in window
+    // pixels, and whether it takes digits only), each move of the field, and
+    // each end: a browser page shows the phone's keyboard for it. Null removes it.
+    enum class TextInputChange { Started, Moved, Ended };
+    void OnTextInput(std::function<void(TextInputChange change, const Rect& area, bool digits)> listener);
     bool SaveScreenshot(const std::string& file) override;
 
     // What the caches had to make, for tests and measurements.

@@ -3,6 +3,8 @@
 #include "Platform/Core/Engine.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -14,6 +16,16 @@ std::unique_ptr<SpeechBackend>& CurrentBackend()
 }
 
 double Now() { return Engine::HasCurrent() ? Engine::Current().Time().realTime : 0.0; }
+
+struct AvailabilityListeners {
+    int next = 1;
+    std::vector<std::pair<int, std::function<void()>>> listeners;
+};
+AvailabilityListeners& Listeners()
+{
+    static AvailabilityListeners listeners;
+    return listeners;
+}
 }  // namespace
 
 SpeechBackend& SpeechBackend::Current() { return *CurrentBackend(); }
@@ -23,6 +35,31 @@ std::unique_ptr<SpeechBackend> SpeechBackend::Set(std::unique_ptr<SpeechBackend>
     std::unique_ptr<SpeechBackend> previous = std::move(CurrentBackend());
     CurrentBackend() = backend ? std::move(backend) : std::make_unique<SilentSpeechBackend>();
     return previous;
+}
+
+int SpeechBackend::AddAvailabilityListener(std::function<void()> listener)
+{
+    auto& all = Listeners();
+    all.listeners.emplace_back(all.next, std::move(listener));
+    return all.next++;
+}
+
+void SpeechBackend::RemoveAvailabilityListener(int id)
+{
+    auto& listeners = Listeners().listeners;
+    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void SpeechBackend::AnnounceAvailabilityChanged()
+{
+    auto listeners = Listeners().listeners;
+    for (auto& [id, listener] : listeners) {
+        auto& now = Listeners().listeners;
+        const bool stillThere = std::any_of(now.begin(), now.end(), [id = id](const auto& entry) { return entry.first == id; });
+        if (stillThere) {
+            listener();
+        }
+    }
 }
 
 std::uint64_t SilentSpeechBackend::Speak(const SpeechRequest& request)

@@ -3,6 +3,7 @@
 #include "Platform/Speech/SpokenWords.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ public:
     // The back-end in use: a silent one until the window layer sets another.
     static SpeechBackend& Current();
     static std::unique_ptr<SpeechBackend> Set(std::unique_ptr<SpeechBackend> backend);
+
+    // Listeners hear that Available() may answer otherwise now (a browser
+    // whose voices arrived after the page started). A listener may add or
+    // remove listeners; one removed meanwhile is not called.
+    static int AddAvailabilityListener(std::function<void()> listener);
+    static void RemoveAvailabilityListener(int id);
+    static void AnnounceAvailabilityChanged();
 };
 
 // Speaks nothing, at a fixed rate: every word lasts 60 / words-per-minute

@@ -20,6 +20,8 @@ public:
     virtual void OnFocusLost(bool quietly) = 0;
     // Where the edited text is, in window pixels (for the system's input method).
     virtual Rect FocusArea() const = 0;
+    // Whether only digits are taken (a phone then shows its number keypad).
+    virtual bool TakesDigitsOnly() const { return false; }
 };
 
 }  // namespace Platform

@@ -483,7 +483,8 @@ void Screen::SetFocus(Behaviour* target)
     focus = target;
     Guarded(target->Owner(), "focus", [&] { keyboard->OnFocusGained(); });
     if (backend) {
-        backend->SetTextInput(true, keyboard->FocusArea());
+        textInputArea = keyboard->FocusArea();
+        backend->SetTextInput(true, textInputArea, keyboard->TakesDigitsOnly() ? UiBackend::TextKind::Digits : UiBackend::TextKind::Text);
     }
     engine.RequestFrame();
 }
@@ -496,7 +497,7 @@ void Screen::ClearFocus(bool quietly)
         return;
     }
     if (backend) {
-        backend->SetTextInput(false, {});
+        backend->SetTextInput(false, {}, UiBackend::TextKind::Text);
     }
     engine.RequestFrame();
     if (auto* keyboard = dynamic_cast<KeyboardTarget*>(old)) {
@@ -581,6 +582,15 @@ void Screen::UpdateLayout()
         }
     }
     inLayout = false;
+    // A field focused before its screen was laid out (or one that moved) tells the window where it is now.
+    if (auto* keyboard = dynamic_cast<KeyboardTarget*>(focus.Get()); keyboard && backend) {
+        Rect area = keyboard->FocusArea();
+        if (area.x != textInputArea.x || area.y != textInputArea.y || area.width != textInputArea.width ||
+            area.height != textInputArea.height) {
+            textInputArea = area;
+            backend->MoveTextInput(area);
+        }
+    }
 }
 
 namespace {

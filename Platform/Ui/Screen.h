@@ -174,6 +174,7 @@ private:
     std::map<int, Pointer> pointers;
     float dragThreshold = 10.0f;
     Ref<Behaviour> focus;
+    Rect textInputArea;  // where the window was last told the focused field is
     FocusNavigator navigator{*this};
     std::vector<Ref<SceneObject>> pendingRebuild;
     std::vector<Ref<Canvas>> layers;

@@ -3,9 +3,11 @@
 #include "Platform/Core/AppMode.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Localization/Localization.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Sdl/SdlWindow.h"
+#include "Platform/Speech/SpeechBackend.h"
 #include "Platform/Ui/KeyboardTarget.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/Screen.h"
@@ -36,9 +38,37 @@ EM_JS(void, SyncStorageToBrowser, (), {
 // the page keeps an invisible one over the game's field while the game
 // takes text; what is typed there comes back through StoryStarsTypeText
 // and StoryStarsErase below.
-EM_JS(void, FollowTextInput, (int active, float x, float y, float width, float height), {
+EM_JS(void, FollowTextInput, (int active, float x, float y, float width, float height, int digits), {
     if (Module.storyStarsTextInput) {
-        Module.storyStarsTextInput(!!active, x, y, width, height);
+        Module.storyStarsTextInput(!!active, x, y, width, height, !!digits);
+    }
+});
+
+EM_JS(void, MoveTextInput, (float x, float y, float width, float height), {
+    if (Module.storyStarsMoveTextInput) {
+        Module.storyStarsMoveTextInput(x, y, width, height);
+    }
+});
+
+// The page's language follows the game's, for the browser's own reading
+// of the page (a screen reader, a translation offer).
+EM_JS(void, SetPageLanguage, (const char* code), {
+    var text = UTF8ToString(code);
+    if (text) {
+        document.documentElement.lang = text;
+    }
+});
+
+// Voices that arrive after the start (or change) are told to the game.
+EM_JS(void, WatchVoices, (), {
+    if (typeof speechSynthesis === 'undefined') {
+        return;
+    }
+    var changed = function () { Module._StoryStarsVoicesChanged(); };
+    if (speechSynthesis.addEventListener) {
+        speechSynthesis.addEventListener('voiceschanged', changed);
+    } else {
+        speechSynthesis.onvoiceschanged = changed;
     }
 });
 
@@ -150,10 +180,18 @@ void WebPage::Run(AppMode& mode, Engine& engine, Screen& screen, SdlWindow& wind
     thePage = &page;
     Preferences::SetCommitListener([] { SyncStorageToBrowser(); });
     window.OnEvent(Wake);
-    window.Drawing().OnTextInput([](bool active, const Rect& area) {
-        FollowTextInput(active ? 1 : 0, area.x, area.y, area.width, area.height);
+    window.Drawing().OnTextInput([](SdlDrawing::TextInputChange change, const Rect& area, bool digits) {
+        if (change == SdlDrawing::TextInputChange::Moved) {
+            MoveTextInput(area.x, area.y, area.width, area.height);
+        } else {
+            FollowTextInput(change == SdlDrawing::TextInputChange::Started ? 1 : 0, area.x, area.y, area.width, area.height, digits ? 1 : 0);
+        }
     });
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
+    auto showLanguage = [] { SetPageLanguage(Localization::Code(Localization::CurrentLanguage()).c_str()); };
+    Localization::AddLanguageChangedListener(showLanguage);
+    showLanguage();
+    WatchVoices();
     // The page's script offers the hooks below as Module.storyStars.
     EM_ASM({
         if (Module.storyStarsStarted) {
@@ -185,6 +223,13 @@ EMSCRIPTEN_KEEPALIVE void StoryStarsTypeText(const char* utf8)
         Platform::thePage->screen.TextTyped(utf8);
         Platform::Wake();
     }
+}
+
+// The browser's voices changed: speakers show or hide by what is there now.
+EMSCRIPTEN_KEEPALIVE void StoryStarsVoicesChanged()
+{
+    Platform::SpeechBackend::AnnounceAvailabilityChanged();
+    Platform::Wake();
 }
 
 // `count` characters erased before the caret in the page's keyboard field

@@ -19,6 +19,12 @@ EM_JS(int, WebSpeechExists, (), {
     return typeof speechSynthesis !== 'undefined' && typeof SpeechSynthesisUtterance !== 'undefined' ? 1 : 0;
 });
 
+// Browsers load their voices after the page starts (and a headless one has
+// none): until one is there, nothing could be heard.
+EM_JS(int, WebSpeechHasVoices, (), {
+    return typeof speechSynthesis !== 'undefined' && speechSynthesis.getVoices().length > 0 ? 1 : 0;
+});
+
 EM_JS(void, WebSpeechSpeak, (double number, const char* textPointer, const char* languagePointer, double rate,
                              double pitch, double volume), {
     var text = UTF8ToString(textPointer);
@@ -117,7 +123,9 @@ constexpr double BROWSER_WORDS_PER_MINUTE = 170.0;
 
 }  // namespace
 
-bool WebSpeechBackend::Available() const { return WebSpeechExists() != 0; }
+bool WebSpeechBackend::Exists() { return WebSpeechExists() != 0; }
+
+bool WebSpeechBackend::Available() const { return WebSpeechExists() != 0 && WebSpeechHasVoices() != 0; }
 
 std::uint64_t WebSpeechBackend::Speak(const SpeechRequest& request)
 {

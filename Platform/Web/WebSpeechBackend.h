@@ -16,6 +16,10 @@ namespace Platform {
 // written words only, so it takes no phoneme spellings.
 class WebSpeechBackend final : public SpeechBackend {
 public:
+    // Whether the browser has speech synthesis at all.
+    static bool Exists();
+    // Whether it has a voice now: the page announces when its voices change
+    // (SpeechBackend::AnnounceAvailabilityChanged).
     bool Available() const override;
     std::uint64_t Speak(const SpeechRequest& request) override;
     void Stop() override;

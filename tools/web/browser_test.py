@@ -212,9 +212,9 @@ def read_aloud(game, level):
           f"the words light in turn as the voice reaches them ({' '.join(seen)})")
 
 
-def play_first_level(game, shots, orientation, number=1, speak=False):
+def play_first_level(game, shots, orientation, number=1, speak=False, on_level=None):
     """From the menu: the first reader, a level (1 unless told), its right answer, the finish card;
-    returns its stars."""
+    returns its stars. `on_level` is called with the level's path before the answer."""
     cards = game.find("Cards")
     check(cards and game.describe(cards)["children"], "the menu shows a reader card")
     game.touch(f"{cards}/{game.describe(cards)['children'][0]}")
@@ -231,6 +231,8 @@ def play_first_level(game, shots, orientation, number=1, speak=False):
     game.browser.screenshot(shots / f"level-{orientation}.png")
     if speak:
         read_aloud(game, level)
+    if on_level:
+        on_level(level)
     options = [p for p, d in game.subtree(level) if is_answer(d)]
     check(options, f"the level shows its right answer {answer!r}")
     # The touchable option is the answer's button, under the picture or the words.
@@ -281,6 +283,12 @@ def type_on_phone(game, field, answer):
     game.settle()
     focused = game.browser.run("return document.activeElement && document.activeElement.id;")
     check(focused == "story-stars-keyboard", f"a touch on the field focuses the page's keyboard field (focus: {focused!r})")
+    placed = game.browser.run("""var f = document.getElementById('story-stars-keyboard'), r = f.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height, f.inputMode];""")
+    area = game.rect(field)
+    check(all(abs(a - b) < 2 for a, b in zip(placed[:4], [area["x"], area["y"], area["width"], area["height"]]))
+          and placed[4] == "numeric",
+          f"the page's keyboard field lies over the game's, with a number keypad ({placed} over {area})")
     shown = lambda: game.describe(f"{field}/Text")["text"]
     game.browser.type_keys("77")
     wait_until("two typed keys", lambda: shown() == "77", timeout=10)
@@ -356,6 +364,8 @@ def switch_language(game, shots, finished):
     game.touch(german, kind="mouse")
     wait_until("German texts", lambda: game.describe(title)["text"] != english, timeout=15)
     game.settle()
+    lang = game.browser.run("return document.documentElement.lang;")
+    check(lang == "de", f"the page's language follows the game's ({lang!r})")
     game.browser.screenshot(shots / "options-german-landscape.png")
     check(True, f"the options title turned from {english!r} into {game.describe(title)['text']!r}")
 
@@ -370,6 +380,21 @@ NO_STORAGE = {
           Object.defineProperty(window, 'indexedDB', { configurable: true, value: { open: refuse, deleteDatabase: refuse } });
         })();""",
 }
+
+
+def voices_arrive(game, level):
+    """A browser with no voice yet shows no speaker; when its voices arrive, the speaker shows."""
+    speaker = f"{level}/StoryPanel/Card/Speaker"
+    if game.browser.run("return typeof speechSynthesis === 'undefined' || speechSynthesis.getVoices().length;"):
+        print("skipped: this browser has voices of its own (the speakers' hiding is not seen)", flush=True)
+        return
+    check(not game.shown(speaker), "with no voice in the browser, the level shows no speaker")
+    game.browser.run("""
+        var voices = [{ lang: 'en-US', name: 'Late English', localService: true }];
+        speechSynthesis.getVoices = function () { return voices; };
+        speechSynthesis.dispatchEvent(new Event('voiceschanged'));""")
+    wait_until("the speaker to show", lambda: game.shown(speaker), timeout=10)
+    check(True, "when the browser's voices arrive, the speaker shows on the open level")
 
 
 def play_without_storage(game, browser, site, shots, why, script):
@@ -389,9 +414,32 @@ def play_without_storage(game, browser, site, shots, why, script):
         game.touch(f"{message}/OkButton", kind="mouse")
         wait_until("the message to close", lambda: not game.shown(message), timeout=15)
         game.settle()
-        play_first_level(game, shots, f"no-storage-{why.split()[1]}")
+        play_first_level(game, shots, f"no-storage-{why.split()[1]}", on_level=lambda level: voices_arrive(game, level))
     finally:
         server.stop()
+
+
+def page_facts(browser):
+    """What an audit of the page reads: a description, zoom left to the page outside the game,
+    a maskable icon, a security policy that the game runs under without a violation."""
+    facts = browser.run("""return {
+        description: (document.querySelector('meta[name=description]') || {}).content || '',
+        viewport: document.querySelector('meta[name=viewport]').content,
+        canvasTouch: getComputedStyle(Module.canvas).touchAction,
+        policy: (document.querySelector('meta[http-equiv=Content-Security-Policy]') || {}).content || '',
+        inline: Array.from(document.scripts).filter(function (s) { return !s.src; }).length,
+        handlers: Array.from(document.querySelectorAll('*')).filter(function (e) {
+            return Array.from(e.attributes).some(function (a) { return a.name.indexOf('on') === 0; }); }).length,
+    };""")
+    check(len(facts["description"]) > 40, "the page has a description")
+    check("user-scalable" not in facts["viewport"] and facts["canvasTouch"] == "none",
+          f"zoom is off for the game's canvas only ({facts['viewport']!r}, touch-action {facts['canvasTouch']})")
+    check("script-src 'self' 'wasm-unsafe-eval'" in facts["policy"] and facts["inline"] == 0 and facts["handlers"] == 0,
+          f"a strict security policy, no inline script or handler ({facts['policy']!r})")
+    violations = [e for e in browser.console() if "Content Security Policy" in str(e.get("message", ""))]
+    check(not violations, f"the game runs under the policy without a violation ({violations[:1]})")
+    manifest = json.loads((ROOT / "tools/web/manifest.webmanifest").read_text(encoding="utf-8"))
+    check(any(icon.get("purpose") == "maskable" for icon in manifest["icons"]), "the manifest has a maskable icon")
 
 
 def offline(game, browser, server):
@@ -425,6 +473,7 @@ def main():
         size = browser.run("return [Module.canvas.width, Module.canvas.height];")
         check(size == [1080, 2340], f"the canvas has the phone's 1080x2340 pixels ({size[0]}x{size[1]})")
         browser.screenshot(args.shots / "menu-portrait.png")
+        page_facts(browser)
 
         audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';"
         check(browser.run(audio) == "suspended", "sound waits for the first touch")

@@ -12,10 +12,24 @@ import subprocess
 from pathlib import Path
 
 GAME = ["story-stars.js", "story-stars.wasm", "story-stars.data"]
-PAGE = ["index.html", "manifest.webmanifest"]
+PAGE = ["index.html", "page.js", "page.css", "manifest.webmanifest"]
 # Home-screen sizes: 192 and 512 for installed web apps, 180 for phones
 # that read only an apple-touch-icon.
 ICON_SIZES = [180, 192, 512]
+# A maskable icon is cut to any shape within the circle of 80 % of its
+# width: the picture sits inside that circle on the page's own sky blue.
+MASKABLE_SIZE = 512
+MASKABLE_INSET = 0.16
+BACKGROUND = "#7ec8f0"
+
+
+def maskable(icon_svg):
+    """The icon's SVG drawn smaller, in the middle of a square of the background colour."""
+    inner = icon_svg.split("<svg", 1)[1]
+    inset = 100 * MASKABLE_INSET
+    size = 100 - 2 * inset
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect width="100" height="100" fill="{BACKGROUND}"/>'
+            f'<svg x="{inset:g}" y="{inset:g}" width="{size:g}" height="{size:g}"{inner}</svg>')
 
 
 def main():
@@ -38,6 +52,11 @@ def main():
         subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--keep-aspect-ratio",
                         "--output", str(args.out / name), str(args.icon)], check=True)
         copies.append((args.out / name, name))
+    name = f"icon-maskable-{MASKABLE_SIZE}.png"
+    subprocess.run(["rsvg-convert", "--width", str(MASKABLE_SIZE), "--height", str(MASKABLE_SIZE), "--output",
+                    str(args.out / name), "/dev/stdin"], input=maskable(args.icon.read_text(encoding="utf-8")).encode(),
+                   check=True)
+    copies.append((args.out / name, name))
     files = ["./"] + [name for _, name in copies]
     worker = (args.page / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("@VERSION@", "story-stars-" + digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))

@@ -183,9 +183,20 @@ Module.storyStars = {
     document.body.appendChild(field);
   }
 
+  // Lays the field over the game's, given in the canvas's pixels, so that a
+  // phone pans to (and keeps its keyboard clear of) the right place.
+  function place(x, y, width, height) {
+    var box = Module.canvas.getBoundingClientRect();
+    var scale = box.width / Math.max(1, Module.canvas.width);
+    field.style.left = (box.left + x * scale) + 'px';
+    field.style.top = (box.top + y * scale) + 'px';
+    field.style.width = Math.max(1, width * scale) + 'px';
+    field.style.height = Math.max(1, height * scale) + 'px';
+  }
+
   // From the game: text input started (with the field's area in the
-  // canvas's pixels) or ended.
-  Module.storyStarsTextInput = function (active, x, y, width, height) {
+  // canvas's pixels, and whether it takes digits only) or ended.
+  Module.storyStarsTextInput = function (active, x, y, width, height, digits) {
     if (!field) {
       make();
     }
@@ -194,14 +205,19 @@ Module.storyStars = {
       field.blur();
       return;
     }
-    var box = Module.canvas.getBoundingClientRect();
-    var scale = box.width / Math.max(1, Module.canvas.width);
-    field.style.left = (box.left + x * scale) + 'px';
-    field.style.top = (box.top + y * scale) + 'px';
-    field.style.width = Math.max(1, width * scale) + 'px';
-    field.style.height = Math.max(1, height * scale) + 'px';
+    // A number keypad for the parents' sum.
+    field.inputMode = digits ? 'numeric' : 'text';
+    place(x, y, width, height);
     reset();
     field.focus({ preventScroll: true });
+  };
+
+  // From the game: its field was laid out elsewhere while it takes text
+  // (it took the focus before its screen's layout, or the screen turned).
+  Module.storyStarsMoveTextInput = function (x, y, width, height) {
+    if (field && wanted) {
+      place(x, y, width, height);
+    }
   };
 
   // Some phones focus a field only inside the touch's own handler: a touch

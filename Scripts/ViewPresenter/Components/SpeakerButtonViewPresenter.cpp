@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Speech/SpeechBackend.h"
 #include "Platform/Speech/SpeechReader.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
@@ -23,7 +24,15 @@ void SpeakerButtonViewPresenter::Describe(Platform::FieldList<SpeakerButtonViewP
 void SpeakerButtonViewPresenter::OnCreated()
 {
     button->onClick.Bind(this, &SpeakerButtonViewPresenter::OnClick);
+    // Heard while hidden too: the speaker hides by going inactive itself.
+    availabilityListener = Platform::SpeechBackend::AddAvailabilityListener([self = Platform::Ref<SpeakerButtonViewPresenter>(this)] {
+        if (SpeakerButtonViewPresenter* speaker = self.Get()) {
+            speaker->Refresh();
+        }
+    });
 }
+
+void SpeakerButtonViewPresenter::OnDestroyed() { Platform::SpeechBackend::RemoveAvailabilityListener(availabilityListener); }
 
 void SpeakerButtonViewPresenter::Refresh()
 {

@@ -8,7 +8,8 @@
 
 // A speaker beside a text of a level: a touch reads the text aloud (or stops
 // it), lighting each word as it is heard. The speaker is there only while
-// reading aloud is switched on and a voice is installed. A second touch
+// reading aloud is switched on and a voice is installed (it shows by itself
+// when a browser's voices arrive late). A second touch
 // within an input guard's time of the one that started the voice is a
 // bouncing finger, not a wish to stop it, and is ignored.
 class SpeakerButtonViewPresenter : public Platform::Behaviour {
@@ -21,6 +22,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
     void OnClick();
@@ -28,4 +30,5 @@ private:
     Platform::Ref<Platform::Button> button;
     Platform::Ref<Platform::TextLabel> text;
     double startedAt = -1.0;  // engine time of the touch that started the voice
+    int availabilityListener = 0;
 };

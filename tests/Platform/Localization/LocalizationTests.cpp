@@ -92,6 +92,9 @@ TEST_F(LocalizationTest, ALanguageNamesItsFilesByItsFileNameOrElseByItsName)
     EXPECT_EQ(Localization::FileName("Español"), "Spanish");
     EXPECT_EQ(Localization::FileName("German"), "German");
     EXPECT_EQ(Localization::FileName("Klingon"), "Klingon");
+    // Its code names it to the outside (a web page's language); another name has none.
+    EXPECT_EQ(Localization::Code("Español"), "es");
+    EXPECT_EQ(Localization::Code("Klingon"), "");
 }
 
 TEST_F(LocalizationTest, ALanguageListThatCannotWorkIsRefused)

@@ -6,6 +6,8 @@
 #include "Platform/Ui/Slider.h"
 #include "Platform/Ui/TextInputField.h"
 #include "Platform/Ui/Toggle.h"
+#include "Platform/Ui/UiBackend.h"
+#include "Platform/Ui/LayoutRect.h"
 #include "tests/Platform/Ui/UiTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -404,3 +406,53 @@ TEST_F(FocusTest, TheFullScreenKeyAndToggleSwitchTheWindowThroughTheApplication)
 }
 
 }  // namespace
+
+namespace {
+// A window layer that records what it is told of text input.
+class RecordingBackend : public UiBackend {
+public:
+    float Width(const TextStyle& style, std::string_view text) override { return 0.5f * style.pixelSize * static_cast<float>(text.size()); }
+    float LineHeight(const TextStyle& style) override { return 1.2f * style.pixelSize; }
+    void Draw(const DrawList&, int, int) override {}
+    std::optional<Vec2> PictureSize(const std::string&) override { return std::nullopt; }
+    void SetTextInput(bool active, const Rect& area, TextKind kind) override
+    {
+        said.push_back(fmt::format("{} {}", active ? (kind == TextKind::Digits ? "digits" : "text") : "end", Where(area)));
+    }
+    void MoveTextInput(const Rect& area) override { said.push_back("moved " + Where(area)); }
+    bool SaveScreenshot(const std::string&) override { return false; }
+    static std::string Where(const Rect& area) { return fmt::format("{},{} {}x{}", area.x, area.y, area.width, area.height); }
+    std::vector<std::string> said;
+};
+}  // namespace
+
+// A field that takes the focus as its dialog opens is laid out only after:
+// the window layer hears where it ended up (a browser puts its hidden input
+// there), and that it takes digits.
+TEST_F(FocusTest, AFieldFocusedBeforeItsLayoutTellsTheWindowWhereItLandsAndThatItTakesDigits)
+{
+    RecordingBackend backend;
+    screen->SetBackend(&backend);
+    const std::string field = R"({ "name": "Answer", "components": [ { "type": "LayoutRect", "anchorMin": [0.5, 0.5],
+        "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 300], "size": [400, 120] }, { "type": "ImageWidget" },
+        { "type": "TextInputField", "digitsOnly": true }, { "type": "FocusWhenShown" } ] })";
+    LoadScene(Layer("Dialog", false, field));
+    Find("Ui/Dialog")->SetActive(true);
+    Step();
+    auto* answer = Get<TextInputField>("Ui/Dialog/Answer");
+    ASSERT_TRUE(answer->IsFocused());
+    const std::string landed = RecordingBackend::Where(answer->FocusArea());
+    EXPECT_EQ(landed, "340,600 400x120");
+    ASSERT_FALSE(backend.said.empty());
+    EXPECT_EQ(backend.said.front().rfind("digits ", 0), 0u) << backend.said.front();
+    EXPECT_EQ(backend.said.back(), backend.said.size() == 1 ? "digits " + landed : "moved " + landed);
+    // Nothing moved: a later frame says nothing more.
+    const std::size_t count = backend.said.size();
+    Find("Ui/Dialog/Answer")->GetComponent<LayoutRect>()->SetAnchoredPosition({0, 200});
+    Step();
+    EXPECT_EQ(backend.said.size(), count + 1);
+    EXPECT_EQ(backend.said.back(), "moved 340,700 400x120");
+    Step();
+    EXPECT_EQ(backend.said.size(), count + 1);
+    screen->SetBackend(nullptr);
+}

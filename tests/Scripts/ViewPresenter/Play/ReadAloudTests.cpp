@@ -172,4 +172,25 @@ TEST_F(ReadAloudTest, OffHidesTheSpeakersAndAutomaticReadsTheTextAndEachQuestion
     EXPECT_EQ(speech->LastRequest().text, question.Text());
 }
 
+// A browser loads its voices after the page starts: the speakers wait
+// hidden while there is none, and show (on the open level too) once voices come.
+TEST_F(ReadAloudTest, SpeakersHideWithoutAVoiceAndShowWhenVoicesArrive)
+{
+    Platform::SpeechBackend::Set(std::make_unique<Platform::SilentSpeechBackend>(false));
+    speech = nullptr;
+    PlayLevel(1);
+    const SceneObject& speaker = *Find(kImageCard + "/Speaker");
+    EXPECT_FALSE(speaker.ActiveSelf());
+
+    Platform::SpeechBackend::Set(std::make_unique<Platform::SilentSpeechBackend>(true));
+    Platform::SpeechBackend::AnnounceAvailabilityChanged();
+    Step();
+    EXPECT_TRUE(speaker.ActiveInHierarchy());
+
+    // Read aloud switched off stays off, whatever voices come.
+    reader().SetMode(ReadAloudMode::Off);
+    Platform::SpeechBackend::AnnounceAvailabilityChanged();
+    EXPECT_FALSE(speaker.ActiveSelf());
+}
+
 }  // namespace
