@@ -4,6 +4,7 @@
 // ContentGuards.h). tools/check-content.sh runs it.
 
 #include "Platform/Resources/Resources.h"
+#include "Platform/Speech/SpokenWords.h"
 #include "Platform/Json/Json.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/ResourcePaths.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -245,6 +247,37 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
     }
     for (auto& giveaway : giveaways) {
         ADD_FAILURE() << giveaway;
+    }
+}
+
+// A lexicon entry is matched to whole written words (first letter in either
+// case); one that matches no word of its language's stories is misspelt or
+// stale, and the name it was meant for is said wrongly.
+TEST(ContentLexiconTest, EveryLexiconWordIsAWordOfItsLanguagesStories)
+{
+    auto lowerFirst = [](std::string word) {
+        if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z') {
+            word[0] = static_cast<char>(word[0] - 'A' + 'a');
+        }
+        return word;
+    };
+    for (const Platform::InterfaceLanguage& language : Constants::LANGUAGES) {
+        SCOPED_TRACE(language.name);
+        std::set<std::string> words;
+        for (const Collection& collection : Collections()) {
+            auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language.name));
+            ASSERT_TRUE(text) << collection.folder;
+            for (auto& range : Platform::SpokenWords::Split(*text)) {
+                words.insert(lowerFirst(text->substr(range.begin, range.end - range.begin)));
+            }
+        }
+        auto voice = Platform::Resources::LoadText("Speech/" + language.FileName());
+        ASSERT_TRUE(voice);
+        auto json = Platform::JsonParse(*voice);
+        ASSERT_TRUE(json && json->is_object() && json->contains("lexicon"));
+        for (auto& [word, spoken] : (*json)["lexicon"].items()) {
+            EXPECT_TRUE(words.count(lowerFirst(word))) << "\"" << word << "\" is in no story";
+        }
     }
 }
 
