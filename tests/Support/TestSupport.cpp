@@ -1,5 +1,6 @@
 #include "tests/Support/TestSupport.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Platform/Process/ProcessState.h"
@@ -10,6 +11,22 @@
 #include <unistd.h>
 
 namespace Testing {
+
+namespace {
+// A wiring fault fails the test that meets it, whatever that test does with
+// the log: every test executable links this file.
+[[maybe_unused]] const bool faultsFailTests = [] {
+    Platform::SetFaultHook([](const std::string& line) { ADD_FAILURE() << "wiring fault: " << line; });
+    return true;
+}();
+}  // namespace
+
+FaultCapture::FaultCapture()
+{
+    previous = Platform::SetFaultHook([this](const std::string& line) { lines.push_back(line); });
+}
+
+FaultCapture::~FaultCapture() { Platform::SetFaultHook(std::move(previous)); }
 
 LogCapture::LogCapture()
 {

@@ -59,6 +59,23 @@ private:
     Platform::Log::Sink previous;
 };
 
+// Takes the wiring faults (Platform/Core/Fault.h) reported while it lives,
+// for a test of what a missing service does; anywhere else a fault fails
+// the running test.
+class FaultCapture {
+public:
+    FaultCapture();
+    ~FaultCapture();
+    FaultCapture(const FaultCapture&) = delete;
+    FaultCapture& operator=(const FaultCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines; }
+
+private:
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> previous;
+};
+
 // A headless engine on a fake clock, with the device preferences in a
 // temporary folder. Restart() makes a new engine on the same preferences,
 // as a relaunch of the app would.

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+// A fault of the program's own wiring: something that must exist (a service
+// the scene always holds, the reader while a level plays) is missing. It is
+// never the player's doing and never content's, so it is not skipped
+// quietly: one error line names the file and line, and the fault hook hears
+// it (the test suite fails the running test there). The caller then leaves
+// the step it cannot do, as the macros below write it.
+namespace Platform {
+
+// Logs "<file>:<line>: <what>" at error level and calls the hook.
+void ReportFault(std::string_view what, std::source_location where = std::source_location::current());
+
+// Hears every fault with its whole line; returns the hook it replaces.
+using FaultHook = std::function<void(const std::string& line)>;
+FaultHook SetFaultHook(FaultHook hook);
+
+}  // namespace Platform
+
+// Leaves the function (returning `value` in the _V forms) when `pointer` is
+// null or `condition` holds, after reporting where.
+#define STORY_FAIL_NULL(pointer)                                                                             \
+    do {                                                                                                     \
+        if (!(pointer)) {                                                                                    \
+            ::Platform::ReportFault(#pointer " is missing");                                                 \
+            return;                                                                                          \
+        }                                                                                                    \
+    } while (false)
+#define STORY_FAIL_NULL_V(pointer, value)                                                                    \
+    do {                                                                                                     \
+        if (!(pointer)) {                                                                                    \
+            ::Platform::ReportFault(#pointer " is missing");                                                 \
+            return value;                                                                                    \
+        }                                                                                                    \
+    } while (false)
