@@ -23,8 +23,8 @@ FaultHook SetFaultHook(FaultHook hook);
 
 }  // namespace Platform
 
-// Leaves the function (returning `value` in the _V forms) when `pointer` is
-// null or `condition` holds, after reporting where.
+// Leaves the function (returning `value` in the _V form) when `pointer` is
+// null, after reporting where.
 #define STORY_FAIL_NULL(pointer)                                                                             \
     do {                                                                                                     \
         if (!(pointer)) {                                                                                    \
@@ -39,3 +39,6 @@ FaultHook SetFaultHook(FaultHook hook);
             return value;                                                                                    \
         }                                                                                                    \
     } while (false)
+// True when `pointer` is set; false after reporting where: for a step that
+// goes on without what is missing (`if (STORY_PRESENT(database)) { ... }`).
+#define STORY_PRESENT(pointer) (static_cast<bool>(pointer) || (::Platform::ReportFault(#pointer " is missing"), false))

@@ -1,5 +1,6 @@
 #include "Scripts/Commons/UserProfiles.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
@@ -75,6 +76,7 @@ std::size_t UserProfiles::GiveIdentities(Users& users)
 
 std::int32_t UserProfiles::TakeNextNumber(const Users& users)
 {
+    // Merging readers files works on lists alone, with no database to keep the highest number.
     auto database = databaseService();
     std::int32_t highest = database ? database->Get<int>(DATABASE_USERS_HIGHEST_NUMBER_KEY, 0) : 0;
     for (const auto& user : users) {
@@ -254,7 +256,8 @@ std::string UserProfiles::KeepUnreadable(const std::string& text)
 std::shared_ptr<Users> UserProfiles::LoadOrCreate()
 {
     auto database = databaseService();
-    if (!database || !database->IsLoaded()) {
+    STORY_FAIL_NULL_V(database, List());
+    if (!database->IsLoaded()) {
         return List();
     }
     if (database->ContainsKey(Constants::DATABASE_USERS_KEY)) {
@@ -307,7 +310,8 @@ void UserProfiles::Save()
 {
     auto users = List();
     auto database = databaseService();
-    if (!users || !database) {
+    STORY_FAIL_NULL(database);
+    if (!users) {
         return;
     }
     // The same text as ToText, made from each reader's kept text.
@@ -357,8 +361,9 @@ bool UserProfiles::IsLasting(const User& user) { return !UnsavedIdentities().con
 bool UserProfiles::CanCreate()
 {
     auto database = databaseService();
+    STORY_FAIL_NULL_V(database, false);
     auto users = List();
-    return database && database->IsLoaded() && users && users->size() < MAX_READERS;
+    return database->IsLoaded() && users && users->size() < MAX_READERS;
 }
 
 std::shared_ptr<User> UserProfiles::Create()

@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/AudioPlayer.h"
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/Audio/AudioObjectConfig.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -27,7 +28,8 @@ Ref<DatabaseService> databaseService() { return InstanceLocator::Get<DatabaseSer
 float RecordVolume(const std::string& audioId)
 {
     auto factory = poolFactory();
-    auto config = factory ? std::dynamic_pointer_cast<AudioObjectConfig>(factory->GetPoolObjectConfig(audioId)) : nullptr;
+    STORY_FAIL_NULL_V(factory, 1.0f);
+    auto config = std::dynamic_pointer_cast<AudioObjectConfig>(factory->GetPoolObjectConfig(audioId));
     return config ? config->GetVolume() : 1.0f;
 }
 }  // namespace
@@ -37,6 +39,7 @@ void AudioService::OnCreated()
     InstanceLocator::Bind<AudioService>(this);
     bgms.clear();
     sfxs.clear();
+    // The database may be made after this service: then its loaded event comes later.
     auto database = databaseService();
     if (database && database->IsLoaded()) {
         LoadVolumes();
@@ -58,9 +61,10 @@ void AudioService::OnDatabaseLoaded(const OnDatabaseLoadedEvent& event)
 void AudioService::LoadVolumes()
 {
     auto database = databaseService();
-    currentBGMSVolume = database ? database->Get<float>(DATABASE_BGMS_VOLUME_KEY, 1.0f) : 1.0f;
+    STORY_FAIL_NULL(database);
+    currentBGMSVolume = database->Get<float>(DATABASE_BGMS_VOLUME_KEY, 1.0f);
     OnBGMSVolumeChanged(currentBGMSVolume);
-    currentSFXSVolume = database ? database->Get<float>(DATABASE_SFXS_VOLUME_KEY, 1.0f) : 1.0f;
+    currentSFXSVolume = database->Get<float>(DATABASE_SFXS_VOLUME_KEY, 1.0f);
     OnSFXSVolumeChanged(currentSFXSVolume);
 }
 
@@ -69,7 +73,7 @@ void AudioService::OnBGMSVolumeChanged(float value)
     // A change is saved at once: the desktop is not paused before it is closed, and a crash sends nothing.
     const bool changed = value != currentBGMSVolume;
     currentBGMSVolume = value;
-    if (auto database = databaseService()) {
+    if (auto database = databaseService(); STORY_PRESENT(database)) {
         database->Set(DATABASE_BGMS_VOLUME_KEY, currentBGMSVolume, true, true, changed);
     }
     for (auto& player : bgms) {
@@ -94,7 +98,7 @@ void AudioService::OnSFXSVolumeChanged(float value)
     // A change is saved at once: the desktop is not paused before it is closed, and a crash sends nothing.
     const bool changed = value != currentSFXSVolume;
     currentSFXSVolume = value;
-    if (auto database = databaseService()) {
+    if (auto database = databaseService(); STORY_PRESENT(database)) {
         database->Set(DATABASE_SFXS_VOLUME_KEY, currentSFXSVolume, true, true, changed);
     }
     for (auto& player : sfxs) {
@@ -114,9 +118,7 @@ void AudioService::ChangeAudioVolumePredicate(SceneObject& player, float current
 SceneObject* AudioService::Start(const std::string& audioId, float level, std::vector<Ref<SceneObject>>& into)
 {
     auto factory = poolFactory();
-    if (!factory) {
-        return nullptr;
-    }
+    STORY_FAIL_NULL_V(factory, nullptr);
     SceneObject* player = factory->GetPooled(audioId, true, nullptr);
     if (!player) {
         return nullptr;

@@ -1,5 +1,6 @@
 #include "Scripts/Shared/Audio/AudioViews.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
@@ -20,10 +21,11 @@ void TriggerAudioOnEnableView::Describe(Platform::FieldList<TriggerAudioOnEnable
 
 void TriggerAudioOnEnableView::OnEnabled()
 {
-    auto service = audioService();
-    if (audioId.empty() || !service) {
+    if (audioId.empty()) {
         return;
     }
+    auto service = audioService();
+    STORY_FAIL_NULL(service);
     if (audioType == AudioType::SFX) {
         service->TriggerSFX(audioId, 1);
     } else {
@@ -40,23 +42,24 @@ void StopAudioOnDisableView::Describe(Platform::FieldList<StopAudioOnDisableView
 
 void StopAudioOnDisableView::OnDisabled()
 {
-    auto service = audioService();
-    if (audioId.empty() || !service) {
+    if (audioId.empty()) {
         return;
     }
+    auto service = audioService();
+    STORY_FAIL_NULL(service);
     service->StopAudios(audioType == AudioType::BGM, audioId, all);
 }
 
 void TriggerAudioOnAnimationFrameView::TriggerSFX(const std::string& audioId)
 {
-    if (auto service = audioService(); service && !audioId.empty()) {
+    if (auto service = audioService(); !audioId.empty() && STORY_PRESENT(service)) {
         service->TriggerSFX(audioId, 1);
     }
 }
 
 void TriggerAudioOnAnimationFrameView::TriggerBGM(const std::string& audioId)
 {
-    if (auto service = audioService(); service && !audioId.empty()) {
+    if (auto service = audioService(); !audioId.empty() && STORY_PRESENT(service)) {
         service->TriggerBGM(audioId, false);
     }
 }
@@ -69,14 +72,14 @@ void TriggerAudioOnAnimationFrameView::Describe(Platform::FieldList<TriggerAudio
 
 void StopAudioOnAnimationFrameView::StopSFX(const std::string& audioId)
 {
-    if (auto service = audioService(); service && !audioId.empty()) {
+    if (auto service = audioService(); !audioId.empty() && STORY_PRESENT(service)) {
         service->StopAudios(false, audioId, true);
     }
 }
 
 void StopAudioOnAnimationFrameView::StopBGM(const std::string& audioId)
 {
-    if (auto service = audioService(); service && !audioId.empty()) {
+    if (auto service = audioService(); !audioId.empty() && STORY_PRESENT(service)) {
         service->StopAudios(true, audioId, true);
     }
 }
@@ -95,7 +98,7 @@ void TriggerAudioOnClickView::OnCreated()
 {
     if (auto* button = Owner().GetComponent<Platform::Button>()) {
         button->onClick.Bind(this, [this] {
-            if (auto service = audioService()) {
+            if (auto service = audioService(); STORY_PRESENT(service)) {
                 service->TriggerSFX(audioId, 1);
             }
         });
@@ -111,7 +114,7 @@ void TriggerAudioOnToggleView::OnCreated()
 {
     if (auto* toggle = Owner().GetComponent<Platform::Toggle>()) {
         toggle->onValueChanged.Bind(this, [this](bool on) {
-            if (auto service = audioService(); service && on) {
+            if (auto service = audioService(); on && STORY_PRESENT(service)) {
                 service->TriggerSFX(audioId, 1);
             }
         });

@@ -1,5 +1,6 @@
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Json/Json.h"
@@ -36,8 +37,8 @@ void ReadAloudService::OnCreated()
 ReadAloudMode ReadAloudService::Mode() const
 {
     auto database = databaseService();
-    int value = database ? database->Get<int>(DATABASE_READ_ALOUD_MODE_KEY, static_cast<int>(ReadAloudMode::OnTap))
-                         : static_cast<int>(ReadAloudMode::OnTap);
+    STORY_FAIL_NULL_V(database, ReadAloudMode::OnTap);
+    int value = database->Get<int>(DATABASE_READ_ALOUD_MODE_KEY, static_cast<int>(ReadAloudMode::OnTap));
     return value >= 0 && value <= 2 ? static_cast<ReadAloudMode>(value) : ReadAloudMode::OnTap;
 }
 
@@ -46,7 +47,7 @@ void ReadAloudService::SetMode(ReadAloudMode mode)
     if (mode == ReadAloudMode::Off) {
         Stop();
     }
-    if (auto database = databaseService()) {
+    if (auto database = databaseService(); STORY_PRESENT(database)) {
         database->Set(DATABASE_READ_ALOUD_MODE_KEY, static_cast<int>(mode), true, true, true);
     }
 }
@@ -54,14 +55,14 @@ void ReadAloudService::SetMode(ReadAloudMode mode)
 ReadAloudSpeed ReadAloudService::Speed() const
 {
     auto database = databaseService();
-    int value = database ? database->Get<int>(DATABASE_READ_ALOUD_SPEED_KEY, static_cast<int>(ReadAloudSpeed::Normal))
-                         : static_cast<int>(ReadAloudSpeed::Normal);
+    STORY_FAIL_NULL_V(database, ReadAloudSpeed::Normal);
+    int value = database->Get<int>(DATABASE_READ_ALOUD_SPEED_KEY, static_cast<int>(ReadAloudSpeed::Normal));
     return value == 0 ? ReadAloudSpeed::Slower : ReadAloudSpeed::Normal;
 }
 
 void ReadAloudService::SetSpeed(ReadAloudSpeed speed)
 {
-    if (auto database = databaseService()) {
+    if (auto database = databaseService(); STORY_PRESENT(database)) {
         database->Set(DATABASE_READ_ALOUD_SPEED_KEY, static_cast<int>(speed), true, true, true);
     }
 }
@@ -142,7 +143,7 @@ Platform::ReadAloudOptions ReadAloudService::Options()
     options.voice = VoiceAt(voice, Speed());
     options.speed = SpeedOf(voice, Speed());
     auto audio = audioService();
-    options.volume = audio ? audio->CurrentSFXSVolume() : 1.0f;
+    options.volume = STORY_PRESENT(audio) ? audio->CurrentSFXSVolume() : 1.0f;
     options.lexicon = voice.lexicon;
     return options;
 }
@@ -188,7 +189,7 @@ void ReadAloudService::OnFrame()
     bool speaking = Platform::SpeechReader::IsSpeaking();
     if (speaking != musicDucked) {
         musicDucked = speaking;
-        if (auto audio = audioService()) {
+        if (auto audio = audioService(); STORY_PRESENT(audio)) {
             audio->SetMusicShare(speaking ? DUCKED_MUSIC_SHARE : 1.0f);
         }
     }

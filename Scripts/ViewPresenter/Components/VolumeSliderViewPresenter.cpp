@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/VolumeSliderViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Shared/Audio/AudioService.h"
@@ -29,7 +30,7 @@ void VolumeSliderViewPresenter::OnCreated()
         if (!self) {
             return;
         }
-        if (auto service = audioService()) {
+        if (auto service = audioService(); STORY_PRESENT(service)) {
             if (self->audioType == AudioType::BGM) {
                 service->OnBGMSVolumeChanged(level);
             } else {
@@ -56,9 +57,7 @@ void VolumeSliderViewPresenter::OnEnabled()
 float VolumeSliderViewPresenter::CurrentLevel() const
 {
     auto service = audioService();
-    if (!service) {
-        return 1.0f;
-    }
+    STORY_FAIL_NULL_V(service, 1.0f);
     return audioType == AudioType::BGM ? service->CurrentBGMSVolume() : service->CurrentSFXSVolume();
 }
 

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/AdultCheckPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
@@ -20,7 +21,7 @@ Ref<Shared::Audio::AudioService> audioService() { return InstanceLocator::Get<Sh
 
 void PlaySound(const std::string& id)
 {
-    if (auto audio = audioService()) {
+    if (auto audio = audioService(); STORY_PRESENT(audio)) {
         audio->TriggerSFX(id, 1);
     }
 }

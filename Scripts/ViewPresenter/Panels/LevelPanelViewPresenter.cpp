@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
@@ -104,16 +105,18 @@ void LevelPanelViewPresenter::OnQuestionAnswer(int amountStars)
 void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
 {
     const GameMode mode = gameMode();
+    // A level is only played by a chosen reader: without one nothing is recorded.
     std::shared_ptr<User> reader = user();
+    const bool hasReader = STORY_PRESENT(reader);
     // Looking the entry up adds it (0 stars) in memory; it is saved with the next save of the profiles.
     int previousStars = 0;
-    if (reader) {
+    if (hasReader) {
         ChapterProgress before = UserProfiles::ProgressOf(*reader, mode, chapter->Number());
         auto found = before.find(level->Number());
         previousStars = found != before.end() ? found->second : 0;
     }
 
-    if (auto audio = audioService()) {
+    if (auto audio = audioService(); STORY_PRESENT(audio)) {
         audio->TriggerSFX(amountStars < 1 ? Constants::AUDIO_ZERO_STARS_SFX_ID : Constants::AUDIO_CORRECT_SFX_ID, 1);
     }
     if (amountStars >= 1) {
@@ -121,7 +124,7 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
     }
 
     // A first finish or a better result is kept: it saves the whole list (flushed) and refreshes the chapter's levels.
-    if (reader) {
+    if (hasReader) {
         // The stars and the history row reach the file in one commit. A row that
         // fails alone is undone alone: it costs a count on a parents' page, never a star.
         try {

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/MenuPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/ScreenStack.h"
@@ -61,11 +62,12 @@ void MenuPanelViewPresenter::OnCreated()
 void MenuPanelViewPresenter::OnFirstFrame()
 {
     auto database = databaseService();
-    if (database && database->IsLoaded()) {
+    STORY_FAIL_NULL(database);
+    if (database->IsLoaded()) {
         OnDatabaseLoadedEvent(LoadedEvent(true));
     } else {
         EventDispatcher<LoadedEvent>::Subscribe(this, &MenuPanelViewPresenter::OnDatabaseLoadedEvent);
-        if (database && database->LoadFailure()) {
+        if (database->LoadFailure()) {
             OnDatabaseLoadedEvent(LoadedEvent(false));
         }
     }

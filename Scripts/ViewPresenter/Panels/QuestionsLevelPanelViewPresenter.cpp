@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
@@ -121,7 +122,7 @@ void QuestionsLevelPanelViewPresenter::OnQuestionAnswer(bool answeredCorrectly, 
     }
     const bool last = attempt.Finished();
     if (!last) {
-        if (auto audio = audioService()) {
+        if (auto audio = audioService(); STORY_PRESENT(audio)) {
             audio->TriggerSFX(answeredCorrectly ? Constants::AUDIO_CORRECT_SFX_ID : Constants::AUDIO_INCORRECT_SFX_ID, 1);
         }
     }

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -17,7 +18,7 @@ std::string Term(std::string_view key) { return Platform::Localization::Term(std
 
 void Show(std::string_view description)
 {
-    if (auto panel = messagePanel()) {
+    if (auto panel = messagePanel(); STORY_PRESENT(panel)) {
         panel->ShowMessage("", Term(description), nullptr);
     }
 }
@@ -27,11 +28,10 @@ void SavedProgressMessages::ShowUnreadable()
 {
     auto panel = messagePanel();
     auto database = databaseService();
-    if (!panel || !database) {
-        return;
-    }
+    STORY_FAIL_NULL(panel);
+    STORY_FAIL_NULL(database);
     auto retry = [] {
-        if (auto database = databaseService()) {
+        if (auto database = databaseService(); STORY_PRESENT(database)) {
             database->RetryLoad();
         }
     };
@@ -46,7 +46,7 @@ void SavedProgressMessages::ShowUnreadable()
         Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE_TITLE), Term(LocalizationTerms::SAVED_PROGRESS_UNREADABLE),
         retry,
         [] {
-            if (auto database = databaseService()) {
+            if (auto database = databaseService(); STORY_PRESENT(database)) {
                 database->StartFresh();
             }
         },
@@ -55,7 +55,7 @@ void SavedProgressMessages::ShowUnreadable()
 
 void SavedProgressMessages::CloseUnreadable()
 {
-    if (auto panel = messagePanel()) {
+    if (auto panel = messagePanel(); STORY_PRESENT(panel)) {
         panel->Close();
     }
 }
@@ -63,7 +63,8 @@ void SavedProgressMessages::CloseUnreadable()
 void SavedProgressMessages::ShowIfReadOnly()
 {
     auto database = databaseService();
-    if (!database || !database->TakeReadOnlyNotice()) {
+    STORY_FAIL_NULL(database);
+    if (!database->TakeReadOnlyNotice()) {
         return;
     }
     if (database->StoreAccess() == Platform::Preferences::Access::InUse) {
@@ -78,7 +79,8 @@ void SavedProgressMessages::ShowIfReadOnly()
 void SavedProgressMessages::ShowIfNotSaved()
 {
     auto database = databaseService();
-    if (database && database->TakeSaveFailureNotice()) {
+    STORY_FAIL_NULL(database);
+    if (database->TakeSaveFailureNotice()) {
         Show(LocalizationTerms::SAVED_PROGRESS_NOT_SAVED);
     }
 }

@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/SelectionLevelPanel.h"
 
 #include "Platform/Animation/AnimationController.h"
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Button.h"
 #include "Scripts/Commons/Constants.h"
@@ -33,7 +34,7 @@ void SelectionLevelPanel::OnIncorrectOption(Platform::Button& button, Platform::
     button.SetInteractable(false);
     OptionFeedback::Show(animator, OptionFeedback::WRONG_TRIGGER);
     if (!attempt.Finished()) {
-        if (auto audio = audioService()) {
+        if (auto audio = audioService(); STORY_PRESENT(audio)) {
             audio->TriggerSFX(Constants::AUDIO_INCORRECT_SFX_ID, 1);
         }
     } else {

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/UserImagePanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
@@ -29,7 +30,7 @@ Ref<MessagePanelViewPresenter> messagePanel() { return InstanceLocator::Get<Mess
 
 void PlaySound(const std::string& id)
 {
-    if (auto audio = audioService()) {
+    if (auto audio = audioService(); STORY_PRESENT(audio)) {
         audio->TriggerSFX(id, 1);
     }
 }
