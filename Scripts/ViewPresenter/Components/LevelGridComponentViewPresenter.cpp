@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
@@ -45,7 +46,7 @@ void LevelGridComponentViewPresenter::Setup(std::shared_ptr<Level> newLevel, Sel
     canvasGroup->SetAlpha(1.0f);
     std::optional<Platform::PictureResource> picture;
     auto loader = assetsLoaderService();
-    if (loader && level->ImagePath()) {
+    if (level->ImagePath() && STORY_PRESENT(loader)) {
         picture = loader->LoadFromResources<Platform::PictureResource>(
             ResourcePaths::ChapterPicture(gameMode(), level->Chapter(), *level->ImagePath()));
     }

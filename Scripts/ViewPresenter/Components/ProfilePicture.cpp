@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/ProfilePicture.h"
 
+#include "Platform/Core/Fault.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -14,9 +15,7 @@ Platform::Ref<AssetsLoaderService> assetsLoaderService()
 bool ProfilePicture::ShowAvatar(Platform::ImageWidget& widget, int avatarIndex)
 {
     auto loader = assetsLoaderService();
-    if (!loader) {
-        return false;
-    }
+    STORY_FAIL_NULL_V(loader, false);
     auto picture = loader->LoadFromResources<Platform::PictureResource>(ResourcePaths::Avatar(avatarIndex));
     if (!picture) {
         return false;

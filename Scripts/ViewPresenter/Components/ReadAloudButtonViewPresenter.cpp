@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/ReadAloudButtonViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
@@ -22,9 +23,7 @@ void ReadAloudButtonViewPresenter::Describe(Platform::FieldList<ReadAloudButtonV
 void ReadAloudButtonViewPresenter::StepSetting()
 {
     auto service = readAloudService();
-    if (!service) {
-        return;
-    }
+    STORY_FAIL_NULL(service);
     if (speed) {
         service->SetSpeed(service->Speed() == ReadAloudSpeed::Normal ? ReadAloudSpeed::Slower : ReadAloudSpeed::Normal);
     } else {
@@ -38,9 +37,7 @@ void ReadAloudButtonViewPresenter::StepSetting()
 void ReadAloudButtonViewPresenter::Refresh()
 {
     auto service = readAloudService();
-    if (!service) {
-        return;
-    }
+    STORY_FAIL_NULL(service);
     std::string_view choice;
     std::string_view format;
     if (speed) {

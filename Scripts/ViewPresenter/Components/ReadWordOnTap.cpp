@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Components/ReadWordOnTap.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/TextLabel.h"
@@ -10,7 +11,7 @@ void ReadWordOnTap::OnPointerClick(const Platform::PointerEvent& event)
 {
     auto service = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>();
     auto* label = Owner().GetComponent<Platform::TextLabel>();
-    if (service && label) {
+    if (label && STORY_PRESENT(service)) {
         service->SayWordAt(*label, event.position);
     }
 }

@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Components/SpeakerButtonViewPresenter.h"
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Speech/SpeechBackend.h"
 #include "Platform/Speech/SpeechReader.h"
@@ -37,15 +38,13 @@ void SpeakerButtonViewPresenter::OnDestroyed() { Platform::SpeechBackend::Remove
 void SpeakerButtonViewPresenter::Refresh()
 {
     auto service = readAloudService();
-    Owner().SetActive(service && service->CanSpeak());
+    Owner().SetActive(STORY_PRESENT(service) && service->CanSpeak());
 }
 
 void SpeakerButtonViewPresenter::OnClick()
 {
     auto service = readAloudService();
-    if (!service) {
-        return;
-    }
+    STORY_FAIL_NULL(service);
     double now = Platform::Engine::Current().Now();
     bool reading = Platform::SpeechReader::IsReading(*text);
     if (reading && startedAt >= 0.0 && now - startedAt < InputGuard::DEFAULT_HOLD_SECONDS) {

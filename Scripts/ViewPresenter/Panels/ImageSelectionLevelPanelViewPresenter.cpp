@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/ImageSelectionLevelPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
@@ -31,7 +32,7 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
     }
     Begin(*level, std::move(finished));
     storyText->SetText(level->Story());
-    if (auto reader = InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+    if (auto reader = InstanceLocator::Get<Shared::Audio::ReadAloudService>(); STORY_PRESENT(reader)) {
         reader->ReadIfAutomatic(*storyText.Get());
     }
     const std::vector<std::string>& paths = level->ImagesPaths();
@@ -48,7 +49,7 @@ void ImageSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& 
         },
         [&](const ImageSelectionOption& option, std::size_t i) {
             std::optional<Platform::PictureResource> picture;
-            if (loader) {
+            if (STORY_PRESENT(loader)) {
                 picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + paths[i]);
             }
             option.Image()->SetPicture(picture ? picture->path : std::string());

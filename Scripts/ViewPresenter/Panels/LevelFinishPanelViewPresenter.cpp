@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/LevelFinishPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Ui/Graphic.h"
 #include "Scripts/Commons/Constants.h"
@@ -142,7 +143,7 @@ void LevelFinishPanelViewPresenter::ShowWayOn(bool tryAgain)
         return;
     }
     // A child who cannot read yet hears it; the setting "off" keeps the card silent.
-    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>(); reader && reader->CanSpeak()) {
+    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>(); STORY_PRESENT(reader) && reader->CanSpeak()) {
         reader->Read(*tryAgainText.Get());
     }
 }

@@ -83,7 +83,7 @@ void LevelPanelViewPresenter::Setup(std::shared_ptr<Chapter> newChapter, std::sh
 
 void LevelPanelViewPresenter::Clean()
 {
-    if (auto reader = InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+    if (auto reader = InstanceLocator::Get<Shared::Audio::ReadAloudService>(); STORY_PRESENT(reader)) {
         reader->Stop();
     }
     for (auto& star : starComponentViewPresenters) {

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/LevelSelectPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
@@ -58,7 +59,7 @@ void LevelSelectPanelViewPresenter::Setup()
 
     const std::string path = ResourcePaths::ChaptersFile(gameMode(), Platform::Localization::CurrentLanguage());
     std::optional<Platform::TextResource> text;
-    if (auto loader = assetsLoaderService()) {
+    if (auto loader = assetsLoaderService(); STORY_PRESENT(loader)) {
         text = loader->LoadFromResources<Platform::TextResource>(path);
     }
     chaptersJson = std::make_shared<const Platform::Json>(

@@ -146,9 +146,7 @@ std::string MenuPanelViewPresenter::GetUserCardComponentId()
 void MenuPanelViewPresenter::OnOptionsButton()
 {
     auto gate = InstanceLocator::Get<AdultCheckPanelViewPresenter>();
-    if (!gate) {
-        return;
-    }
+    STORY_FAIL_NULL(gate);
     Ref<MenuPanelViewPresenter> self(this);
     gate->ShowAdultCheck(
         [self] {

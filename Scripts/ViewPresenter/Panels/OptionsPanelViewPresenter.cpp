@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/OptionsPanelViewPresenter.h"
 
 #include "Platform/Core/Application.h"
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
@@ -188,7 +189,7 @@ void OptionsPanelViewPresenter::ShowCannotAddReader()
 {
     auto list = users();
     auto panel = messagePanel();
-    if (panel && list && list->size() >= UserProfiles::MAX_READERS) {
+    if (list && list->size() >= UserProfiles::MAX_READERS && STORY_PRESENT(panel)) {
         panel->ShowMessage("", Platform::Localization::Format(std::string(LocalizationTerms::OPTIONS_TOO_MANY_READERS),
                                                               std::to_string(UserProfiles::MAX_READERS)),
                            nullptr);
@@ -198,8 +199,9 @@ void OptionsPanelViewPresenter::ShowCannotAddReader()
 void OptionsPanelViewPresenter::OnUserRemove(Row& row)
 {
     auto panel = messagePanel();
+    STORY_FAIL_NULL(panel);
     const auto& user = row.GetUser();
-    if (!panel || !user) {
+    if (!user) {
         return;
     }
     std::string title = Platform::Localization::Term(std::string(LocalizationTerms::OPTIONS_REMOVE_USER_CONFIRMATION_TITLE));

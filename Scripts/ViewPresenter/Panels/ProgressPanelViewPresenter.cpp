@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Json/Json.h"
@@ -129,7 +130,7 @@ std::vector<CollectionContent> ProgressPanelViewPresenter::LoadContent() const
         }
         const std::string path = ResourcePaths::ChaptersFile(mode, Localization::CurrentLanguage());
         std::optional<Platform::TextResource> text;
-        if (loader) {
+        if (STORY_PRESENT(loader)) {
             text = loader->LoadFromResources<Platform::TextResource>(path);
         }
         Platform::Json file = ChaptersFile::Parse(text ? std::optional<std::string_view>(text->text) : std::nullopt, path);
@@ -216,7 +217,7 @@ void ProgressPanelViewPresenter::ShowRetries(const ReaderProgress& figures)
             continue;
         }
         std::optional<Platform::PictureResource> picture;
-        if (loader && level.image) {
+        if (level.image && STORY_PRESENT(loader)) {
             picture = loader->LoadFromResources<Platform::PictureResource>(ResourcePaths::ChapterPicture(level.mode, level.chapter, *level.image));
         }
         card->Setup(level, picture ? picture->path : std::string(), [self](const RetryLevel& chosen) {

@@ -53,13 +53,13 @@ void QuestionsLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLe
     attempt = LevelAttempt(*level);
     std::optional<Platform::PictureResource> picture;
     auto loader = assetsLoaderService();
-    if (loader && level->ImagePath()) {
+    if (level->ImagePath() && STORY_PRESENT(loader)) {
         picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + *level->ImagePath());
     }
     storyImage->SetPicture(picture ? picture->path : std::string());
     titleText->SetText(level->Title());
     storyText->SetText(level->Story());
-    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>(); STORY_PRESENT(reader)) {
         reader->ReadIfAutomatic(*storyText.Get());
     }
     questionsPanel->SetActive(false);
@@ -88,7 +88,7 @@ void QuestionsLevelPanelViewPresenter::SetupNextQuestion()
 {
     const LevelQuestion& question = level->Questions().at(static_cast<std::size_t>(attempt.Touches()));
     questionStateQuestionText->SetText(question.Question());
-    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>()) {
+    if (auto reader = Shared::DependencyInjection::InstanceLocator::Get<Shared::Audio::ReadAloudService>(); STORY_PRESENT(reader)) {
         reader->ReadIfAutomatic(*questionStateQuestionText.Get());
     }
     const std::vector<std::string>& responses = question.Responses();

@@ -1,6 +1,7 @@
 #include "Scripts/ViewPresenter/Panels/ReadersFilesPanelViewPresenter.h"
 
 #include "Platform/Core/Application.h"
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
@@ -45,7 +46,7 @@ void ReadersFilesPanelViewPresenter::OnDisabled() { CloseFiles(); }
 
 void ReadersFilesPanelViewPresenter::ShowMessage(const std::string& text)
 {
-    if (auto panel = messagePanel()) {
+    if (auto panel = messagePanel(); STORY_PRESENT(panel)) {
         panel->ShowMessage("", text, nullptr);
     }
 }

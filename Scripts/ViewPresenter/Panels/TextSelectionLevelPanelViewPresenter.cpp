@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/TextSelectionLevelPanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -31,7 +32,7 @@ void TextSelectionLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& n
     Begin(*level, std::move(finished));
     std::optional<Platform::PictureResource> picture;
     auto loader = assetsLoaderService();
-    if (loader && level->ImagePath()) {
+    if (level->ImagePath() && STORY_PRESENT(loader)) {
         picture = loader->LoadFromResources<Platform::PictureResource>(chapterAssetsPrefixPath + "/" + *level->ImagePath());
     }
     storyImage->SetPicture(picture ? picture->path : std::string());

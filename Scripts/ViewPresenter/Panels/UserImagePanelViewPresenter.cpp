@@ -139,14 +139,14 @@ void UserImagePanelViewPresenter::OnChangePhotoClose() { SetShown(changePhotoPan
 
 void UserImagePanelViewPresenter::OnTakePhoto()
 {
-    if (auto panel = messagePanel()) {
+    if (auto panel = messagePanel(); STORY_PRESENT(panel)) {
         panel->ShowMessage("", Platform::Localization::Term(std::string(CAMERA_NOT_AVAILABLE_TERM)), nullptr);
     }
 }
 
 void UserImagePanelViewPresenter::OnUseExisting()
 {
-    if (auto panel = messagePanel()) {
+    if (auto panel = messagePanel(); STORY_PRESENT(panel)) {
         panel->ShowMessage("", Platform::Localization::Term(std::string(PHOTOS_NOT_AVAILABLE_TERM)), nullptr);
     }
 }
