@@ -41,6 +41,9 @@ bool ReadSeed(const std::string& text, std::optional<std::uint32_t>& seed)
 }
 
 const char* const kUsage =
+    "Story Stars: a reading game for children of about four to eight. It opens on its Bible Stories\n"
+    "collection (stories of the Old and the New Testament); the First Words, Animals and Countries\n"
+    "collections ship with it too. Stories and texts in six languages; it works offline.\n\n"
     "Usage: story-stars [--data-dir FOLDER] [--window WxH] [--scene NAME] [--screenshot FILE] [--script FILE]\n"
     "                   [--tour FOLDER] [--seed N] [--frames N] [--export FILE | --import FILE]\n"
     "  --data-dir FOLDER   where the saved progress lives\n"
@@ -58,6 +61,8 @@ const char* const kUsage =
     "  --export FILE       write every reader with their stars and history into FILE, and quit\n"
     "  --import FILE       merge the readers of such a file into the saved ones, and quit;\n"
     "                      a refused file changes nothing and ends with status 1\n"
+    "  --version           print the version and quit\n"
+    "  -h, --help          print this help and quit\n"
     "Without a display, screenshots and scripts draw offscreen; the game itself runs headless.\n";
 
 }  // namespace
@@ -99,6 +104,8 @@ CommandLine CommandLine::Read(int argc, char** argv)
             }
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else {
             std::fprintf(stderr, "Unknown option %s\n", argument.c_str());
             options.bad = true;

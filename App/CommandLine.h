@@ -20,6 +20,7 @@ struct CommandLine {
     std::string importFile;  // --import: merge the readers from there, then quit
     std::optional<std::uint32_t> seed;  // the game's random starts here (repeatable runs)
     bool help = false;
+    bool version = false;
     bool bad = false;  // a fault was written to standard error
 
     static CommandLine Read(int argc, char** argv);

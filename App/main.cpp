@@ -31,6 +31,12 @@ std::unique_ptr<Platform::AppMode> ModeFor(const CommandLine& options)
             return bad ? 2 : 0;
         });
     }
+    if (options.version) {
+        return std::make_unique<CommandMode>([] {
+            std::printf("story-stars %s\n", Platform::Application::Version().c_str());
+            return 0;
+        });
+    }
     if (!options.tour.empty()) {
         // On a fresh data folder of its own, offscreen.
         return std::make_unique<CommandMode>([&options] {
@@ -61,7 +67,7 @@ std::unique_ptr<Platform::AppMode> ModeFor(const CommandLine& options)
 int main(int argc, char** argv)
 {
     const CommandLine options = CommandLine::Read(argc, argv);
-    if (!options.help && !options.bad) {
+    if (!options.help && !options.bad && !options.version) {
         GameStartup::Apply();
         if (options.seed) {
             Platform::Random::Seed(*options.seed);

@@ -3,12 +3,13 @@ add_library(story_options INTERFACE)
 target_compile_options(story_options INTERFACE -Wall -Wextra -Wpedantic)
 if(STORY_WERROR)
     target_compile_options(story_options INTERFACE -Werror)
-    # GCC 12 at -O3 reports overlapping copies inside libstdc++'s string
-    # concatenation that cannot happen (a known false positive of that
-    # compiler); which code it flags shifts with inlining. It stays a warning.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(story_options INTERFACE -Wno-error=restrict)
-    endif()
+endif()
+# GCC 12 at -O3 reports overlapping copies inside libstdc++'s string
+# assignment that cannot happen (GCC bug 105651, fixed in GCC 13); which code
+# it flags shifts with inlining. A warning that is never true is noise a
+# newcomer reads as a fault, so that compiler does not give it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(story_options INTERFACE -Wno-restrict)
 endif()
 if(STORY_SANITIZE)
     target_compile_options(story_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

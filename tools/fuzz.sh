@@ -8,7 +8,7 @@
 # input in build/fuzz/artifacts and ends the script with a non-zero status.
 set -eu
 cd "$(dirname "$0")/.."
-./tools/install-deps.sh
+./tools/install-deps.sh --test
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
 targets=${*:-"chapters_file_fuzzer saved_data_fuzzer template_fuzzer mo_catalog_fuzzer readers_file_fuzzer"}

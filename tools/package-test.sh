@@ -1,24 +1,32 @@
 #!/bin/sh
-# Builds the Debian package from the release build tree and checks it the
-# way a parent's machine would use it:
-#   1. lintian finds no error in it (its warnings are printed);
-#   2. unpacked into a temporary folder, the game finds its resources next
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian source and binary packages the way a distribution does
+# (dpkg-buildpackage from an upstream tarball and debian/) and checks them:
+#   1. lintian finds no error or warning in the source or the binary package;
+#   2. the program is hardened (hardening-check);
+#   3. a second build, in another folder, gives the same .deb byte for byte;
+#   4. no placeholder address (".example") is anywhere in the package;
+#   5. unpacked into a temporary folder, the game finds its resources next
 #      to its own program and draws the same first screen as the build tree;
 #      STORY_STARS_RESOURCES still overrides where it looks;
-#   3. installed with dpkg -i, `story-stars` runs from PATH and draws that
+#   6. installed with dpkg -i, `story-stars` runs from PATH and draws that
 #      screen too; purged with dpkg -P, it leaves none of its files behind.
-# Step 3 changes the machine, so it needs root (as CI runs) and refuses to
+# Step 6 changes the machine, so it needs root (as CI runs) and refuses to
 # touch a story-stars package that is already installed.
+# The packages are built without their test suite (DEB_BUILD_OPTIONS=nocheck):
+# tools/test.sh runs it. JOBS sets the build's parallel jobs (default: all).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 # Where the game looks and keeps its data is what this checks: nothing of the
 # caller's environment decides it.
 unset STORY_STARS_RESOURCES STORY_STARS_DATA_DIR
+# Two builds must each compile everything for their comparison to mean anything.
+unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
 
-./tools/install-deps.sh
+./tools/install-deps.sh --test
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target story-stars
 
 work=$(mktemp -d -t story-stars-package.XXXXXX)
 installed_here=""
@@ -30,6 +38,11 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+fail() {
+    echo "package-test: $*" >&2
+    exit 1
+}
 
 # True when dpkg holds nothing of the package (not even its configuration).
 package_absent() {
@@ -45,11 +58,6 @@ existing_paths() {
     while read -r path; do
         if [ -e "$path" ] || [ -L "$path" ]; then echo "$path"; fi
     done <"$work/paths"
-}
-
-fail() {
-    echo "package-test: $*" >&2
-    exit 1
 }
 
 # The game draws offscreen and plays into no sound device, with its saved
@@ -71,32 +79,91 @@ dpkg_retrying() {
     done
 }
 
-echo "== Building the package"
-cpack --config build/release/CPackConfig.cmake -G DEB -B "$work/deb" >"$work/cpack.log" || {
-    cat "$work/cpack.log" >&2
-    fail "cpack failed"
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+upstream=${version%-*}
+epoch=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
+
+echo "== The upstream tarball story-stars_$upstream.orig.tar.xz"
+# What git knows of the tree as it is now (changes not yet committed too),
+# without debian/, with fixed dates and owners so that it is the same each time.
+git ls-files -z --cached --others --exclude-standard | tr '\0' '\n' | grep -v '^debian/' | while read -r path; do
+    [ -f "$path" ] && printf '%s\n' "$path"
+done >"$work/files"
+tar -C "$root" --create --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode='u+rw,go+r,go-w' \
+    --transform "s:^:story-stars-$upstream/:" --verbatim-files-from --files-from="$work/files" \
+    --file="$work/story-stars_$upstream.orig.tar" || fail "the upstream tarball could not be made"
+xz -6 -T1 "$work/story-stars_$upstream.orig.tar" || fail "the upstream tarball could not be compressed"
+
+# Builds the source and binary packages in folder $1 (a different one each
+# time: the build path must not show in the result).
+build_packages() {
+    mkdir -p "$1"
+    cp "$work/story-stars_$upstream.orig.tar.xz" "$1/"
+    tar -C "$1" -xf "$1/story-stars_$upstream.orig.tar.xz"
+    cp -R debian "$1/story-stars-$upstream/"
+    (cd "$1/story-stars-$upstream" &&
+        DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc >"$1/build.log" 2>&1) || {
+        tail -50 "$1/build.log" >&2
+        fail "dpkg-buildpackage failed in $1 (log above)"
+    }
 }
-set -- "$work"/deb/story-stars_*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one story-stars .deb, found: $*"
-deb=$1
+
+echo "== dpkg-buildpackage"
+build_packages "$work/first"
+deb="$work/first/story-stars_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "dpkg-buildpackage made no $(basename "$deb")"
 echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB"
 dpkg-deb -f "$deb" Depends
+if grep -q 'warning' "$work/first/build.log"; then
+    grep 'warning' "$work/first/build.log" >&2
+    fail "the package build prints warnings"
+fi
 
 echo "== lintian"
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+# A first upload closes its ITP bug, whose number only the upload can name.
+lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs \
+    "$work/first/story-stars_${version}_$(dpkg --print-architecture).changes" || fail "lintian reports errors or warnings"
+
+echo "== hardening-check"
+dpkg-deb -x "$deb" "$work/unpacked"
+# What Debian 12's dpkg-buildflags gives: PIE, stack protector, fortified
+# functions, read-only relocations, immediate binding (control-flow
+# protection is not among its amd64 flags, so it is not asked for).
+hardening-check --nocfprotection "$work/unpacked/usr/bin/story-stars" || fail "the program is not hardened"
+
+echo "== No placeholder address"
+dpkg-deb -e "$deb" "$work/control"
+if grep -r -l -a -F '.example' "$work/unpacked" "$work/control" >"$work/placeholders"; then
+    cat "$work/placeholders" >&2
+    fail "the package names a placeholder address (.example) in the files above"
+fi
+
+echo "== Reproducible: a second build elsewhere"
+build_packages "$work/second/elsewhere"
+if ! cmp -s "$deb" "$work/second/elsewhere/$(basename "$deb")"; then
+    dpkg-deb -x "$work/second/elsewhere/$(basename "$deb")" "$work/unpacked-second"
+    diff -r "$work/unpacked" "$work/unpacked-second" >&2 || true
+    fail "two builds of the same source differ"
+fi
+echo "ok: both builds made the same $(basename "$deb")"
 
 # Every path the package holds (folders such as /usr/bin included: those
 # exist before and after, which the comparison at the end allows).
 dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | sed 's:/$::' | grep . >"$work/paths"
 for expected in /usr/bin/story-stars /usr/share/story-stars/MainScene.json /usr/share/story-stars/Localization/es.mo \
-    /usr/share/story-stars/Licenses/CREDITS.md /usr/share/applications/org.storystars.StoryStars.desktop \
+    /usr/share/story-stars/Settings.json /usr/share/doc/story-stars/CREDITS.md \
+    /usr/share/applications/org.storystars.StoryStars.desktop \
     /usr/share/metainfo/org.storystars.StoryStars.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/org.storystars.StoryStars.svg \
+    /usr/share/icons/hicolor/16x16/apps/org.storystars.StoryStars.png \
+    /usr/share/icons/hicolor/22x22/apps/org.storystars.StoryStars.png \
+    /usr/share/icons/hicolor/24x24/apps/org.storystars.StoryStars.png \
+    /usr/share/icons/hicolor/32x32/apps/org.storystars.StoryStars.png \
     /usr/share/icons/hicolor/48x48/apps/org.storystars.StoryStars.png \
-    /usr/share/icons/hicolor/64x64/apps/org.storystars.StoryStars.png \
-    /usr/share/icons/hicolor/128x128/apps/org.storystars.StoryStars.png \
     /usr/share/icons/hicolor/256x256/apps/org.storystars.StoryStars.png \
-    /usr/share/man/man6/story-stars.6.gz /usr/share/doc/story-stars/copyright; do
+    /usr/share/icons/hicolor/512x512/apps/org.storystars.StoryStars.png \
+    /usr/share/man/man1/story-stars.1.gz /usr/share/doc/story-stars/copyright \
+    /usr/share/doc/story-stars/changelog.Debian.gz; do
     grep -qx "$expected" "$work/paths" || fail "the package lacks $expected"
 done
 if grep -q '\.po$\|CMakeLists\.txt$' "$work/paths"; then
@@ -108,7 +175,6 @@ game "$root/build/release/App/story-stars" --data-dir "$work/data-build" --scree
 [ -s "$work/build.png" ] || fail "the build tree's game wrote no screenshot"
 
 echo "== Unpacked into a temporary folder"
-dpkg-deb -x "$deb" "$work/unpacked"
 game "$work/unpacked/usr/bin/story-stars" --data-dir "$work/data-unpacked" --screenshot "$work/unpacked.png" >/dev/null ||
     fail "the unpacked game did not run"
 cmp -s "$work/build.png" "$work/unpacked.png" || fail "the unpacked game draws another first screen than the build tree"

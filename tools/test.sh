@@ -15,7 +15,7 @@ werror=OFF
 if [ "${CI:-}" = "true" ] || [ "$preset" = "clang" ]; then
     werror=ON
 fi
-./tools/install-deps.sh
+./tools/install-deps.sh --test
 # Each library includes only the folders it declares (a second of work).
 python3 tools/check-floors.py
 cmake --preset "$preset" -DSTORY_WERROR="$werror" >/dev/null

@@ -11,8 +11,9 @@
 # prefix (include/ and lib/) that the web preset reads as STORY_WEB_PREFIX.
 #
 # As root it installs what is missing (emscripten, and with --browser the
-# headless browser and its WebDriver) and enables the deb-src lines that
-# apt-get source needs. JOBS (default: all cores) bounds parallel compiles.
+# headless browser and its WebDriver). Without deb-src lines on the machine
+# it fetches the sources through a private apt state in the cache folder
+# (see below). JOBS (default: all cores) bounds parallel compiles.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 sources="$here/web/sources.txt"
@@ -57,32 +58,42 @@ work="$cache/work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work/src" "$prefix"
 
-# apt-get source needs deb-src lines: add them next to the deb lines that
-# are already configured, once.
-enable_sources() {
-    changed=0
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        if grep -q '^Types: deb$' "$file"; then
-            sed -i 's/^Types: deb$/Types: deb deb-src/' "$file"
-            changed=1
-        fi
-    done
-    if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list && ! grep -q '^deb-src ' /etc/apt/sources.list; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >>/etc/apt/sources.list
-        changed=1
+# apt-get source needs deb-src lines. When the machine has none, this script
+# does not add them to its apt sources: it says so, and keeps a private apt
+# state in the cache folder (APT_CONFIG: its own source lists, made from the
+# machine's deb lines with deb-src added, and its own package lists), which
+# needs no root and leaves the machine's apt as it was.
+private_apt() {
+    apt_dir="$cache/apt"
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    : >"$apt_dir/sources.list"
+    if [ -f /etc/apt/sources.list ]; then
+        grep '^deb ' /etc/apt/sources.list >>"$apt_dir/sources.list" || true
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >>"$apt_dir/sources.list"
     fi
-    [ "$changed" = 1 ] && DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    return 0
+    for file in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        case "$file" in
+        *.list) { grep '^deb ' "$file" || true; sed -n 's/^deb /deb-src /p' "$file"; } >>"$apt_dir/sources.list" ;;
+        *.sources) sed 's/^Types: deb$/Types: deb deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")" ;;
+        esac
+    done
+    cat >"$apt_dir/apt.conf" <<CONF
+Dir::Etc::SourceList "$apt_dir/sources.list";
+Dir::Etc::SourceParts "$apt_dir/sources.list.d";
+Dir::State::Lists "$apt_dir/lists";
+Dir::Cache "$apt_dir/cache";
+CONF
+    export APT_CONFIG="$apt_dir/apt.conf"
+    apt-get update -qq >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; say "apt-get update of the private apt state failed"; exit 1; }
 }
 
 first=$(grep -v '^#' "$sources" | sed '/^[[:space:]]*$/d' | head -1)
 if ! apt-cache showsrc "${first% *}" 2>/dev/null | grep -q '^Version'; then
-    if [ "$(id -u)" -ne 0 ]; then
-        say "apt-get source needs deb-src lines in /etc/apt/sources.list.d (run this script once as root)"
-        exit 1
-    fi
-    enable_sources
+    say "this machine's apt sources have no deb-src lines; they stay as they are: the source packages"
+    say "come through a private apt state in $cache/apt (APT_CONFIG), made from its deb lines"
+    private_apt
 fi
 
 say "fetching the pinned source packages"

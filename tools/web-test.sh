@@ -6,7 +6,7 @@
 # JOBS bounds parallel compiles (default: all cores).
 set -eu
 cd "$(dirname "$0")/.."
-./tools/install-deps.sh
+./tools/install-deps.sh --test
 timeout 3600 ./tools/web-deps.sh --browser >/dev/null
 timeout 1800 ./tools/web.sh --build-only
 timeout 120 python3 -m unittest discover -s tools/web -p 'test_*.py'

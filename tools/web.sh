@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
 done
 jobs=${JOBS:-$(nproc)}
 
-./tools/install-deps.sh
+./tools/install-deps.sh --test
 STORY_WEB_PREFIX=$(./tools/web-deps.sh)
 export STORY_WEB_PREFIX NODE_PATH=/usr/share/nodejs
 cmake --preset web -DSTORY_WEB_PREFIX="$STORY_WEB_PREFIX" >/dev/null

@@ -9,10 +9,44 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace Platform {
 
 namespace {
 constexpr int kChannels = 24;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA writes a line to stderr for every step of its configuration that
+// fails, eight of them on a machine without a sound card, before SDL reports
+// the one failure that matters (logged below as "No sound"). Its error
+// handler is process-wide, so one set in the library SDL is about to load
+// quiets them. The library is opened by name, as SDL opens it: the game needs
+// neither ALSA's headers nor a link to it, and without ALSA nothing happens.
+void AlsaSilentHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa()
+{
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!alsa) {
+            return false;
+        }
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(&AlsaSilentHandler);
+        }
+        dlclose(alsa);  // stays loaded (RTLD_NODELETE), with its handler
+        return true;
+    }();
+    (void)done;
+}
+#else
+void QuietAlsa() {}
+#endif
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // SDL's audio subsystem and the mixer on it. Closing shuts the subsystem
@@ -24,6 +58,7 @@ public:
 
     bool Open() override
     {
+        QuietAlsa();
         subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!subsystemUp) {
             Log::Warning(std::string("No sound: ") + SDL_GetError());
