@@ -328,6 +328,10 @@ private:
 
         for (const LevelKind& kind : LevelKinds::All()) {
             const std::string stop = "level-" + Hyphenated(kind.name);
+            // The first steps' kinds are in their own collection, chosen as a child would.
+            if (!HasLevelOfKind(*levelSelect, kind.type) && !ChooseCollection("FirstSteps", stop)) {
+                return false;
+            }
             if (!OpenLevel(*levelSelect, kind.type, stop) || !Shot(stop)) {
                 return false;
             }
@@ -350,7 +354,8 @@ private:
         }
 
         // The finish card: the pictures of the first level touched in turn until it ends.
-        if (!OpenLevel(*levelSelect, LevelType::ImageSelection, "level-finish")) {
+        if ((!HasLevelOfKind(*levelSelect, LevelType::ImageSelection) && !ChooseCollection("Bible", "level-finish")) ||
+            !OpenLevel(*levelSelect, LevelType::ImageSelection, "level-finish")) {
             return false;
         }
         auto* pictures = Component<ImageSelectionLevelPanelViewPresenter>(CANVAS, "LevelPanel/Panel/Content/ImageSelectionLevelPanel");
@@ -492,6 +497,27 @@ private:
         chooser->Show();
         Settle();
         return Expect("game-mode-select", "GameModeSelectPanel", true) && Shot("game-mode-select");
+    }
+
+    static bool HasLevelOfKind(LevelSelectPanelViewPresenter& levelSelect, LevelType type)
+    {
+        const auto& chapter = levelSelect.CurrentChapter();
+        if (!chapter) {
+            return false;
+        }
+        for (const auto& level : chapter->Levels()) {
+            if (level->Type() == type) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // From the level select, the collection chooser's item of a collection (its folder name).
+    bool ChooseCollection(const std::string& folder, const std::string& stop)
+    {
+        return Tap(stop, CANVAS, "LevelSelectPanel/Panel/Header/CollectionsButton") && Expect(stop, "GameModeSelectPanel", true) &&
+               Tap(stop, CANVAS, "GameModeSelectPanel/Panel/Items/" + folder + "Item") && Expect(stop, "LevelSelectPanel", true);
     }
 
     // Taps the first level of chapter 1 of that kind (scrolled into sight) and waits for the level panel.

@@ -47,6 +47,14 @@ public:
     virtual ~SpeechBackend() = default;
     // Whether the back-end can speak at all (the voices are installed).
     virtual bool Available() const = 0;
+    // Whether it has a voice for a language, by the voice name of that
+    // language's voice file ("en-gb", "es"); one that can speak at all and
+    // cannot tell says yes.
+    virtual bool Speaks(const std::string& voice) const
+    {
+        (void)voice;
+        return Available();
+    }
     // Starts speaking, stopping anything spoken before; returns the new
     // utterance's number.
     virtual std::uint64_t Speak(const SpeechRequest& request) = 0;

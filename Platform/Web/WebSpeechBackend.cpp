@@ -83,6 +83,22 @@ EM_JS(void, WebSpeechSpeak, (double number, const char* textPointer, const char*
     speechSynthesis.speak(utterance);
 });
 
+// 1 when the device has a voice of the language (or has not listed its
+// voices yet, which some browsers do only after a while), else 0.
+EM_JS(int, WebSpeechHasLanguage, (const char* languagePointer), {
+    if (typeof speechSynthesis === 'undefined') {
+        return 0;
+    }
+    var voices = speechSynthesis.getVoices();
+    if (voices.length === 0) {
+        return 1;
+    }
+    var primary = UTF8ToString(languagePointer).toLowerCase().split('-')[0];
+    return voices.some(function (voice) {
+        return (voice.lang || '').toLowerCase().replace('_', '-').split('-')[0] === primary;
+    }) ? 1 : 0;
+});
+
 EM_JS(void, WebSpeechStop, (), {
     if (Module.storyStarsSpeech) {
         Module.storyStarsSpeech.speaking = false;
@@ -126,6 +142,11 @@ constexpr double BROWSER_WORDS_PER_MINUTE = 170.0;
 bool WebSpeechBackend::Exists() { return WebSpeechExists() != 0; }
 
 bool WebSpeechBackend::Available() const { return WebSpeechExists() != 0 && WebSpeechHasVoices() != 0; }
+
+bool WebSpeechBackend::Speaks(const std::string& voice) const
+{
+    return Available() && WebSpeechHasLanguage(voice.empty() ? "en" : voice.c_str()) != 0;
+}
 
 std::uint64_t WebSpeechBackend::Speak(const SpeechRequest& request)
 {

@@ -3,6 +3,7 @@
 #include "Platform/Speech/SpeechBackend.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Platform {
 
@@ -21,6 +22,7 @@ public:
     // Whether it has a voice now: the page announces when its voices change
     // (SpeechBackend::AnnounceAvailabilityChanged).
     bool Available() const override;
+    bool Speaks(const std::string& voice) const override;
     std::uint64_t Speak(const SpeechRequest& request) override;
     void Stop() override;
     // The browser sets an utterance's volume when it begins: a change

@@ -63,6 +63,7 @@ public:
         {GameMode::Animals, "Animals"},
         {GameMode::Countries, "Countries"},
         {GameMode::Bible, "Bible"},
+        {GameMode::FirstSteps, "FirstSteps"},
     };
 
     // The interface languages by the names the localisation knows them.

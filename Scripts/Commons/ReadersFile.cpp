@@ -114,7 +114,7 @@ bool ReadersFile::IsRestorable(const PlayRecord& row)
 {
     const auto mode = static_cast<std::int64_t>(row.Mode);
     const auto kind = static_cast<std::int64_t>(row.Kind);
-    return mode >= 0 && mode <= static_cast<std::int64_t>(GameMode::Bible) && LevelKinds::FindNumber(kind) &&
+    return GameModeFromNumber(mode) && LevelKinds::FindNumber(kind) &&
            IsRestorable(row.Chapter, row.Level, row.Stars);
 }
 

@@ -70,6 +70,7 @@ struct LocalizationTerms {
     static constexpr std::string_view GAME_MODE_ANIMALS = "game_mode_animals";
     static constexpr std::string_view GAME_MODE_COUNTRIES = "game_mode_countries";
     static constexpr std::string_view GAME_MODE_BIBLE = "game_mode_bible";
+    static constexpr std::string_view GAME_MODE_FIRST_STEPS = "game_mode_first_steps";
     static constexpr std::string_view PROGRESS_TITLE = "progress_title";  // {0}
     static constexpr std::string_view PROGRESS_STARS = "progress_stars";  // {0} {1}
     static constexpr std::string_view PROGRESS_LEVELS = "progress_levels";  // {0} {1}
@@ -81,6 +82,10 @@ struct LocalizationTerms {
     static constexpr std::string_view PROGRESS_KIND_PICTURES = "progress_kind_pictures";
     static constexpr std::string_view PROGRESS_KIND_WORDS = "progress_kind_words";
     static constexpr std::string_view PROGRESS_KIND_STORIES = "progress_kind_stories";
+    static constexpr std::string_view PROGRESS_KIND_LISTEN = "progress_kind_listen";
+    static constexpr std::string_view PROGRESS_KIND_SOUNDS = "progress_kind_sounds";
+    static constexpr std::string_view PROGRESS_KIND_BUILD_WORD = "progress_kind_build_word";
+    static constexpr std::string_view PROGRESS_KIND_WORD_ORDER = "progress_kind_word_order";
     static constexpr std::string_view PROGRESS_AVERAGE = "progress_average";  // {0} {1}
     static constexpr std::string_view PROGRESS_DECIMAL_SEPARATOR = "progress_decimal_separator";
     static constexpr std::string_view PROGRESS_RETRY_LEVEL = "progress_retry_level";  // {0} {1}
@@ -88,6 +93,11 @@ struct LocalizationTerms {
     static constexpr std::string_view DATE_FORMAT = "date_format";
     static constexpr std::string_view DATE_FIRST_DAY = "date_first_day";
     static constexpr std::string_view DATE_MONTH_PREFIX = "date_month_";
+
+    // The first steps' levels: their instructions, and the card of a level
+    // that cannot be played without a voice.
+    static constexpr std::string_view LEVEL_SOUND_START_INSTRUCTION = "level_sound_start_instruction";  // {0}
+    static constexpr std::string_view LEVEL_SOUND_RHYME_INSTRUCTION = "level_sound_rhyme_instruction";  // {0}
 
     static constexpr std::string_view All[] = {
         "user_default_name", "old_testament", "new_testament", "adult_check_description", "message_panel_title",
@@ -151,5 +161,16 @@ struct LocalizationTerms {
         "date_month_10",
         "date_month_11",
         "date_month_12",
+        "game_mode_first_steps",
+        "progress_kind_listen",
+        "progress_kind_sounds",
+        "progress_kind_build_word",
+        "progress_kind_word_order",
+        "level_listen_instruction",
+        "level_sound_start_instruction",
+        "level_sound_rhyme_instruction",
+        "level_build_word_instruction",
+        "level_word_order_instruction",
+        "level_needs_voice",
     };
 };

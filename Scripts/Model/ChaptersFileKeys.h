@@ -19,4 +19,6 @@ struct ChaptersFileKeys {
     static inline const std::string JSON_LEVEL_QUESTIONS_KEY = "questions";
     static inline const std::string JSON_LEVEL_QUESTION_KEY = "question";
     static inline const std::string JSON_LEVEL_RESPONSES_KEY = "responses";
+    // What the voice says on a listening level.
+    static inline const std::string JSON_LEVEL_SAY_KEY = "say";
 };

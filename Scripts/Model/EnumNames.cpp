@@ -19,3 +19,13 @@ std::optional<GameMode> GameModeFromName(std::string_view name)
     }
     return std::nullopt;
 }
+
+std::optional<GameMode> GameModeFromNumber(long long number)
+{
+    for (auto& [known, member] : Platform::EnumNames<GameMode>::names) {
+        if (static_cast<long long>(member) == number) {
+            return member;
+        }
+    }
+    return std::nullopt;
+}

@@ -4,6 +4,7 @@
 #include "Platform/Json/Json.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 
@@ -17,13 +18,15 @@ std::shared_ptr<Level> Make(int chapter, int number, const Platform::Json& json,
     return std::make_shared<Kind>(chapter, number, json, progress);
 }
 
-constexpr std::array<LevelKind, 3> KINDS{{
+constexpr std::array<LevelKind, 4> KINDS{{
     {LevelType::ImageSelection, "ImageSelection", &Make<ImageSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
-     LocalizationTerms::PROGRESS_KIND_PICTURES},
+     LocalizationTerms::PROGRESS_KIND_PICTURES, false},
     {LevelType::TextSelection, "TextSelection", &Make<TextSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
-     LocalizationTerms::PROGRESS_KIND_WORDS},
+     LocalizationTerms::PROGRESS_KIND_WORDS, false},
     {LevelType::Questions, "Questions", &Make<QuestionsLevel>, LevelScoring::RightAnswerEarnsAStar,
-     LocalizationTerms::PROGRESS_KIND_STORIES},
+     LocalizationTerms::PROGRESS_KIND_STORIES, false},
+    {LevelType::ListenAndChoose, "ListenAndChoose", &Make<ListenAndChooseLevel>, LevelScoring::WrongTouchCostsAStar,
+     LocalizationTerms::PROGRESS_KIND_LISTEN, true},
 }};
 
 }  // namespace

@@ -25,6 +25,9 @@ struct LevelKind {
     LevelScoring scoring;
     // Term key of the kind's name on the parents' pages ("Pictures").
     std::string_view label;
+    // Whether a level of the kind cannot be played without a voice (what
+    // it asks is only heard): where none can speak, it stays closed.
+    bool needsVoice = false;
 };
 
 // The table of the kinds, the one list of them: every part of the game that

@@ -6,7 +6,13 @@
 // The kind of a level, as the chapters file numbers it ("type"). What each
 // kind is (its name, how it is read, scored and labelled) is its row of
 // LevelKinds.
-enum class LevelType : std::int32_t { ImageSelection = 0, TextSelection = 1, Questions = 2 };
+enum class LevelType : std::int32_t {
+    ImageSelection = 0,
+    TextSelection = 1,
+    Questions = 2,
+    // The first steps: hear a sound, syllable or word and touch it.
+    ListenAndChoose = 3,
+};
 
 // The kind's name from its row ("ImageSelection"), or its number in decimal
 // for a number no kind has.

@@ -67,9 +67,16 @@ void ReadAloudService::SetSpeed(ReadAloudSpeed speed)
     }
 }
 
-bool ReadAloudService::CanSpeak() const
+bool ReadAloudService::CanSpeak() const { return Mode() != ReadAloudMode::Off && HasVoice(); }
+
+bool ReadAloudService::HasVoice() const
 {
-    return Mode() != ReadAloudMode::Off && Platform::SpeechBackend::Current().Available();
+    const Platform::SpeechBackend& backend = Platform::SpeechBackend::Current();
+    if (!backend.Available()) {
+        return false;
+    }
+    auto found = voices.find(Platform::Localization::CurrentLanguage());
+    return found == voices.end() || backend.Speaks(found->second.voice.voice);
 }
 
 const ReadAloudService::LanguageVoice& ReadAloudService::VoiceOf(const std::string& language)
@@ -151,6 +158,14 @@ Platform::ReadAloudOptions ReadAloudService::Options()
 void ReadAloudService::Read(Platform::TextLabel& label)
 {
     if (!CanSpeak() || label.Text().empty()) {
+        return;
+    }
+    Platform::SpeechReader::Read(label, Options());
+}
+
+void ReadAloudService::Say(Platform::TextLabel& label)
+{
+    if (!HasVoice() || label.Text().empty()) {
         return;
     }
     Platform::SpeechReader::Read(label, Options());

@@ -35,11 +35,17 @@ public:
 
     // Whether speaker buttons show: the setting is not off and a voice is there.
     bool CanSpeak() const;
+    // Whether a voice can speak the current language at all, whatever the
+    // setting: a level that is only heard needs one.
+    bool HasVoice() const;
     bool ReadsAutomatically() const { return CanSpeak() && Mode() == ReadAloudMode::Automatic; }
 
     // Reads the label's text, or stops it when it is the one being read.
     void Toggle(Platform::TextLabel& label);
     void Read(Platform::TextLabel& label);
+    // Reads the label whatever the setting (what a level asks is only
+    // heard, so "off" cannot silence it), when a voice is there.
+    void Say(Platform::TextLabel& label);
     // Reads the label when the parents chose automatic reading (a level's text or a new question).
     void ReadIfAutomatic(Platform::TextLabel& label);
     // Says the word under a window point of the label; false off the words.

@@ -4,6 +4,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Shared/AssetsLoaderService.h"
+#include "Scripts/ViewPresenter/Components/PlayableLevel.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
 
@@ -19,7 +20,9 @@ void LevelGridComponentViewPresenter::Describe(Platform::FieldList<LevelGridComp
         .Field("levelImage", &LevelGridComponentViewPresenter::levelImage)
         .Field("levelNumber", &LevelGridComponentViewPresenter::levelNumber)
         .Field("emptyStars", &LevelGridComponentViewPresenter::emptyStars)
-        .Field("fullStars", &LevelGridComponentViewPresenter::fullStars);
+        .Field("fullStars", &LevelGridComponentViewPresenter::fullStars)
+        .Field("starsRow", &LevelGridComponentViewPresenter::starsRow)
+        .Field("noVoiceNotice", &LevelGridComponentViewPresenter::noVoiceNotice);
 }
 
 Platform::Ref<AssetsLoaderService> LevelGridComponentViewPresenter::assetsLoaderService()
@@ -52,6 +55,10 @@ void LevelGridComponentViewPresenter::Setup(std::shared_ptr<Level> newLevel, Sel
     }
     levelImage->SetPicture(picture ? picture->path : std::string());
     levelNumber->SetText(std::to_string(level->Number()));
+    closed = !PlayableLevel::CanPlay(*level);
+    levelSelectButton->SetInteractable(!closed);
+    starsRow->SetActive(!closed);
+    noVoiceNotice->SetActive(closed);
     RefreshProgress();
     EventDispatcher<OnLevelPassedDispatcheable>::Subscribe(this, &LevelGridComponentViewPresenter::OnLevelPassed);
 }
@@ -80,7 +87,7 @@ void LevelGridComponentViewPresenter::OnLevelSelect()
 
 void LevelGridComponentViewPresenter::OnLevelPassed(const OnLevelPassedDispatcheable& event)
 {
-    if (!level || level->Number() != event.Value + 1 || levelSelectButton->InteractableSelf()) {
+    if (!level || closed || level->Number() != event.Value + 1 || levelSelectButton->InteractableSelf()) {
         return;
     }
     canvasGroup->SetAlpha(1.0f);

@@ -19,7 +19,9 @@
 class AssetsLoaderService;
 
 // One level card of the level select grid: the level's picture, its number,
-// a slot per star it can give and a filled star per star earned.
+// a slot per star it can give and a filled star per star earned. A level
+// that cannot be played here (it is only heard, and no voice can speak)
+// shows why in a picture and words in place of its stars, and stays closed.
 class LevelGridComponentViewPresenter : public Platform::Behaviour {
 public:
     using SelectAction = std::function<void(const std::shared_ptr<Level>&)>;
@@ -30,6 +32,8 @@ public:
     void RefreshProgress();
 
     const std::shared_ptr<Level>& GetLevel() const { return level; }
+    // Closed: its level cannot be played here (see PlayableLevel).
+    bool Closed() const { return closed; }
 
 protected:
     void OnCreated() override;
@@ -48,6 +52,9 @@ private:
     Platform::Ref<Platform::TextLabel> levelNumber;
     std::vector<Platform::Ref<Platform::SceneObject>> emptyStars;
     std::vector<Platform::Ref<Platform::SceneObject>> fullStars;
+    Platform::Ref<Platform::SceneObject> starsRow;
+    Platform::Ref<Platform::SceneObject> noVoiceNotice;
     std::shared_ptr<Level> level;
+    bool closed = false;
     SelectAction onSelect;
 };

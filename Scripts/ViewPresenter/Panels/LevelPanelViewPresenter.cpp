@@ -14,6 +14,7 @@
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
+#include "Scripts/ViewPresenter/Components/PlayableLevel.h"
 #include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 
 #include <fmt/format.h>
@@ -146,7 +147,7 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
 
     LevelFinishPanelViewPresenter* finish = levelFinishPanelViewPresenter.Get();
     finish->Owner().SetActive(true);
-    const bool canGoToNextLevel = chapter->GetNextLevel(*level) != nullptr && std::max(amountStars, previousStars) > 0;
+    const bool canGoToNextLevel = NextPlayableLevel() != nullptr && std::max(amountStars, previousStars) > 0;
     finish->Setup(level->GetAmountStars(), amountStars, canGoToNextLevel, [this] { OnRestartLevel(); },
                   [this] { OnLevelSelect(); }, [this] { OnNextLevel(); });
 }
@@ -164,11 +165,21 @@ void LevelPanelViewPresenter::OnNextLevel()
     if (onLevelComplete) {
         onLevelComplete(level);
     }
-    std::shared_ptr<Level> next = chapter->GetNextLevel(*level);
+    std::shared_ptr<Level> next = NextPlayableLevel();
     if (!next) {
         return;
     }
     Setup(chapter, next, onLevelComplete);
+}
+
+// A level that cannot be played here (it is only heard, and no voice can speak) is passed over, as its card is closed.
+std::shared_ptr<Level> LevelPanelViewPresenter::NextPlayableLevel() const
+{
+    std::shared_ptr<Level> next = chapter->GetNextLevel(*level);
+    while (next && !PlayableLevel::CanPlay(*next)) {
+        next = chapter->GetNextLevel(*next);
+    }
+    return next;
 }
 
 void LevelPanelViewPresenter::OnLevelSelect() { Close(); }

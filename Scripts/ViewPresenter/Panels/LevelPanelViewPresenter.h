@@ -55,6 +55,7 @@ private:
     void Clean();
     void Close();
     std::string ChapterAssetsPrefixPath() const;
+    std::shared_ptr<Level> NextPlayableLevel() const;
 
     static Platform::Ref<Shared::Audio::AudioService> audioService();
     static GameMode gameMode();

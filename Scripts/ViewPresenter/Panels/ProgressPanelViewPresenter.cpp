@@ -44,6 +44,8 @@ std::string CollectionName(GameMode mode)
         return Term(LocalizationTerms::GAME_MODE_ANIMALS);
     case GameMode::Countries:
         return Term(LocalizationTerms::GAME_MODE_COUNTRIES);
+    case GameMode::FirstSteps:
+        return Term(LocalizationTerms::GAME_MODE_FIRST_STEPS);
     case GameMode::Bible:
         break;
     }

@@ -1,6 +1,7 @@
 #include "tests/Scripts/Content/ContentGuards.h"
 
 #include "Scripts/Model/ImageSelectionLevel.h"
+#include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 
@@ -47,11 +48,16 @@ std::string LongestShare::Describe() const
 
 std::optional<std::string> CardPictureAmongOptions(const Level& level)
 {
-    auto* image = dynamic_cast<const ImageSelectionLevel*>(&level);
-    if (!image || !level.ImagePath()) {
+    const std::vector<std::string>* pictures = nullptr;
+    if (auto* image = dynamic_cast<const ImageSelectionLevel*>(&level)) {
+        pictures = &image->ImagesPaths();
+    } else if (auto* listen = dynamic_cast<const ListenAndChooseLevel*>(&level)) {
+        pictures = &listen->ImagesPaths();
+    }
+    if (!pictures || !level.ImagePath()) {
         return std::nullopt;
     }
-    const auto& options = image->ImagesPaths();
+    const auto& options = *pictures;
     auto found = std::find(options.begin(), options.end(), *level.ImagePath());
     if (found == options.end()) {
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/LevelKinds.h"
+#include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "tests/Scripts/Content/ContentGuards.h"
@@ -49,6 +50,15 @@ std::string ShapeOf(const Level& level)
     } else if (auto* questions = dynamic_cast<const QuestionsLevel*>(&level)) {
         for (auto& question : questions->Questions()) {
             shape += fmt::format(",{} answers", question.Responses().size());
+        }
+    } else if (auto* listen = dynamic_cast<const ListenAndChooseLevel*>(&level)) {
+        // What is heard and its letters are the language's own; only pictures are shared.
+        if (listen->ShowsPictures()) {
+            for (auto& picture : listen->ImagesPaths()) {
+                shape += "," + picture;
+            }
+        } else {
+            shape += fmt::format(",{} responses", listen->Responses().size());
         }
     }
     return shape;
@@ -91,6 +101,17 @@ std::vector<std::string> FitProblems(const Level& level, GameMode mode)
                 problems.push_back(fmt::format("{} answers to \"{}\"", question.Responses().size(), question.Question()));
             }
         }
+    } else if (auto* listen = dynamic_cast<const ListenAndChooseLevel*>(&level)) {
+        // Nothing but the voice tells what to touch.
+        if (!listen->Say() || listen->Say()->empty()) {
+            problems.push_back("nothing for the voice to say");
+        }
+        for (auto& picture : listen->ImagesPaths()) {
+            needPicture(picture);
+        }
+        if (listen->OptionCount() < 3 || listen->OptionCount() > kMaxOptions) {
+            problems.push_back(fmt::format("{} options", listen->OptionCount()));
+        }
     } else {
         // A kind added to the table is checked here before its content can pass.
         problems.push_back(fmt::format("{}{}", NO_CHECKS_FOR_KIND, LevelTypeName(level.Type())));
@@ -102,6 +123,28 @@ struct Collection {
     GameMode mode;
     std::string folder;
 };
+
+// The collections being written language by language: their files so far
+// are held to everything, and a language not yet written is told, not
+// failed. Every other collection ships in all six languages.
+const std::set<GameMode> kBeingWritten = {GameMode::FirstSteps};
+
+// The languages of a collection to check: all six, or those written so far.
+std::vector<std::string> LanguagesOf(const Collection& collection)
+{
+    if (!kBeingWritten.count(collection.mode)) {
+        return kLanguages;
+    }
+    std::vector<std::string> written;
+    for (const std::string& language : kLanguages) {
+        if (Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language))) {
+            written.push_back(language);
+        } else {
+            std::cout << collection.folder << ": not yet written in " << language << "\n";
+        }
+    }
+    return written;
+}
 
 void PrintTo(const Collection& collection, std::ostream* out) { *out << collection.folder; }
 
@@ -148,7 +191,9 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
 {
     const Collection& collection = GetParam();
     std::vector<std::vector<std::string>> reference;  // shapes per chapter, from the first language
-    for (const std::string& language : kLanguages) {
+    const std::vector<std::string> languages = LanguagesOf(collection);
+    ASSERT_FALSE(languages.empty());
+    for (const std::string& language : languages) {
         SCOPED_TRACE(collection.folder + " in " + language);
         Platform::Json file;
         ASSERT_TRUE(LoadChapters(collection, language, file));
@@ -176,7 +221,7 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
         if (reference.empty()) {
             reference = shapes;
         } else {
-            EXPECT_EQ(shapes, reference) << "differs from " << kLanguages.front();
+            EXPECT_EQ(shapes, reference) << "differs from " << languages.front();
         }
     }
 }
@@ -187,7 +232,8 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
     const Collection& collection = GetParam();
     // Every language's chapters, so that a level can be read beside itself in the others.
     std::vector<std::vector<std::shared_ptr<Chapter>>> chapters;
-    for (const std::string& language : kLanguages) {
+    const std::vector<std::string> languages = LanguagesOf(collection);
+    for (const std::string& language : languages) {
         Platform::Json file;
         ASSERT_TRUE(LoadChapters(collection, language, file)) << language;
         Testing::LogCapture log;  // build errors are the other test's to report
@@ -201,8 +247,8 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
     auto pictures = ContentGuards::PictureFeatures::Parse(std::string(std::istreambuf_iterator<char>(tsv), {}));
 
     std::vector<std::string> giveaways;
-    for (std::size_t l = 0; l < kLanguages.size(); ++l) {
-        const std::string& language = kLanguages[l];
+    for (std::size_t l = 0; l < languages.size(); ++l) {
+        const std::string& language = languages[l];
         ContentGuards::LongestShare share;
         ContentGuards::Tells tells;
         int longSentences = 0;
@@ -211,7 +257,7 @@ TEST_P(ContentTest, EveryLanguageIsWonByReadingNotByGuessing)
             for (std::size_t i = 0; i < levels.size(); ++i) {
                 const Level& level = *levels[i];
                 std::vector<const Level*> others;
-                for (std::size_t o = 0; o < kLanguages.size(); ++o) {
+                for (std::size_t o = 0; o < languages.size(); ++o) {
                     if (o != l && c < chapters[o].size() && i < chapters[o][c]->Levels().size()) {
                         others.push_back(chapters[o][c]->Levels()[i].get());
                     }

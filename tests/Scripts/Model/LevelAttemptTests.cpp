@@ -73,14 +73,16 @@ TEST(LevelAttemptTest, TheMostStarsAndTheScoringComeFromTheLevelsKind)
       {"type": 1, "image": "a", "response1": "x", "response2": "y"},
       {"type": 2, "image": "a", "title": "t", "story": "s",
        "questions": [{"question": "q", "responses": ["a", "b"]}, {"question": "q", "responses": ["a", "b"]}]},
-      {"type": 0, "image": "a", "story": "s"} ])"),
+      {"type": 0, "image": "a", "story": "s"},
+      {"type": 3, "image": "a", "say": "mmm", "response1": "m", "response2": "s", "response3": "a"},
+      {"type": 3, "image": "a", "say": "cat", "image1": "cat", "image2": "dog", "image3": "sun", "image4": "hat", "response1": "x"} ])"),
                     {});
     ASSERT_TRUE(log.Errors().empty());
     struct Case {
         int most;
         const char* touches;
         int stars;
-    } cases[] = {{2, "WR", 1}, {1, "W", 0}, {2, "WR", 1}, {-1, "", 0}};
+    } cases[] = {{2, "WR", 1}, {1, "W", 0}, {2, "WR", 1}, {-1, "", 0}, {2, "WR", 1}, {3, "WWW", 0}};
     ASSERT_EQ(chapter.Levels().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

@@ -3,6 +3,7 @@
 #include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/LevelKinds.h"
+#include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "Scripts/Model/User.h"
@@ -133,6 +134,31 @@ TEST(ChapterTest, EveryContentFaultIsLoggedOnceAndTheLevelBuiltEmpty)
                             R"(Level number 6 of type Questions does not contain the json key "story". Json: {"type":2,"image":"sea","title":"The sea"})",
                             R"(Level number 6 of type Questions does not contain the json key "questions". Json: {"type":2,"image":"sea","title":"The sea"})",
                             R"(Chapter number 1, Level number 7 type not supported. Type: two. Json: {"type":"two","image":"words"})"));
+}
+
+// The first steps' kinds read their own members; what a level lacks is logged and left empty.
+TEST(ChapterTest, TheFirstStepsKindsReadTheirMembers)
+{
+    Testing::LogCapture log;
+    Chapter chapter(1, Json::parse(R"([
+      {"type": 3, "image": "a", "say": "mmm", "response1": "m", "response2": "s", "response3": "a"},
+      {"type": 3, "image": "a", "say": "cat", "image1": "cat", "image2": "dog", "response1": "not read"},
+      {"type": 3, "image": "a", "response1": "m", "response2": "s"} ])"),
+                    {});
+    ASSERT_EQ(chapter.Levels().size(), 3u);
+    const auto& letters = As<ListenAndChooseLevel>(chapter.Levels()[0]);
+    EXPECT_EQ(letters.Say(), "mmm");
+    EXPECT_FALSE(letters.ShowsPictures());
+    EXPECT_THAT(letters.Responses(), ElementsAre("m", "s", "a"));
+    // Pictures are the options when there are any: the level shows nothing else.
+    const auto& pictures = As<ListenAndChooseLevel>(chapter.Levels()[1]);
+    EXPECT_TRUE(pictures.ShowsPictures());
+    EXPECT_THAT(pictures.ImagesPaths(), ElementsAre("cat", "dog"));
+    EXPECT_TRUE(pictures.Responses().empty());
+    EXPECT_EQ(pictures.GetAmountStars(), 1);
+    const auto& silent = As<ListenAndChooseLevel>(chapter.Levels()[2]);
+    EXPECT_EQ(silent.Say(), std::nullopt);
+    EXPECT_THAT(log.Errors(), ElementsAre(R"(Level number 3 of type ListenAndChoose does not contain the json key "say". Json: {"type":3,"image":"a","response1":"m","response2":"s"})"));
 }
 
 TEST(ChapterTest, ProgressIsReadAtBuildAndRefreshedOnlyWhereGiven)

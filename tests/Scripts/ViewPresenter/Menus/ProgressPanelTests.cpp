@@ -2,6 +2,7 @@
 #include "Platform/Ui/LayoutRect.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
@@ -88,7 +89,7 @@ TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
     EXPECT_THAT(collections[1], StartsWith("Chapter 1: 4 of "));
     EXPECT_THAT(collections[2], StartsWith("Chapter 2: 2 of "));
     EXPECT_EQ(TextOf(std::string(FIGURES) + "/Collections/ProgressCollectionComponent/Detail"), "4 of 52 levels finished");
-    EXPECT_EQ(Bars(std::string(PRACTICE) + "/Kinds").size(), 3u);
+    EXPECT_EQ(Bars(std::string(PRACTICE) + "/Kinds").size(), LevelKinds::All().size());
     // Each bar is filled as far as its stars go: "4 of N stars" fills 4/N of the track.
     Step(2);
     for (auto* bar : ShownChildren(std::string(FIGURES) + "/Collections")) {

@@ -57,8 +57,13 @@ TEST_F(LevelKindPanelsTest, AKindWithoutAPanelOrWithTwoIsAWiringFault)
     auto panel = [&](const char* name) { return root->Find(name)->GetComponent<StandInKindPanel>(); };
     LevelKindPanels panels;
     panels.Register({panel("Pictures"), panel("MorePictures"), panel("Stories")});
-    EXPECT_THAT(log.Errors(), ElementsAre("The level panels Pictures and MorePictures both play the kind ImageSelection; the first one is used",
-                                          "No level panel plays the kind TextSelection"));
+    std::vector<std::string> expected{"The level panels Pictures and MorePictures both play the kind ImageSelection; the first one is used"};
+    for (const LevelKind& kind : LevelKinds::All()) {
+        if (kind.type != LevelType::ImageSelection && kind.type != LevelType::Questions) {
+            expected.push_back("No level panel plays the kind " + std::string(kind.name));
+        }
+    }
+    EXPECT_EQ(log.Errors(), expected);
     log.Clear();
     EXPECT_EQ(panels.For(LevelType::ImageSelection), panel("Pictures"));
     EXPECT_EQ(panels.For(LevelType::Questions), panel("Stories"));
