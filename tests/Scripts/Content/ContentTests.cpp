@@ -312,6 +312,9 @@ TEST(ContentLexiconTest, EveryLexiconWordIsAWordOfItsLanguagesStories)
         std::set<std::string> words;
         for (const Collection& collection : Collections()) {
             auto text = Platform::Resources::LoadText(ResourcePaths::ChaptersFile(collection.mode, language.name));
+            if (!text && kBeingWritten.count(collection.mode)) {
+                continue;  // not yet written in this language
+            }
             ASSERT_TRUE(text) << collection.folder;
             for (auto& range : Platform::SpokenWords::Split(*text)) {
                 words.insert(lowerFirst(text->substr(range.begin, range.end - range.begin)));
