@@ -58,9 +58,16 @@ bool Find(void* handle, const char* name, Function& function)
 // it cannot be initialised a second time anyway. Each file is tried once.
 const EspeakLibrary* LoadEspeak(const std::string& file, std::string& why)
 {
-    static std::mutex guard;
-    static std::map<std::string, LoadedLibrary> loaded;
-    std::lock_guard lock(guard);
+    // Never destroyed either: a backend that outlives main() (one held by a
+    // static) still reads its entry when its worker shuts the library down,
+    // and exit handlers would otherwise free the table before that.
+    struct Table {
+        std::mutex guard;
+        std::map<std::string, LoadedLibrary> loaded;
+    };
+    static Table& table = *new Table;
+    std::lock_guard lock(table.guard);
+    auto& loaded = table.loaded;
     auto [entry, added] = loaded.try_emplace(file);
     LoadedLibrary& library = entry->second;
     if (added) {
