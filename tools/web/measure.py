@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the browser build in one run of headless Chromium on a fresh
 profile and prints the figures, then checks them against the goals:
-  - transfer size of everything the page loads, gzip-compressed: <= 12 MB
+  - transfer size of everything the page loads, gzip-compressed: <= 3.3 MB
   - the first drawn menu after the navigation began:                <= 2.5 s
   - frames run or drawn while nothing moves (3 s on the menu):      0,
     and the page's main thread busy for at most 50 ms of those 3 s
@@ -21,7 +21,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from webdriver import Browser, PageServer, wait_until  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
-MAX_TRANSFER = 12 * 1000 * 1000
+# What the first load costs today (3.23 MB), kept from growing; the aim is 3.0 MB.
+MAX_TRANSFER = 3_300_000
 MAX_FIRST_DRAW_MS = 2500
 MAX_IDLE_BUSY_MS = 50
 IDLE_SECONDS = 3.0
@@ -85,7 +86,7 @@ def main():
         print(f"  {sent:>10,} {encoded:>10,} {decoded:>11,}  {name.rsplit('/', 1)[-1] or name}")
     first = [run[0] for run in runs]
     median = statistics.median(first)
-    print(f"transfer size:     {transfer / 1e6:.2f} MB (goal <= {MAX_TRANSFER / 1e6:.0f} MB)")
+    print(f"transfer size:     {transfer / 1e6:.2f} MB (goal <= {MAX_TRANSFER / 1e6:.1f} MB)")
     print(f"first drawn menu:  {median:.0f} ms after navigation, median of {len(first)} "
           f"({', '.join(f'{t:.0f}' for t in first)}) (goal <= {MAX_FIRST_DRAW_MS} ms)")
     print(f"while idle {IDLE_SECONDS:.0f} s:     {frames} frames run, {draws} drawn, {busy_ms:.1f} ms of main-thread tasks "
