@@ -24,6 +24,8 @@ struct State {
     bool fullScreen = false;
     std::filesystem::path dataDirectory;
     std::optional<bool> dataLasting;
+    Application::DataKeeping keeping = Application::DataKeeping::Device;
+    std::function<void()> keepDataRequest;
     bool analytics = false;
     bool performanceReporting = false;
 };
@@ -293,6 +295,23 @@ bool Application::DataIsLasting()
 }
 
 void Application::SetDataLasting(bool lasting) { TheState().dataLasting = lasting; }
+
+Application::DataKeeping Application::Keeping() { return TheState().keeping; }
+void Application::SetKeeping(DataKeeping keeping) { TheState().keeping = keeping; }
+
+void Application::AskToKeepData()
+{
+    if (auto& request = TheState().keepDataRequest) {
+        request();
+    }
+}
+
+std::function<void()> Application::SetKeepDataRequest(std::function<void()> request)
+{
+    std::function<void()> previous = std::move(TheState().keepDataRequest);
+    TheState().keepDataRequest = std::move(request);
+    return previous;
+}
 
 void Application::Reset() { TheState() = State{}; }
 

@@ -69,6 +69,17 @@ public:
     // storage, which sets STORY_STARS_DATA_LASTING=0 before the game starts).
     static bool DataIsLasting();
     static void SetDataLasting(bool lasting);
+    // Whether the platform may clear the data folder by itself: a browser
+    // keeps a site's storage "best effort" (cleared under storage pressure)
+    // until it grants persistence. `Device`: a folder of the device's own.
+    enum class DataKeeping { Device, Persistent, BestEffort };
+    static DataKeeping Keeping();
+    static void SetKeeping(DataKeeping keeping);
+    // Asks the platform to keep the data even under storage pressure (a
+    // browser may ask the player); the answer comes through SetKeeping.
+    // Nothing where the platform has no such request.
+    static void AskToKeepData();
+    static std::function<void()> SetKeepDataRequest(std::function<void()> request);
     // Back to a fresh process's facts: the default data folder, screen size and
     // address opener, every report switched off (ProcessState::Reset).
     static void Reset();

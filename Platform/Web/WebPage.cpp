@@ -1,6 +1,7 @@
 #include "Platform/Web/WebPage.h"
 
 #include "Platform/Core/AppMode.h"
+#include "Platform/Core/Application.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Localization/Localization.h"
@@ -57,6 +58,19 @@ EM_JS(void, SetPageLanguage, (const char* code), {
     if (text) {
         document.documentElement.lang = text;
     }
+});
+
+// Whether the browser keeps the site's storage for good (it may clear
+// "best effort" storage under pressure); with `ask`, asks it to. The answer
+// comes back through StoryStarsStorageKeeping. Nothing when the progress is
+// kept in memory only (no storage at all).
+EM_JS(void, ReadStorageKeeping, (int ask), {
+    if (!Module.storyStarsStorageKept || typeof navigator === 'undefined' || !navigator.storage || !navigator.storage.persisted) {
+        return;
+    }
+    var tell = function (kept) { Module._StoryStarsStorageKeeping(kept ? 1 : 0); };
+    var question = ask && navigator.storage.persist ? navigator.storage.persist() : navigator.storage.persisted();
+    question.then(tell, function (error) { console.warn('Story Stars: the storage cannot tell whether it lasts (' + error + ')'); });
 });
 
 // Voices that arrive after the start (or change) are told to the game.
@@ -192,6 +206,11 @@ void WebPage::Run(AppMode& mode, Engine& engine, Screen& screen, SdlWindow& wind
     Localization::AddLanguageChangedListener(showLanguage);
     showLanguage();
     WatchVoices();
+    if (Application::DataIsLasting()) {
+        Application::SetKeeping(Application::DataKeeping::BestEffort);  // until the browser tells otherwise
+        Application::SetKeepDataRequest([] { ReadStorageKeeping(1); });
+        ReadStorageKeeping(0);
+    }
     // The page's script offers the hooks below as Module.storyStars.
     EM_ASM({
         if (Module.storyStarsStarted) {
@@ -223,6 +242,13 @@ EMSCRIPTEN_KEEPALIVE void StoryStarsTypeText(const char* utf8)
         Platform::thePage->screen.TextTyped(utf8);
         Platform::Wake();
     }
+}
+
+// The browser's answer on lasting storage.
+EMSCRIPTEN_KEEPALIVE void StoryStarsStorageKeeping(int persistent)
+{
+    Platform::Application::SetKeeping(persistent ? Platform::Application::DataKeeping::Persistent
+                                                 : Platform::Application::DataKeeping::BestEffort);
 }
 
 // The browser's voices changed: speakers show or hide by what is there now.

@@ -1,5 +1,6 @@
 #include "Scripts/Commons/UserProfiles.h"
 
+#include "Platform/Core/Application.h"
 #include "Platform/Core/Fault.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Json/Json.h"
@@ -303,6 +304,9 @@ std::shared_ptr<Users> UserProfiles::LoadOrCreate()
     auto users = std::make_shared<Users>(Users{MakeDefault(1)});
     InstanceLocator::Bind<Users>(users, true);
     Save();
+    // The first reader's stars are worth keeping: a browser is asked not to
+    // clear them when the device runs low on space.
+    Platform::Application::AskToKeepData();
     return users;
 }
 

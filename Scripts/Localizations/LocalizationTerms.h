@@ -26,6 +26,8 @@ struct LocalizationTerms {
     static constexpr std::string_view SAVED_PROGRESS_READ_ONLY = "saved_progress_read_only";
     static constexpr std::string_view SAVED_PROGRESS_IN_USE = "saved_progress_in_use";
     static constexpr std::string_view SAVED_PROGRESS_NOT_KEPT = "saved_progress_not_kept";
+    static constexpr std::string_view PROGRESS_STORAGE_PERSISTENT = "progress_storage_persistent";
+    static constexpr std::string_view PROGRESS_STORAGE_BEST_EFFORT = "progress_storage_best_effort";
     static constexpr std::string_view SAVED_PROGRESS_NOT_SAVED = "saved_progress_not_saved";
     static constexpr std::string_view OPTIONS_TOO_MANY_READERS = "options_too_many_readers";  // {0}
     // The read-aloud buttons of the parents' area: "Read aloud: {0}", "Voice: {0}" and their choices.

@@ -52,8 +52,9 @@ def check(condition, what):
 class Game:
     """The page's game, seen through what it drew (Module.storyStars)."""
 
-    def __init__(self, browser):
+    def __init__(self, browser, shots=None):
         self.browser = browser
+        self.shots = shots
 
     def wait_started(self):
         wait_until("the first drawn frame", lambda: self.browser.run(
@@ -181,6 +182,22 @@ FAKE_SPEECH = """
     },
   }});
 })();
+"""
+
+
+# Counts the page's requests for lasting storage (window.storyStarsPersistAsked).
+COUNT_PERSIST = """
+(function () {
+  window.storyStarsPersistAsked = 0;
+  if (!navigator.storage || !navigator.storage.persist) { return; }
+  var ask = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = function () { window.storyStarsPersistAsked++; return ask(); };
+})();
+// And what the loading bar showed, in percent (window.storyStarsLoadShown).
+window.storyStarsLoadShown = [];
+new MutationObserver(function (changes) {
+  changes.forEach(function (change) { window.storyStarsLoadShown.push(Number(change.target.getAttribute('aria-valuenow'))); });
+}).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
 """
 
 
@@ -347,6 +364,11 @@ def check_progress(game, options, finished, language, when):
     counted = re.findall(r"\d+", week)
     check(counted and int(counted[-1]) == finished and last != term(language, "progress_not_played"),
           f"{when} the progress page counts the {finished} finished levels ({week!r}, {last!r})")
+    game.browser.screenshot(game.shots / f"progress-{language}.png")
+    persisted = game.browser.run("return navigator.storage.persisted();")
+    said = game.describe(f"{content}/Storage")["text"]
+    expected = term(language, "progress_storage_persistent" if persisted else "progress_storage_best_effort")
+    check(said == expected, f"{when} the progress page says whether the browser keeps the progress ({said!r})")
     game.touch(f"{page}/TopBar/CloseButton", kind="mouse")
     wait_until("the progress page to close", lambda: not game.shown(page), timeout=15)
     game.settle()
@@ -462,10 +484,11 @@ def main():
 
     server = PageServer(args.site)
     browser = first = Browser()
-    game = Game(browser)
+    game = Game(browser, args.shots)
     try:
         browser.device(*PORTRAIT)
         browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=FAKE_SPEECH)
+        browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=COUNT_PERSIST)
         browser.open(server.address)
         game.wait_started()
         game.settle()
@@ -474,6 +497,12 @@ def main():
         check(size == [1080, 2340], f"the canvas has the phone's 1080x2340 pixels ({size[0]}x{size[1]})")
         browser.screenshot(args.shots / "menu-portrait.png")
         page_facts(browser)
+        shown = browser.run("return window.storyStarsLoadShown;")
+        check(shown and shown[-1] == 100 and shown == sorted(shown) and not game.browser.run(
+            "return !!document.getElementById('loading');"),
+              f"the loading bar filled up to the game, never back ({shown[:8]}), and went")
+        asked = browser.run("return window.storyStarsPersistAsked;")
+        check(asked == 1, f"making the first reader asks the browser to keep the storage for good (asked {asked} times)")
 
         audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';"
         check(browser.run(audio) == "suspended", "sound waits for the first touch")
@@ -524,7 +553,7 @@ def main():
         # Closing the browser and starting it again keeps the stars and the language.
         browser.quit()
         browser = Browser(profile=first.profile)
-        game = Game(browser)
+        game = Game(browser, args.shots)
         browser.device(*PORTRAIT)
         browser.open(server.address)
         game.wait_started()

@@ -1,5 +1,6 @@
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 
+#include "Platform/Core/Application.h"
 #include "Platform/Core/Fault.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Core/WallClock.h"
@@ -84,6 +85,7 @@ void ProgressPanelViewPresenter::Describe(Platform::FieldList<ProgressPanelViewP
         .Field("titleText", &ProgressPanelViewPresenter::titleText)
         .Field("lastPlayedText", &ProgressPanelViewPresenter::lastPlayedText)
         .Field("thisWeekText", &ProgressPanelViewPresenter::thisWeekText)
+        .Field("storageText", &ProgressPanelViewPresenter::storageText)
         .Field("hardestText", &ProgressPanelViewPresenter::hardestText)
         .Field("collectionsContainer", &ProgressPanelViewPresenter::collectionsContainer)
         .Field("kindsContainer", &ProgressPanelViewPresenter::kindsContainer)
@@ -160,6 +162,10 @@ void ProgressPanelViewPresenter::ShowActivity()
                                                         DateText::Format(DateText::LocalDate(*last)))
                                  : Term(LocalizationTerms::PROGRESS_NOT_PLAYED));
     thisWeekText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_THIS_WEEK), thisWeek));
+    const auto keeping = Platform::Application::Keeping();
+    storageText->Owner().SetActive(keeping != Platform::Application::DataKeeping::Device);
+    storageText->SetText(Term(keeping == Platform::Application::DataKeeping::Persistent ? LocalizationTerms::PROGRESS_STORAGE_PERSISTENT
+                                                                                        : LocalizationTerms::PROGRESS_STORAGE_BEST_EFFORT));
 }
 
 ProgressBarComponentViewPresenter* ProgressPanelViewPresenter::AddBar(const std::string& templateId, Platform::SceneObject* parent)

@@ -50,6 +50,8 @@ private:
     Platform::Ref<Platform::TextLabel> titleText;
     Platform::Ref<Platform::TextLabel> lastPlayedText;
     Platform::Ref<Platform::TextLabel> thisWeekText;
+    // Whether the browser keeps the progress for good; hidden on a device's own folder.
+    Platform::Ref<Platform::TextLabel> storageText;
     Platform::Ref<Platform::TextLabel> hardestText;
     Platform::Ref<Platform::SceneObject> collectionsContainer;
     Platform::Ref<Platform::SceneObject> kindsContainer;

@@ -1,3 +1,4 @@
+#include "Platform/Core/Application.h"
 #include "Platform/Localization/Localization.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Persistence/Preferences.h"
@@ -48,7 +49,10 @@ protected:
 
 TEST_F(UserProfilesTest, FirstStartMakesOneDefaultProfileAndSavesIt)
 {
+    int askedToKeep = 0;
+    Platform::Application::SetKeepDataRequest([&] { ++askedToKeep; });
     auto users = UserProfiles::LoadOrCreate();
+    EXPECT_EQ(askedToKeep, 1) << "the first reader's stars are worth keeping for good";
     ASSERT_EQ(users->size(), 1u);
     const User& first = *users->front();
     EXPECT_EQ(first.Id, 1);
@@ -66,6 +70,8 @@ TEST_F(UserProfilesTest, FirstStartMakesOneDefaultProfileAndSavesIt)
     Relaunch();
     auto again = UserProfiles::LoadOrCreate();
     EXPECT_EQ(*again->front(), first);
+    EXPECT_EQ(askedToKeep, 1) << "a load asks nothing";
+    Platform::Application::SetKeepDataRequest(nullptr);
 }
 
 // A number once given is never given again on the device, not even after

@@ -1,3 +1,4 @@
+#include "Platform/Core/Application.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Scripts/Commons/PlayHistory.h"
@@ -144,4 +145,26 @@ TEST_F(ProgressPanelTest, ATryAgainCardOpensItsLevelForThatReader)
     EXPECT_EQ(chosen->Name, "Ana");
     EXPECT_EQ(chosen, UserProfiles::List()->front());
     EXPECT_EQ(Shared::DependencyInjection::InstanceLocator::Get<GameMode>(), GameMode::Bible);
+}
+
+// In a browser the parents see whether it keeps the progress for good (it may
+// clear "best effort" storage when space runs low); a device's own folder says nothing.
+TEST_F(ProgressPanelTest, ThePageSaysWhetherTheBrowserKeepsTheProgress)
+{
+    const std::string storage = std::string(FIGURES) + "/Storage";
+    const std::pair<Platform::Application::DataKeeping, const char*> cases[] = {
+        {Platform::Application::DataKeeping::Device, nullptr},
+        {Platform::Application::DataKeeping::BestEffort, "progress_storage_best_effort"},
+        {Platform::Application::DataKeeping::Persistent, "progress_storage_persistent"},
+    };
+    for (const auto& [keeping, term] : cases) {
+        SCOPED_TRACE(term ? term : "device");
+        Platform::Application::SetKeeping(keeping);
+        OpenProgressOf(0);
+        EXPECT_EQ(Shown(storage), term != nullptr);
+        if (term) {
+            EXPECT_EQ(TextOf(storage), Platform::Localization::Term(term));
+        }
+        Tap(std::string(PAGE) + "/TopBar/CloseButton");
+    }
 }
