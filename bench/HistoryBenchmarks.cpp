@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -103,5 +106,47 @@ void PlayHistoryProgressPage(benchmark::State& state)
     }
 }
 BENCHMARK(PlayHistoryProgressPage)->Unit(benchmark::kMillisecond);
+
+// The first finish on a history grown far past its limit (a store flooded
+// with rows), then the steps that trim the rest and give the space back.
+// The finish is one commit that trims at most TRIM_STEP_ROWS; "steps" and
+// "trim_s" are what follows over later frames, "file_mb" the file after.
+void PlayHistoryFirstFinishAfterAFlood(benchmark::State& state)
+{
+    Platform::TemporaryFolder folder("story-stars-bench-history");
+    const auto file = folder.Path() / "preferences.sqlite";
+    Platform::Preferences preferences(file);
+    PlayHistory(preferences).Append({kReader, GameMode::Bible, 1, 1, 1, kStart, LevelType::Questions});
+    preferences.Transaction("flooding", [&] {
+        preferences
+            .Prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) INSERT INTO reader_history "
+                     "(reader, mode, chapter, level, stars, time, kind) SELECT ?1, 3, 1 + i % 10, 1 + i % 30, i % 4, ?3 + i, i % 3 FROM n",
+                     "flooding")
+            .BindText(1, kReader)
+            .Bind(2, state.range(0))
+            .Bind(3, kStart)
+            .Run();
+    });
+    int steps = 0;
+    double trimSeconds = 0;
+    for (auto _ : state) {
+        if (!PlayHistory(preferences).Append({kReader, GameMode::Bible, 2, 7, 3, kStart + state.range(0) + 1, LevelType::Questions})) {
+            state.SkipWithError("the row was not written");
+            break;
+        }
+        state.PauseTiming();
+        auto start = std::chrono::steady_clock::now();
+        for (PlayHistory history(preferences); history.TrimStep(kReader);) {
+            ++steps;
+        }
+        trimSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = steps;
+    state.counters["trim_s"] = trimSeconds;
+    std::error_code none;
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file, none)) / (1024.0 * 1024.0);
+}
+BENCHMARK(PlayHistoryFirstFinishAfterAFlood)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -90,9 +90,10 @@ bool PlayHistory::Change(const char* what, const std::function<void()>& body)
     return true;
 }
 
-// Keeps the newest `keepPerReader` rows of the reader. The index holds
-// (reader, time, id) in order, so finding the first row to go walks
-// `keepPerReader` index entries and touches no row; only the rows past it are deleted.
+// Deletes the oldest of the reader's rows past the newest `keepPerReader`,
+// at most TRIM_STEP_ROWS of them. The index holds (reader, time, id) in
+// order, so finding the first row to go walks `keepPerReader` index entries
+// and touches no row, and the rows that go are read off the index too.
 void PlayHistory::Trim(const std::string& reader)
 {
     Statement first =
@@ -101,11 +102,64 @@ void PlayHistory::Trim(const std::string& reader)
     if (!first.Step()) {
         return;  // no more rows than are kept
     }
-    store->Prepare("DELETE FROM reader_history WHERE reader = ?1 AND (time < ?2 OR (time = ?2 AND id <= ?3))", "trimming the play history")
+    store->Prepare("DELETE FROM reader_history WHERE id IN (SELECT id FROM reader_history WHERE reader = ?1 AND "
+                   "(time < ?2 OR (time = ?2 AND id <= ?3)) ORDER BY time, id LIMIT ?4)",
+                   "trimming the play history")
         .BindText(1, reader)
         .Bind(2, first.Int(0))
         .Bind(3, first.Int(1))
+        .Bind(4, static_cast<std::int64_t>(TRIM_STEP_ROWS))
         .Run();
+}
+
+bool PlayHistory::NeedsTrim(const std::string& reader) const
+{
+    try {
+        Statement probe = store->Prepare("SELECT 1 FROM reader_history WHERE reader = ?1 ORDER BY time DESC, id DESC LIMIT 1 OFFSET ?2",
+                                         "reading the play history");
+        probe.BindText(1, reader).Bind(2, static_cast<std::int64_t>(keepPerReader));
+        return probe.Step();
+    } catch (const PreferencesError&) {
+        return false;
+    }
+}
+
+bool PlayHistory::TrimStep(const std::string& reader)
+{
+    if (!NeedsTrim(reader)) {
+        Reclaim();
+        return false;
+    }
+    return Change("trimming the play history", [&] { Trim(reader); });
+}
+
+// Gives the pages that trimming freed back to the device.
+void PlayHistory::Reclaim()
+{
+    if (store->InTransaction() || !store->IsWritable()) {
+        return;
+    }
+    try {
+        auto number = [&](const char* pragma) {
+            Statement read = store->Prepare(pragma, "reclaiming the play history's space");
+            return read.Step() ? read.Int(0) : 0;
+        };
+        const std::int64_t free = number("PRAGMA freelist_count");
+        if (free == 0) {
+            return;
+        }
+        if (number("PRAGMA auto_vacuum") == 2) {
+            store->Prepare("PRAGMA incremental_vacuum", "reclaiming the play history's space").Run();
+        } else if (free >= 256 && free * 2 >= number("PRAGMA page_count")) {
+            // A file made before it vacuumed itself: rewritten once, when
+            // most of it is free (the cost is that of what is still there),
+            // and incremental from then on.
+            store->Prepare("PRAGMA auto_vacuum = INCREMENTAL", "reclaiming the play history's space").Run();
+            store->Prepare("VACUUM", "reclaiming the play history's space").Run();
+        }
+    } catch (const PreferencesError& error) {
+        Platform::Log::Warning(fmt::format("Play history: the space freed could not be given back: {0}", error.what()));
+    }
 }
 
 bool PlayHistory::Append(const PlayRecord& record)

@@ -44,6 +44,10 @@ public:
     static constexpr std::size_t MAX_ROWS_PER_READER = 10000;
     // Reads leave out rows dated later than this past now (Platform::WallClock).
     static constexpr std::int64_t LATEST_AHEAD = 24 * 60 * 60;
+    // Rows past a reader's MAX_ROWS_PER_READER go at most this many per
+    // commit, so that a history grown far past it (ten million rows) is
+    // trimmed in short steps, never in one long commit while a child waits.
+    static constexpr std::size_t TRIM_STEP_ROWS = 2000;
 
     // The history in `store`, which must outlive it. `keepPerReader` is how
     // many rows of a reader are kept.
@@ -55,7 +59,8 @@ public:
     // The store could be opened and holds a file.
     bool IsAvailable() const;
 
-    // Appends one row; false when it was not written. Inside a transaction of
+    // Appends one row and trims at most TRIM_STEP_ROWS of the reader's oldest
+    // past the limit; false when it was not written. Inside a transaction of
     // the store, a commit that fails later is logged.
     bool Append(const PlayRecord& record);
     // Appends every row that the history does not hold already (same reader,
@@ -72,6 +77,16 @@ public:
     // How many levels the reader finished at `since` or later.
     std::size_t CountSince(const std::string& reader, std::int64_t since) const;
 
+    // Whether the reader has more rows than are kept (an index probe of
+    // MAX_ROWS_PER_READER entries, never a count).
+    bool NeedsTrim(const std::string& reader) const;
+    // One step of trimming off the frame in which a level ends: at most
+    // TRIM_STEP_ROWS rows, one commit. Once the reader is within its limit,
+    // gives the freed space back to the device (an incremental vacuum; a
+    // file of an older version is vacuumed whole once, when most of it is
+    // free) and returns false; true while there is more to do.
+    bool TrimStep(const std::string& reader);
+
     // Older versions filed the history by reader number. The first time a
     // writable store that still holds such rows is opened, they are filed
     // by identity in one transaction: each row under the identity of the
@@ -87,7 +102,9 @@ private:
     // Runs `body` as one change of the history (the table made first when
     // missing); false, logged, when it was not written.
     bool Change(const char* what, const std::function<void()>& body);
+    // Deletes at most TRIM_STEP_ROWS of the reader's rows past the limit.
     void Trim(const std::string& reader);
+    void Reclaim();
 
     Platform::Preferences* store;
     std::size_t keepPerReader;

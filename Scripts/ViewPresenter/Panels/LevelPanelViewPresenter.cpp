@@ -14,14 +14,52 @@
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"
+#include "Scripts/Shared/Persistence/DatabaseService.h"
 #include "Scripts/ViewPresenter/Components/PlayableLevel.h"
 #include "Scripts/ViewPresenter/Panels/SavedProgressMessages.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
 
 using Shared::DependencyInjection::InstanceLocator;
+
+namespace {
+// Trims a reader's history past its limit one short step a frame, from the
+// frame after the finish on: a history grown far too long (ten million
+// rows) never holds up the finish card. It runs on the database service,
+// which lives as long as the game, and one runs per reader at a time.
+class HistoryTrimTask final : public Platform::FrameTask {
+public:
+    explicit HistoryTrimTask(std::string reader) : reader(std::move(reader)) { Running().insert(this->reader); }
+    ~HistoryTrimTask() override { Running().erase(reader); }
+    HistoryTrimTask(const HistoryTrimTask&) = delete;
+    HistoryTrimTask& operator=(const HistoryTrimTask&) = delete;
+    static bool IsRunning(const std::string& reader) { return Running().contains(reader); }
+
+    bool MoveNext() override
+    {
+        if (!started) {
+            started = true;  // the finish's own frame does no more
+            return true;
+        }
+        return PlayHistory::Open().TrimStep(reader);
+    }
+    const Platform::WaitInstruction* Current() const override { return nullptr; }
+
+private:
+    static std::set<std::string>& Running()
+    {
+        static std::set<std::string> readers;
+        return readers;
+    }
+    std::string reader;
+    bool started = false;
+};
+}  // namespace
 
 void LevelPanelViewPresenter::Describe(Platform::FieldList<LevelPanelViewPresenter>& fields)
 {
@@ -138,6 +176,10 @@ void LevelPanelViewPresenter::OnLevelFinished(int amountStars)
             // A failed commit was told to each change (the database keeps its map for the next save).
         }
         SavedProgressMessages::ShowIfNotSaved();  // over the finish card; the stars stay in memory
+        auto database = InstanceLocator::Get<Shared::Persistence::DatabaseService>();
+        if (database && !HistoryTrimTask::IsRunning(reader->Identity) && PlayHistory::Open().NeedsTrim(reader->Identity)) {
+            database->StartTask(std::make_unique<HistoryTrimTask>(reader->Identity));
+        }
     }
 
     // The opener reads the refreshed levels, so this comes after the save.

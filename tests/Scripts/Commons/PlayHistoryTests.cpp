@@ -298,3 +298,48 @@ TEST_F(PlayHistoryTest, AMoveToIdentitiesKilledAtAnyMomentLosesNoRow)
     EXPECT_TRUE(moved);
     EXPECT_GT(killedDuring, 0) << "no kill came during the move: the test proved nothing";
 }
+
+namespace {
+// `rows` rows of one reader, a second apart, written straight into the table in one commit.
+void Flood(Platform::Preferences& store, const std::string& reader, std::int64_t rows)
+{
+    PlayHistory(store).Append({reader, GameMode::Bible, 1, 1, 1, 0, LevelType::ImageSelection});  // makes the table
+    store.Transaction("flooding", [&] {
+        store.Prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+                      "INSERT INTO reader_history (reader, mode, chapter, level, stars, time, kind) SELECT ?1, 3, 1, 1 + i % 30, i % 4, 1000 + i, 0 FROM n",
+                      "flooding")
+            .BindText(1, reader)
+            .Bind(2, rows)
+            .Run();
+    });
+}
+}  // namespace
+
+// A history far past its limit: a finish trims one bounded step, later steps
+// trim the rest one commit each, and the space goes back to the device.
+TEST_F(PlayHistoryTest, AHistoryFarPastItsLimitIsTrimmedInShortStepsAndItsSpaceGivenBack)
+{
+    Platform::Preferences store(file);
+    Flood(store, Kid(1), 20'000);
+    Flood(store, Kid(2), 50);
+    PlayHistory history(store, 100);
+    auto pages = [&] { return Count(store, "PRAGMA page_count"); };
+    const std::int64_t before = pages();
+    ASSERT_TRUE(history.Append(Played(1, 2, 3, 50'000)));
+    EXPECT_EQ(Count(store, "SELECT count(*) FROM reader_history WHERE reader = '" + Kid(1) + "'"),
+              20'000 + 2 - static_cast<std::int64_t>(PlayHistory::TRIM_STEP_ROWS));
+    EXPECT_TRUE(history.NeedsTrim(Kid(1)));
+    EXPECT_FALSE(history.NeedsTrim(Kid(2)));
+    int steps = 0;
+    while (history.TrimStep(Kid(1))) {
+        ASSERT_LT(++steps, 100);
+    }
+    EXPECT_EQ(steps, 9);  // 17,902 rows past the limit, 2,000 a step
+    EXPECT_EQ(history.Rows(Kid(1), 1000).size(), 100u);
+    EXPECT_EQ(history.Rows(Kid(1), 1).front(), Played(1, 2, 3, 50'000));  // the newest stay
+    EXPECT_EQ(history.Rows(Kid(2), 1000).size(), 51u);
+    EXPECT_LT(pages(), before / 4) << "the file shrinks";
+    EXPECT_EQ(Count(store, "PRAGMA freelist_count"), 0);
+    // From then on the file gives freed pages back as it goes.
+    EXPECT_EQ(Count(store, "PRAGMA auto_vacuum"), 2);
+}

@@ -1,6 +1,8 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Json/Json.h"
+#include "Platform/Persistence/Preferences.h"
+#include "Platform/Persistence/Statement.h"
 #include "Platform/Resources/Resources.h"
 #include "Platform/Speech/SpeechBackend.h"
 #include "Platform/Ui/Graphic.h"
@@ -501,4 +503,44 @@ TEST_F(LevelPanelTest, TheFixedLinesOfTheLevelsAreInTheReadersLanguage)
         Tap("LevelPanel/Panel/Header/BackButton");
         Step(30);
     }
+}
+
+// A history grown far past its limit is trimmed after the finish, a short
+// step a frame, never in the frame that shows the finish card.
+TEST_F(LevelPanelTest, AHistoryFarPastItsLimitIsTrimmedInTheFramesAfterTheFinish)
+{
+    auto& store = Platform::Preferences::Default();
+    const auto extra = static_cast<std::int64_t>(3 * PlayHistory::TRIM_STEP_ROWS);
+    const auto limit = static_cast<std::int64_t>(PlayHistory::MAX_ROWS_PER_READER);
+    ASSERT_TRUE(PlayHistory::Open().Append({reader->Identity, GameMode::Bible, 1, 1, 1, 1, LevelType::ImageSelection}));
+    store.Transaction("flooding", [&] {
+        store.Prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) INSERT INTO reader_history "
+                      "(reader, mode, chapter, level, stars, time, kind) SELECT ?1, 3, 1, 1, 1, 1000 + i, 0 FROM n",
+                      "flooding")
+            .BindText(1, reader->Identity)
+            .Bind(2, limit + extra - 1)
+            .Run();
+    });
+    auto rows = [&] {
+        Platform::Statement count = store.Prepare("SELECT count(*) FROM reader_history", "counting");
+        return count.Step() ? count.Int(0) : -1;
+    };
+    OpenLevelSelect();
+    PlayLevel(1);
+    int commits = 0;
+    std::int64_t atTheFinish = -1;
+    Platform::Preferences::SetCommitListener([&] {
+        if (++commits == 1) {
+            atTheFinish = rows();
+        }
+    });
+    Tap(imagePanel().Options()[0].Button());
+    ASSERT_TRUE(FinishCard()->ActiveSelf());
+    Step(6);
+    Platform::Preferences::SetCommitListener(nullptr);
+    // The finish's own commit trimmed one step; each later step was a commit of its own.
+    EXPECT_EQ(atTheFinish, limit + extra + 1 - static_cast<std::int64_t>(PlayHistory::TRIM_STEP_ROWS));
+    EXPECT_GE(commits, 3);
+    EXPECT_EQ(rows(), limit);
+    EXPECT_FALSE(PlayHistory::Open().NeedsTrim(reader->Identity));
 }
