@@ -1,8 +1,10 @@
 // A readers file as an import reads it. The first byte chooses whether the
 // rest is the whole file or a payload that is given its right checksum, so
 // that the checks behind the checksum are reached too. An accepted file must
-// be written back to the same readers, and merging it must never lower a
-// star of the readers already there.
+// be written back to the same readers; merging it must never lower a star
+// of the readers already there, never give two readers one identity, file
+// every imported row under a reader that is there, and a second merge of
+// the same file must change nothing.
 #include "Platform/Core/Crc32.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Json/Json.h"
@@ -13,7 +15,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -52,12 +56,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto first = std::make_shared<User>();
     first->Id = 1;
     first->Name = "Ana";
+    first->Identity = "0123456789abcdef0123456789abcdef";
     first->Progress[GameMode::Bible][1][1] = 2;
     Users users{first};
-    ReadersTransfer::Merge(users, read.contents->Readers);
+    auto outcome = ReadersTransfer::Merge(users, read.contents->Readers, read.contents->Exported);
     if (users.empty() || users.size() > UserProfiles::MAX_READERS || users.front() != first ||
-        *first->Progress[GameMode::Bible][1].Find(1) < 2) {
+        first->Identity != "0123456789abcdef0123456789abcdef" || *first->Progress[GameMode::Bible][1].Find(1) < 2) {
         __builtin_trap();
+    }
+    std::set<std::string> identities;
+    for (const auto& user : users) {
+        if (!User::IsIdentity(user->Identity) || !identities.insert(user->Identity).second) {
+            __builtin_trap();
+        }
+    }
+    for (const PlayRecord& row : outcome.History) {
+        if (!identities.contains(row.Reader)) {
+            __builtin_trap();
+        }
+    }
+    std::vector<User> before;
+    for (const auto& user : users) {
+        before.push_back(*user);
+    }
+    auto twice = ReadersTransfer::Merge(users, read.contents->Readers, read.contents->Exported);
+    if (!twice.Added.empty() || users.size() != before.size()) {
+        __builtin_trap();
+    }
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        if (!(*users[i] == before[i])) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

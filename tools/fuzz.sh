@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh --test
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
-targets=${*:-"chapters_file_fuzzer saved_data_fuzzer template_fuzzer mo_catalog_fuzzer readers_file_fuzzer"}
+targets=${*:-"chapters_file_fuzzer saved_data_fuzzer template_fuzzer mo_catalog_fuzzer readers_file_fuzzer picture_cache_fuzzer"}
 build=build/fuzz
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
