@@ -6,6 +6,7 @@
 
 #include "Platform/Core/TemporaryFolder.h"
 #include "Platform/Persistence/Preferences.h"
+#include "Platform/Persistence/Statement.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Model/LevelKinds.h"
 
@@ -144,6 +145,12 @@ void PlayHistoryFirstFinishAfterAFlood(benchmark::State& state)
     }
     state.counters["steps"] = steps;
     state.counters["trim_s"] = trimSeconds;
+    auto pragma = [&](const char* sql) {
+        Platform::Statement read = preferences.Prepare(sql, "measuring");
+        return read.Step() ? static_cast<double>(read.Int(0)) : -1.0;
+    };
+    state.counters["pages"] = pragma("PRAGMA page_count");
+    state.counters["free_pages"] = pragma("PRAGMA freelist_count");
     std::error_code none;
     state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file, none)) / (1024.0 * 1024.0);
 }

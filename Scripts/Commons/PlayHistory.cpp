@@ -156,7 +156,11 @@ void PlayHistory::Reclaim()
             // and incremental from then on.
             store->Prepare("PRAGMA auto_vacuum = INCREMENTAL", "reclaiming the play history's space").Run();
             store->Prepare("VACUUM", "reclaiming the play history's space").Run();
+        } else {
+            return;
         }
+        // The file itself shrinks when the journal is copied back into it.
+        store->Prepare("PRAGMA wal_checkpoint(TRUNCATE)", "reclaiming the play history's space").Run();
     } catch (const PreferencesError& error) {
         Platform::Log::Warning(fmt::format("Play history: the space freed could not be given back: {0}", error.what()));
     }
