@@ -55,6 +55,20 @@ std::unique_ptr<SceneObject> BuildIncluded(const std::string& id, LoadContext& c
     return BuildObject(included->Description(), context);
 }
 
+// The registered type a component's (or an override's) "type" names.
+const TypeInfo& ComponentType(const Json& description, const std::string& what, LoadContext& context)
+{
+    auto typeName = JsonMemberText(description, "type");
+    if (!typeName) {
+        context.Fail(what + " needs a \"type\"");
+    }
+    const TypeInfo* type = TypeRegistry::Find(*typeName);
+    if (!type) {
+        context.Fail("unknown component type \"" + *typeName + "\"");
+    }
+    return *type;
+}
+
 // "overrides": [ { "object": path, "type": T, <field>: <value>, ... } ]: sets
 // the named fields of the component of type T on the object at `path` inside
 // an included tree ("" or no "object": its root); the fields left out keep
@@ -72,14 +86,7 @@ void ApplyOverrides(SceneObject& included, const Json& overrides, LoadContext& c
         if (!entry.is_object()) {
             context.Fail("expected an override, found " + JsonKind(entry));
         }
-        auto typeName = JsonMemberText(entry, "type");
-        if (!typeName) {
-            context.Fail("an override needs a \"type\"");
-        }
-        const TypeInfo* type = TypeRegistry::Find(*typeName);
-        if (!type) {
-            context.Fail("unknown component type \"" + *typeName + "\"");
-        }
+        const TypeInfo* type = &ComponentType(entry, "an override", context);
         std::string path;
         if (entry.contains("object")) {
             LoadContext::Scope scope(context, "object");
@@ -95,13 +102,13 @@ void ApplyOverrides(SceneObject& included, const Json& overrides, LoadContext& c
                 continue;
             }
             if (component) {
-                context.Fail("the object at \"" + path + "\" has more than one " + *typeName +
+                context.Fail("the object at \"" + path + "\" has more than one " + type->Name() +
                              ": an override cannot tell which one it means");
             }
             component = candidate.get();
         }
         if (!component) {
-            context.Fail("the object at \"" + path + "\" has no " + *typeName);
+            context.Fail("the object at \"" + path + "\" has no " + type->Name());
         }
         type->ReadSomeFields(*component, entry, context, {"object"});
         component->OnFieldsRead();
@@ -153,14 +160,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& description, LoadContext& c
             for (std::size_t i = 0; i < value.size(); ++i) {
                 LoadContext::Scope item(context, std::to_string(i));
                 const Json& component = value[i];
-                auto typeName = JsonMemberText(component, "type");
-                if (!typeName) {
-                    context.Fail("a component needs a \"type\"");
-                }
-                const TypeInfo* type = TypeRegistry::Find(*typeName);
-                if (!type) {
-                    context.Fail("unknown component type \"" + *typeName + "\"");
-                }
+                const TypeInfo* type = &ComponentType(component, "a component", context);
                 std::unique_ptr<Behaviour> made = type->Make();
                 type->ReadFields(*made, component, context);
                 made->OnFieldsRead();

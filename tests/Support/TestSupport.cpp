@@ -23,7 +23,7 @@ namespace {
 
 FaultCapture::FaultCapture()
 {
-    previous = Platform::SetFaultHook([this](const std::string& line) { lines.push_back(line); });
+    previous = Platform::SetFaultHook([kept = lines.get()](const std::string& line) { kept->push_back(line); });
 }
 
 FaultCapture::~FaultCapture() { Platform::SetFaultHook(std::move(previous)); }

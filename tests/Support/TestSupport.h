@@ -66,13 +66,11 @@ class FaultCapture {
 public:
     FaultCapture();
     ~FaultCapture();
-    FaultCapture(const FaultCapture&) = delete;
-    FaultCapture& operator=(const FaultCapture&) = delete;
-
-    const std::vector<std::string>& Lines() const { return lines; }
+    const std::vector<std::string>& Lines() const { return *lines; }
 
 private:
-    std::vector<std::string> lines;
+    // Apart from the capture, which the hook writes into: it is never copied.
+    std::unique_ptr<std::vector<std::string>> lines = std::make_unique<std::vector<std::string>>();
     std::function<void(const std::string&)> previous;
 };
 

@@ -81,6 +81,12 @@ public:
 
 class TemplateTest : public Testing::HeadlessEngineTest {};
 
+// A description that fails to load, and a part of the message that says why.
+struct FailureCase {
+    const char* json;
+    const char* message;
+};
+
 std::string LoadFailure(const std::string& json)
 {
     try {
@@ -142,11 +148,7 @@ TEST_F(TemplateTest, FieldsAreSetByNameAndReferencesPointIntoEachCopy)
 
 TEST_F(TemplateTest, LoadErrorsNameTheFileAndThePlace)
 {
-    struct Case {
-        const char* json;
-        const char* message;
-    };
-    const Case cases[] = {
+    const FailureCase cases[] = {
         {R"({ "components": [ { "type": "NoSuchType" } ] })", "Cards/Broken at /components/0: unknown component type \"NoSuchType\""},
         {R"({ "components": [ { "type": "TestWidget", "colour": 1 } ] })", "Cards/Broken at /components/0/colour: unknown field \"colour\""},
         {R"({ "components": [ { "type": "TestWidget", "count": "three" } ] })", "at /components/0/count: expected a whole number"},
@@ -159,7 +161,7 @@ TEST_F(TemplateTest, LoadErrorsNameTheFileAndThePlace)
         {R"({ "nmae": "typo" })", "Cards/Broken at /nmae: unknown member \"nmae\""},
         {R"({ "name": )", "Cards/Broken: not valid JSON"},
     };
-    for (const Case& item : cases) {
+    for (const FailureCase& item : cases) {
         EXPECT_THAT(LoadFailure(item.json), HasSubstr(item.message)) << item.json;
     }
 }
@@ -261,11 +263,7 @@ TEST_F(TemplateTest, AnInclusionOverridesTheFieldsItNamesAndKeepsTheRest)
     EXPECT_EQ(root->Find("Plain/Body")->GetComponent<Widget>()->tint, (Color{1, 0, 0, 1}));
     EXPECT_EQ(Instantiate(*Resources::LoadTemplate("Tab"), nullptr, false)->GetComponent<Widget>()->title, "plain");
 
-    struct Case {
-        const char* overrides;
-        const char* message;
-    };
-    const Case cases[] = {
+    const FailureCase cases[] = {  // the overrides of an inclusion of Tab
         {R"([ { "type": "TestWidget", "colour": 1 } ])", "Scene at /children/0/overrides/0/colour: unknown field \"colour\""},
         {R"([ { "type": "TestWidget", "count": "many" } ])", "at /children/0/overrides/0/count: expected a whole number"},
         {R"([ { "type": "NoSuchType" } ])", "at /children/0/overrides/0: unknown component type \"NoSuchType\""},
@@ -276,14 +274,14 @@ TEST_F(TemplateTest, AnInclusionOverridesTheFieldsItNamesAndKeepsTheRest)
         {R"([ { "object": "Body", "type": "TestHolder", "anchor": null } ])", "a required reference is null"},
         {R"({ "type": "TestWidget" })", "at /children/0/overrides: expected a list of overrides"},
     };
-    for (const Case& item : cases) {
+    for (const FailureCase& item : cases) {
         try {
             ObjectTemplate::FromText(std::string(R"({ "name": "Root", "children": [ { "template": "Tab", "overrides": )") +
-                                         item.overrides + " } ] }",
+                                         item.json + " } ] }",
                                      "Scene");
-            ADD_FAILURE() << "loaded: " << item.overrides;
+            ADD_FAILURE() << "loaded: " << item.json;
         } catch (const LoadError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(item.message)) << item.overrides;
+            EXPECT_THAT(error.what(), HasSubstr(item.message)) << item.json;
         }
     }
     EXPECT_THAT(LoadFailure(R"({ "children": [ { "name": "A", "overrides": [] } ] })"),
