@@ -26,13 +26,12 @@ std::string_view SourcePath(std::string_view file)
 }
 }  // namespace
 
-void ReportFault(std::string_view what, std::source_location where)
+void ReportFault(std::string_view what, const char* file, int line)
 {
-    std::string line = std::string(SourcePath(where.file_name())) + ":" + std::to_string(where.line()) + ": " +
-                       std::string(what);
-    Log::Error(line);
+    std::string text = std::string(SourcePath(file)) + ":" + std::to_string(line) + ": " + std::string(what);
+    Log::Error(text);
     if (TheHook()) {
-        TheHook()(line);
+        TheHook()(text);
     }
 }
 

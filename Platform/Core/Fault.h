@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -14,8 +13,10 @@
 // the step it cannot do, as the macros below write it.
 namespace Platform {
 
-// Logs "<file>:<line>: <what>" at error level and calls the hook.
-void ReportFault(std::string_view what, std::source_location where = std::source_location::current());
+// Logs "<file>:<line>: <what>" at error level and calls the hook. The macros
+// below pass their own place (the compilers we build with do not all have
+// std::source_location).
+void ReportFault(std::string_view what, const char* file, int line);
 
 // Hears every fault with its whole line; returns the hook it replaces.
 using FaultHook = std::function<void(const std::string& line)>;
@@ -28,17 +29,17 @@ FaultHook SetFaultHook(FaultHook hook);
 #define STORY_FAIL_NULL(pointer)                                                                             \
     do {                                                                                                     \
         if (!(pointer)) {                                                                                    \
-            ::Platform::ReportFault(#pointer " is missing");                                                 \
+            ::Platform::ReportFault(#pointer " is missing", __FILE__, __LINE__);                                                 \
             return;                                                                                          \
         }                                                                                                    \
     } while (false)
 #define STORY_FAIL_NULL_V(pointer, value)                                                                    \
     do {                                                                                                     \
         if (!(pointer)) {                                                                                    \
-            ::Platform::ReportFault(#pointer " is missing");                                                 \
+            ::Platform::ReportFault(#pointer " is missing", __FILE__, __LINE__);                                                 \
             return value;                                                                                    \
         }                                                                                                    \
     } while (false)
 // True when `pointer` is set; false after reporting where: for a step that
 // goes on without what is missing (`if (STORY_PRESENT(database)) { ... }`).
-#define STORY_PRESENT(pointer) (static_cast<bool>(pointer) || (::Platform::ReportFault(#pointer " is missing"), false))
+#define STORY_PRESENT(pointer) (static_cast<bool>(pointer) || (::Platform::ReportFault(#pointer " is missing", __FILE__, __LINE__), false))
