@@ -2,7 +2,9 @@
 #include "App/ScriptMode.h"
 
 #include "Platform/Core/Application.h"
+#include "Platform/Core/SceneObject.h"
 #include "Platform/Ui/ScriptRunner.h"
+#include "Scripts/ViewPresenter/Components/TileComponentViewPresenter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +72,13 @@ Platform::AppMode::Turn ScriptMode::Iterate()
     int status = 0;
     if (!scriptFile.empty()) {
         Platform::ScriptRunner runner(session.Screen(), [this] { session.ScriptedStep(); }, std::cout);
+        // A level's tile: its text, and the slot it was put in (0 while in the tray).
+        runner.AddFields([](const Platform::SceneObject& object, Platform::ScriptRunner::Fields& fields) {
+            if (auto* tile = object.GetComponent<TileComponentViewPresenter>()) {
+                fields.emplace_back("tile", Platform::ScriptRunner::QuotedText(tile->Text()));
+                fields.emplace_back("slot", std::to_string(tile->Slot()));
+            }
+        });
         status = runner.Run(script, scriptFile, std::cerr);
     }
     if (status == 0 && !screenshotFile.empty()) {

@@ -309,8 +309,13 @@ ScriptRunner::Fields ScriptRunner::Describe(const SceneObject& object) const
     }
     fields.emplace_back("alpha", Decimal(GroupAlpha(object)));
     fields.emplace_back("rect", rectText);
+    for (const ExtraFields& extra : extras) {
+        extra(object, fields);
+    }
     return fields;
 }
+
+std::string ScriptRunner::QuotedText(const std::string& text) { return Quoted(text); }
 
 std::string ScriptRunner::PrintStep(const std::string& rest)
 {

@@ -53,8 +53,15 @@ public:
     //   alpha         the opacity its group opacities give it, 0 to 1
     //   rect          where it is drawn: x,y,width,height in window pixels from the
     //                 top-left corner, or none while it is not shown
+    // ... then the fields the program adds for its own components (see AddFields).
     using Fields = std::vector<std::pair<std::string, std::string>>;
     Fields Describe(const SceneObject& object) const;
+    // Fields a program adds to what print writes of an object of its own
+    // kind (a game's tile and the slot it is in), after the fields above.
+    using ExtraFields = std::function<void(const SceneObject& object, Fields& fields)>;
+    void AddFields(ExtraFields extra) { extras.push_back(std::move(extra)); }
+    // A text as print writes it: in double quotes, with quotes and backslashes escaped.
+    static std::string QuotedText(const std::string& text);
 
 private:
     using StepRun = std::string (ScriptRunner::*)(const std::string& rest);
@@ -82,6 +89,7 @@ private:
     InputDriver driver;
     std::ostream& out;
     double frameSeconds;
+    std::vector<ExtraFields> extras;
     bool quit = false;
 };
 

@@ -21,4 +21,8 @@ struct ChaptersFileKeys {
     static inline const std::string JSON_LEVEL_RESPONSES_KEY = "responses";
     // What the voice says on a listening level.
     static inline const std::string JSON_LEVEL_SAY_KEY = "say";
+    // A word, or a sentence, and its tiles in the right order.
+    static inline const std::string JSON_LEVEL_WORD_KEY = "word";
+    static inline const std::string JSON_LEVEL_SENTENCE_KEY = "sentence";
+    static inline const std::string JSON_LEVEL_TILES_KEY = "tiles";
 };

@@ -31,6 +31,9 @@ public:
     virtual void RefreshProgress(int value);
     // The most stars the level can give.
     virtual int GetAmountStars() const = 0;
+    // The right touches a play of a tiles level takes (one per tile); one
+    // for any other kind.
+    virtual int Steps() const { return 1; }
 
 protected:
     Level(int chapter, int number, LevelType type, const Platform::Json& json, int progress);

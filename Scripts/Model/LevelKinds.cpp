@@ -3,10 +3,12 @@
 
 #include "Platform/Json/Json.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
+#include "Scripts/Model/BuildWordLevel.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
+#include "Scripts/Model/WordOrderLevel.h"
 
 #include <array>
 
@@ -18,7 +20,7 @@ std::shared_ptr<Level> Make(int chapter, int number, const Platform::Json& json,
     return std::make_shared<Kind>(chapter, number, json, progress);
 }
 
-constexpr std::array<LevelKind, 4> KINDS{{
+constexpr std::array<LevelKind, 6> KINDS{{
     {LevelType::ImageSelection, "ImageSelection", &Make<ImageSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
      LocalizationTerms::PROGRESS_KIND_PICTURES, false},
     {LevelType::TextSelection, "TextSelection", &Make<TextSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
@@ -27,6 +29,10 @@ constexpr std::array<LevelKind, 4> KINDS{{
      LocalizationTerms::PROGRESS_KIND_STORIES, false},
     {LevelType::ListenAndChoose, "ListenAndChoose", &Make<ListenAndChooseLevel>, LevelScoring::WrongTouchCostsAStar,
      LocalizationTerms::PROGRESS_KIND_LISTEN, true},
+    {LevelType::BuildWord, "BuildWord", &Make<BuildWordLevel>, LevelScoring::WrongTileCostsAStar,
+     LocalizationTerms::PROGRESS_KIND_BUILD_WORD, false},
+    {LevelType::WordOrder, "WordOrder", &Make<WordOrderLevel>, LevelScoring::WrongTileCostsAStar,
+     LocalizationTerms::PROGRESS_KIND_WORD_ORDER, false},
 }};
 
 }  // namespace

@@ -9,4 +9,8 @@ enum class LevelScoring {
     // One try per question: each right answer earns a star; the most stars
     // are one per question.
     RightAnswerEarnsAStar,
+    // Touch tiles in order until all are placed: every wrong tile touched
+    // costs a star (down to none) and goes back; the most stars are three,
+    // whatever the number of tiles.
+    WrongTileCostsAStar,
 };

@@ -12,6 +12,10 @@ enum class LevelType : std::int32_t {
     Questions = 2,
     // The first steps: hear a sound, syllable or word and touch it.
     ListenAndChoose = 3,
+    // Touch a word's letters or syllables in order into its slots.
+    BuildWord = 5,
+    // Touch a short sentence's words in order into its slots.
+    WordOrder = 6,
 };
 
 // The kind's name from its row ("ImageSelection"), or its number in decimal

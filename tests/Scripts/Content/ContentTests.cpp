@@ -12,6 +12,7 @@
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Model/ListenAndChooseLevel.h"
+#include "Scripts/Model/TilesLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "tests/Scripts/Content/ContentGuards.h"
@@ -61,6 +62,7 @@ std::string ShapeOf(const Level& level)
             shape += fmt::format(",{} responses", listen->Responses().size());
         }
     }
+    // A word's or sentence's tiles are the language's own: their number is not shared.
     return shape;
 }
 
@@ -111,6 +113,19 @@ std::vector<std::string> FitProblems(const Level& level, GameMode mode)
         }
         if (listen->OptionCount() < 3 || listen->OptionCount() > kMaxOptions) {
             problems.push_back(fmt::format("{} options", listen->OptionCount()));
+        }
+    } else if (auto* tiles = dynamic_cast<const TilesLevel*>(&level)) {
+        // The slots the panel has: six for a word's tiles, five for a sentence's words.
+        const std::size_t most = level.Type() == LevelType::BuildWord ? 6 : 5;
+        if (tiles->Tiles().size() < 2 || tiles->Tiles().size() > most) {
+            problems.push_back(fmt::format("{} tiles", tiles->Tiles().size()));
+        }
+        std::string joined;
+        for (std::size_t i = 0; i < tiles->Tiles().size(); ++i) {
+            joined += (i == 0 ? "" : tiles->Joiner()) + tiles->Tiles()[i];
+        }
+        if (!tiles->Answer() || joined != *tiles->Answer()) {
+            problems.push_back(fmt::format("the tiles make \"{}\", not \"{}\"", joined, tiles->Answer().value_or("")));
         }
     } else {
         // A kind added to the table is checked here before its content can pass.

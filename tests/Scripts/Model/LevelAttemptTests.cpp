@@ -15,6 +15,7 @@ namespace {
 
 constexpr LevelScoring SELECTION = LevelScoring::WrongTouchCostsAStar;
 constexpr LevelScoring QUESTIONS = LevelScoring::RightAnswerEarnsAStar;
+constexpr LevelScoring TILES = LevelScoring::WrongTileCostsAStar;
 
 // After each touch ('R' right, 'W' wrong): the stars, and '.' while the play goes on or '|' once it has ended.
 std::vector<std::string> Play(LevelAttempt& attempt, const std::string& touches)
@@ -51,10 +52,15 @@ TEST(LevelAttemptTest, StarsFollowTheKindsScoringAndNothingCountsAfterTheEnd)
         {"three questions: right, wrong, right", QUESTIONS, 3, "RWR", {"1.", "1.", "2|"}, 3},
         {"all questions wrong", QUESTIONS, 2, "WWR", {"0.", "0|", "0|"}, 2},
         {"a wrong answer to the last question", QUESTIONS, 4, "RRRW", {"1.", "2.", "3.", "3|"}, 4},
+        // Three tiles (steps): a wrong tile costs a star, the word is always built to its end.
+        {"three tiles in order", TILES, 3, "RRR", {"3.", "3.", "3|"}, 3},
+        {"a wrong tile between right ones", TILES, 3, "RWRR", {"3.", "2.", "2.", "2|"}, 4},
+        {"more wrong tiles than stars: none, and the word still to finish", TILES, 3, "WWWWRRR", {"2.", "1.", "0.", "0.", "0.", "0.", "0|"}, 7},
+        {"nothing counts once built", TILES, 3, "RRRW", {"3.", "3.", "3|", "3|"}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelAttempt attempt(c.scoring, c.most);
+        LevelAttempt attempt(c.scoring, c.most, c.scoring == TILES ? 3 : 1);
         EXPECT_FALSE(attempt.Finished());
         EXPECT_THAT(Play(attempt, c.touches), ElementsAreArray(c.after));
         EXPECT_EQ(attempt.Touches(), c.counted);
@@ -63,6 +69,10 @@ TEST(LevelAttemptTest, StarsFollowTheKindsScoringAndNothingCountsAfterTheEnd)
     LevelAttempt empty(QUESTIONS, 0);
     EXPECT_TRUE(empty.Finished());
     EXPECT_EQ(empty.Stars(), 0);
+    // Nor has a tiles level without tiles anything to place.
+    LevelAttempt noTiles(TILES, 0, 0);
+    EXPECT_TRUE(noTiles.Finished());
+    EXPECT_EQ(noTiles.Stars(), 0);
 }
 
 TEST(LevelAttemptTest, TheMostStarsAndTheScoringComeFromTheLevelsKind)
@@ -75,14 +85,18 @@ TEST(LevelAttemptTest, TheMostStarsAndTheScoringComeFromTheLevelsKind)
        "questions": [{"question": "q", "responses": ["a", "b"]}, {"question": "q", "responses": ["a", "b"]}]},
       {"type": 0, "image": "a", "story": "s"},
       {"type": 3, "image": "a", "say": "mmm", "response1": "m", "response2": "s", "response3": "a"},
-      {"type": 3, "image": "a", "say": "cat", "image1": "cat", "image2": "dog", "image3": "sun", "image4": "hat", "response1": "x"} ])"),
+      {"type": 3, "image": "a", "say": "cat", "image1": "cat", "image2": "dog", "image3": "sun", "image4": "hat", "response1": "x"},
+      {"type": 5, "image": "a", "word": "mama", "tiles": ["ma", "ma"]},
+      {"type": 6, "image": "a", "sentence": "The cat sits.", "tiles": ["The", "cat", "sits."]},
+      {"type": 5, "image": "a", "word": "x", "tiles": []} ])"),
                     {});
     ASSERT_TRUE(log.Errors().empty());
     struct Case {
         int most;
         const char* touches;
         int stars;
-    } cases[] = {{2, "WR", 1}, {1, "W", 0}, {2, "WR", 1}, {-1, "", 0}, {2, "WR", 1}, {3, "WWW", 0}};
+    } cases[] = {{2, "WR", 1}, {1, "W", 0}, {2, "WR", 1}, {-1, "", 0}, {2, "WR", 1}, {3, "WWW", 0},
+                 {3, "RWR", 2}, {3, "RRWR", 2}, {0, "R", 0}};
     ASSERT_EQ(chapter.Levels().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

@@ -3,7 +3,9 @@
 #include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/LevelKinds.h"
+#include "Scripts/Model/BuildWordLevel.h"
 #include "Scripts/Model/ListenAndChooseLevel.h"
+#include "Scripts/Model/WordOrderLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "Scripts/Model/User.h"
@@ -52,7 +54,7 @@ TEST(ChapterTest, AnUnsupportedTypeIsSkippedAndTheOthersKeepTheirNumbers)
     Testing::LogCapture log;
     Json levels = Json::parse(R"([
       { "type": 1, "image": "a", "response1": "x", "response2": "y" },
-      { "type": 5, "image": "b" },
+      { "type": 99, "image": "b" },
       { "type": 1, "image": "c", "response1": "x", "response2": "y", "response3": "z" } ])");
     Chapter chapter(1, levels, {{3, 2}});
     EXPECT_THAT(Numbers(chapter), ElementsAre(1, 3));
@@ -60,7 +62,7 @@ TEST(ChapterTest, AnUnsupportedTypeIsSkippedAndTheOthersKeepTheirNumbers)
     EXPECT_EQ(chapter.GetNextLevel(*chapter.Levels()[0]), chapter.Levels()[1]);
     EXPECT_EQ(chapter.GetNextLevel(*chapter.Levels()[1]), nullptr);
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0], R"(Chapter number 1, Level number 2 type not supported. Type: 5. Json: {"type":5,"image":"b"})");
+    EXPECT_EQ(log.Errors()[0], R"(Chapter number 1, Level number 2 type not supported. Type: 99. Json: {"type":99,"image":"b"})");
 }
 
 TEST(LevelKindsTest, EachRowIsFoundByItsNumberBuildsItsKindAndNamesIt)
@@ -127,7 +129,7 @@ TEST(ChapterTest, EveryContentFaultIsLoggedOnceAndTheLevelBuiltEmpty)
     EXPECT_THAT(log.Errors(),
                 ElementsAre("Chapter or json key chapter2 is not present in the chapters json. Json: " + Platform::JsonExcerpt(file),
                             R"(Chapter number 1, Level number 2 does not contain the json key "type". Json: {"image":"no_type"})",
-                            R"(Chapter number 1, Level number 3 type not supported. Type: 5. Json: {"type":5,"image":"odd"})",
+                            R"(Chapter number 1, Level number 3 type not supported. Type: 99. Json: {"type":99,"image":"odd"})",
                             R"(Level number 4 of type TextSelection does not contain the json key "image". Json: {"type":1,"response1":"A dog runs.","response2":"A cat sleeps."})",
                             ::testing::StartsWith(R"(Level number 5 of type Questions does not contain the json key "question". Json: )"),
                             ::testing::StartsWith(R"(Level number 5 of type Questions does not contain the json key "responses". Json: )"),
@@ -143,9 +145,12 @@ TEST(ChapterTest, TheFirstStepsKindsReadTheirMembers)
     Chapter chapter(1, Json::parse(R"([
       {"type": 3, "image": "a", "say": "mmm", "response1": "m", "response2": "s", "response3": "a"},
       {"type": 3, "image": "a", "say": "cat", "image1": "cat", "image2": "dog", "response1": "not read"},
-      {"type": 3, "image": "a", "response1": "m", "response2": "s"} ])"),
+      {"type": 3, "image": "a", "response1": "m", "response2": "s"},
+      {"type": 5, "image": "cat", "word": "cat", "tiles": ["c", "a", "t"]},
+      {"type": 6, "image": "cat", "sentence": "The cat sits.", "tiles": ["The", 2, "", null]},
+      {"type": 5, "image": "cat", "word": "cat", "tiles": "cat"} ])"),
                     {});
-    ASSERT_EQ(chapter.Levels().size(), 3u);
+    ASSERT_EQ(chapter.Levels().size(), 6u);
     const auto& letters = As<ListenAndChooseLevel>(chapter.Levels()[0]);
     EXPECT_EQ(letters.Say(), "mmm");
     EXPECT_FALSE(letters.ShowsPictures());
@@ -158,7 +163,26 @@ TEST(ChapterTest, TheFirstStepsKindsReadTheirMembers)
     EXPECT_EQ(pictures.GetAmountStars(), 1);
     const auto& silent = As<ListenAndChooseLevel>(chapter.Levels()[2]);
     EXPECT_EQ(silent.Say(), std::nullopt);
-    EXPECT_THAT(log.Errors(), ElementsAre(R"(Level number 3 of type ListenAndChoose does not contain the json key "say". Json: {"type":3,"image":"a","response1":"m","response2":"s"})"));
+
+    const auto& word = As<BuildWordLevel>(chapter.Levels()[3]);
+    EXPECT_EQ(word.Answer(), "cat");
+    EXPECT_THAT(word.Tiles(), ElementsAre("c", "a", "t"));
+    EXPECT_EQ(word.Steps(), 3);
+    EXPECT_EQ(word.GetAmountStars(), 3);
+    // An empty tile could never be touched in its place: it is left out, and said so.
+    const auto& sentence = As<WordOrderLevel>(chapter.Levels()[4]);
+    EXPECT_EQ(sentence.Answer(), "The cat sits.");
+    EXPECT_THAT(sentence.Tiles(), ElementsAre("The", "2"));
+    EXPECT_EQ(sentence.Joiner(), " ");
+    const auto& notAList = As<BuildWordLevel>(chapter.Levels()[5]);
+    EXPECT_TRUE(notAList.Tiles().empty());
+    EXPECT_EQ(notAList.GetAmountStars(), 0);
+
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(R"(Level number 3 of type ListenAndChoose does not contain the json key "say". Json: {"type":3,"image":"a","response1":"m","response2":"s"})",
+                            ::testing::StartsWith("Level number 5 of type WordOrder: an empty tile is left out."),
+                            ::testing::StartsWith("Level number 5 of type WordOrder: an empty tile is left out."),
+                            ::testing::StartsWith(R"(Level number 6 of type BuildWord: "tiles" is not a list; it is read as none.)")));
 }
 
 TEST(ChapterTest, ProgressIsReadAtBuildAndRefreshedOnlyWhereGiven)

@@ -6,7 +6,9 @@
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/BuildWordLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ListenAndChooseLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/WordOrderLevelPanelViewPresenter.h"
 #include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +19,7 @@
 
 using Shared::Audio::ReadAloudMode;
 using Shared::Audio::ReadAloudService;
+using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 namespace {
@@ -71,6 +74,39 @@ protected:
         for (const TextSelectionOption& option : listenPanel().TextOptions()) {
             if (option.Button()->Owner().ActiveInHierarchy()) {
                 texts.push_back(option.Text()->Text());
+            }
+        }
+        return texts;
+    }
+
+    TilesLevelPanel& tilesPanel(const std::string& name) { return Presenter<TilesLevelPanel>("LevelPanel/Panel/Content/" + name); }
+    // The first tile in the tray that reads `text`.
+    TileComponentViewPresenter* TileOf(TilesLevelPanel& panel, const std::string& text)
+    {
+        for (auto& tile : panel.Tiles()) {
+            if (tile->Owner().ActiveInHierarchy() && tile->Slot() == 0 && tile->Text() == text) {
+                return tile.Get();
+            }
+        }
+        ADD_FAILURE() << "no tile " << text << " in the tray";
+        return nullptr;
+    }
+    std::vector<std::string> Tray(TilesLevelPanel& panel)
+    {
+        std::vector<std::string> texts;
+        for (auto& tile : panel.Tiles()) {
+            if (tile->Owner().ActiveInHierarchy()) {
+                texts.push_back(tile->Text());
+            }
+        }
+        return texts;
+    }
+    std::vector<std::string> SlotTexts(TilesLevelPanel& panel)
+    {
+        std::vector<std::string> texts;
+        for (const TileSlot& slot : panel.Slots()) {
+            if (slot.Object().ActiveInHierarchy()) {
+                texts.push_back(slot.Text()->Text());
             }
         }
         return texts;
@@ -179,6 +215,66 @@ TEST_F(FirstStepsTest, WithoutAVoiceTheListeningLevelsCardsSaySoAndStayClosed)
         }
         Tap("LevelSelectPanel/Panel/Header/BackButton");
     }
+}
+
+// The tile for the next slot goes there; any other shakes, stays in the tray
+// and costs a star, once however quickly it is touched twice. Built, the
+// word is read aloud before the finish card.
+TEST_F(FirstStepsTest, BuildTheWordPlacesTheRightTileAndAWrongOneShakesBackAtTheCostOfAStar)
+{
+    Open(R"([{"type": 5, "image": "sun", "word": "sun", "tiles": ["s", "u", "n"]}])");
+    TilesLevelPanel& panel = tilesPanel("BuildWordLevelPanel");
+    EXPECT_THAT(Tray(panel), UnorderedElementsAre("s", "u", "n"));
+    EXPECT_NE(Tray(panel), (std::vector<std::string>{"s", "u", "n"})) << "the tray is never dealt in the right order";
+    EXPECT_THAT(SlotTexts(panel), ElementsAre("", "", ""));
+
+    Tap(TileOf(panel, "s")->Owner());
+    EXPECT_EQ(TileOf(panel, "u")->Slot(), 0);
+    TileComponentViewPresenter* wrong = TileOf(panel, "n");
+    TapAtOnce(wrong->Owner());
+    TapAtOnce(wrong->Owner());
+    Settle();
+    EXPECT_EQ(wrong->Slot(), 0);
+    EXPECT_TRUE(wrong->Button()->InteractableInHierarchy());
+    EXPECT_THAT(SlotTexts(panel), ElementsAre("s", "", ""));
+
+    Tap(TileOf(panel, "u")->Owner());
+    Tap(TileOf(panel, "n")->Owner());
+    EXPECT_THAT(SlotTexts(panel), ElementsAre("s", "u", "n"));
+    EXPECT_EQ(speech->LastRequest().text, "sun");
+    EXPECT_TRUE(FinishCardShown());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Best(1), 2);
+}
+
+// Tiles alike are one: either "ma" fits the first slot, and the other the second.
+TEST_F(FirstStepsTest, TilesWithTheSameTextFitEitherSlot)
+{
+    Open(R"([{"type": 5, "image": "cat", "word": "mama", "tiles": ["ma", "ma"]}])");
+    TilesLevelPanel& panel = tilesPanel("BuildWordLevelPanel");
+    Tap(panel.Tiles()[1]->Owner());
+    Tap(panel.Tiles()[0]->Owner());
+    EXPECT_EQ(panel.Tiles()[1]->Slot(), 1);
+    EXPECT_EQ(panel.Tiles()[0]->Slot(), 2);
+    EXPECT_TRUE(FinishCardShown());
+    EXPECT_EQ(Best(1), 3);
+}
+
+// A sentence's words, read as one sentence once built; with reading aloud
+// off it is shown and not heard.
+TEST_F(FirstStepsTest, PutTheWordsInOrderBuildsTheSentence)
+{
+    readAloud().SetMode(ReadAloudMode::Off);
+    Open(R"([{"type": 6, "image": "dog", "sentence": "The dog sits.", "tiles": ["The", "dog", "sits."]}])");
+    TilesLevelPanel& panel = tilesPanel("WordOrderLevelPanel");
+    speech->Speak({"before", {}, 1.0, 1.0f});
+    for (const char* word : {"The", "sits.", "dog", "sits."}) {
+        Tap(TileOf(panel, word)->Owner());
+    }
+    EXPECT_THAT(SlotTexts(panel), ElementsAre("The", "dog", "sits."));
+    EXPECT_EQ(speech->LastRequest().text, "before");
+    EXPECT_TRUE(FinishCardShown());
+    EXPECT_EQ(Best(1), 2);
 }
 
 }  // namespace
