@@ -46,16 +46,19 @@ const char* const kUsage =
     "collections ship with it too. Stories and texts in six languages; it works offline.\n\n"
     "Usage: story-stars [--data-dir FOLDER] [--window WxH] [--scene NAME] [--screenshot FILE] [--script FILE]\n"
     "                   [--tour FOLDER] [--seed N] [--frames N] [--export FILE | --import FILE]\n"
+    "                   [--microphone FILE]\n"
     "  --data-dir FOLDER   where the saved progress lives\n"
     "  --window WxH        the window's size (default 1280x800; 1080x2340 is a tall phone)\n"
     "  --scene NAME        load Resources/Scenes/NAME.json instead of the main scene\n"
     "  --screenshot FILE   write the first settled frame as PNG and quit\n"
     "  --script FILE       run the steps of a script (tap, drag, type, key, frames, seconds,\n"
-    "                      screenshot, print, expect, quit), then quit; a failing step ends with status 1\n"
+    "                      screenshot, print, expect, wait, quit), then quit; a failing step ends with status 1\n"
     "  --tour FOLDER       walk every screen and dialog in portrait and landscape, offscreen,\n"
     "                      on a fresh data folder, and write one PNG each into FOLDER; with\n"
     "                      --window, in that shape only; it fails on what is off the screen,\n"
     "                      out of its box, or smaller than a child can use\n"
+    "  --microphone FILE   hear a WAV recording in place of the microphone (in a script as fast\n"
+    "                      as it is followed, then 12 s of silence)\n"
     "  --seed N            start the game's random numbers at N, so that a run can be repeated\n"
     "  --frames N          run N frames and quit\n"
     "  --export FILE       write every reader with their stars and history into FILE, and quit\n"
@@ -97,6 +100,8 @@ CommandLine CommandLine::Read(int argc, char** argv)
                 std::fputs("--export and --import cannot be used together\n", stderr);
                 options.bad = true;
             }
+        } else if (argument == "--microphone" && hasValue) {
+            options.microphone = argv[++i];
         } else if (argument == "--seed" && hasValue) {
             if (!ReadSeed(argv[++i], options.seed)) {
                 std::fprintf(stderr, "--seed needs a whole number from 0 to 4294967295, not %s\n", argv[i]);

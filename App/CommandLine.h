@@ -18,6 +18,7 @@ struct CommandLine {
     std::string tour;
     std::string exportFile;  // --export: write the readers there, then quit
     std::string importFile;  // --import: merge the readers from there, then quit
+    std::string microphone;  // --microphone: a WAV recording heard in place of the microphone
     std::optional<std::uint32_t> seed;  // the game's random starts here (repeatable runs)
     bool help = false;
     bool version = false;

@@ -9,6 +9,11 @@
 #include "Platform/Sdl/MixerAudioBackend.h"
 #include "Platform/Sdl/MixerSpeechOutput.h"
 #include "Platform/Sdl/SdlDrawing.h"
+#include "Platform/Sdl/SdlMicrophone.h"
+#ifndef __EMSCRIPTEN__
+#include "Platform/Listening/PocketSphinxListener.h"
+#include "Platform/Listening/WavFileMicrophone.h"
+#endif
 #include "Platform/Speech/EspeakSpeechBackend.h"
 #include "Platform/Speech/SpeechReader.h"
 #ifdef __EMSCRIPTEN__
@@ -54,20 +59,41 @@ std::unique_ptr<Platform::SpeechBackend> OpenSpeech()
 }  // namespace
 
 // Sound through the mixer when a device opens (SDL's dummy driver counts);
-// otherwise the game stays silent but behaves the same.
+// otherwise the game stays silent but behaves the same. Listening: the
+// microphone (none in scripts), or a recording heard in its place, and the
+// recogniser, which loads its model only when a child first reads.
 class GameSession::Sound {
 public:
-    explicit Sound(bool speak)
+    explicit Sound(const Settings& settings)
     {
         if (auto mixer = Platform::MixerAudioBackend::Open()) {
             Platform::AudioBackend::Set(std::move(mixer));
         }
-        if (speak) {
+        if (settings.speak) {
             Platform::SpeechBackend::Set(OpenSpeech());
         }
+#ifndef __EMSCRIPTEN__
+        if (!settings.microphone.empty()) {
+            Platform::WavFileMicrophone::Options heard;
+            heard.fast = settings.scripted;
+            heard.silenceSeconds = settings.scripted ? 12.0 : -1.0;
+            std::string problem;
+            if (auto recording = Platform::WavFileMicrophone::Open(settings.microphone, problem, heard)) {
+                Platform::Microphone::Set(std::move(recording));
+            } else {
+                Platform::Log::Error(problem);
+            }
+        } else if (!settings.scripted) {
+            Platform::Microphone::Set(std::make_unique<Platform::SdlMicrophone>());
+        }
+        Platform::ReadingListener::Set(std::make_unique<Platform::PocketSphinxListener>(
+            Platform::SpeechModel::DefaultRoots(Platform::Application::DataDirectory().string())));
+#endif
     }
     ~Sound()
     {
+        Platform::ReadingListener::Set(nullptr);
+        Platform::Microphone::Set(nullptr);
         Platform::SpeechReader::Reset();
         Platform::SpeechBackend::Set(nullptr);
         Platform::AudioBackend::Set(nullptr);
@@ -112,7 +138,7 @@ bool GameSession::Open(const Settings& settings)
             why = "the display cannot be used";
         }
     }
-    sound = std::make_unique<Sound>(settings.speak);
+    sound = std::make_unique<Sound>(settings);
 
     screen = std::make_unique<Platform::Screen>(*engine, window ? window->Width() : settings.width,
                                                 window ? window->Height() : settings.height);

@@ -12,7 +12,7 @@
 // What a run of a scene stands on, made in the order it needs: the engine
 // (on a game clock of exactly one 60th of a second per frame when the run
 // is scripted, so that it comes out the same every time), a window when one
-// can be opened, sound, the screen, and the scene. Torn down the other way
+// can be opened, sound and listening, the screen, and the scene. Torn down the other way
 // round: the sound goes before the window closes SDL.
 class GameSession {
 public:
@@ -22,6 +22,7 @@ public:
         bool scripted = false;  // a script or a screenshot: offscreen drawing is enough
         bool speak = true;      // open the voice (a silent one otherwise)
         std::string scene;      // empty: the main scene
+        std::string microphone; // a WAV recording heard in place of the microphone
     };
 
     GameSession();

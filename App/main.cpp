@@ -55,7 +55,7 @@ std::unique_ptr<Platform::AppMode> ModeFor(const CommandLine& options)
             return ReadersTransfer::RunCommand(import, import ? options.importFile : options.exportFile, std::cout, std::cerr);
         });
     }
-    GameSession::Settings scene{options.width, options.height, false, true, options.scene};
+    GameSession::Settings scene{options.width, options.height, false, true, options.scene, options.microphone};
     if (!options.script.empty() || !options.screenshot.empty()) {
         return std::make_unique<ScriptMode>(scene, options.script, options.screenshot);
     }

@@ -9,6 +9,7 @@
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
 #include <sphinxbase/fsg_model.h>
+#include <sphinxbase/glist.h>
 
 #include <algorithm>
 #include <fstream>
@@ -400,6 +401,8 @@ void PocketSphinxListener::Follow(const ListenRequest& request, std::uint64_t se
             int wid = fsg_model_word_add(fsg.get(), word.c_str());
             fsg_model_trans_add(fsg.get(), static_cast<int32>(arc.from), static_cast<int32>(arc.to), logp, wid);
         }
+        // Passes may follow passes (an entry onto a word without a sound).
+        glist_free(fsg_model_null_trans_closure(fsg.get(), nullptr));
         std::string old = "storyreading" + std::to_string(1 - decoder->search);
         if (ps_set_fsg(ps, name.c_str(), fsg.get()) != 0 || ps_set_search(ps, name.c_str()) != 0) {
             return false;

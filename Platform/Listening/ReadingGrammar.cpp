@@ -11,14 +11,12 @@ ReadingGrammar ReadingGrammar::Build(const std::vector<bool>& pronounced, const 
 {
     ReadingGrammar grammar;
     const std::size_t words = pronounced.size();
-    grammar.states = words + 1;
-    grammar.start = std::min(from, words);
+    from = std::min(from, words);
+    grammar.states = words + 2;
     grammar.final = words;
+    grammar.start = words + 1;
     auto say = [&](std::size_t state, std::size_t word, double probability) {
-        if (word >= words || probability <= 0.0) {
-            return;
-        }
-        if (pronounced[word]) {
+        if (word < words && probability > 0.0 && pronounced[word]) {
             grammar.arcs.push_back({state, word + 1, Kind::Word, word, probability});
         }
     };
@@ -32,29 +30,31 @@ ReadingGrammar ReadingGrammar::Build(const std::vector<bool>& pronounced, const 
             say(state, state + 1, weights.skipOne);
             say(state, state + 2, weights.skipTwo);
         }
-        // Going back: the words just before, then the start of the sentence
-        // being read and of the text.
-        std::set<std::size_t> targets;
-        for (std::size_t back = 1; back <= 3 && back <= state; ++back) {
-            targets.insert(state - back);
-        }
-        for (std::size_t word : targets) {
-            say(state, word, weights.back);
-        }
-        std::set<std::size_t> starts{0};
-        for (std::size_t start : sentenceStarts) {
-            if (start < state) {
-                starts = {0, start};
-            }
-        }
-        for (std::size_t start : starts) {
-            if (start < state && !targets.count(start)) {
-                say(state, start, weights.sentenceStart);
-            }
-        }
         for (std::size_t phone = 0; phone < phones && weights.other > 0.0; ++phone) {
             grammar.arcs.push_back({state, state, Kind::Phone, phone, weights.other / static_cast<double>(phones)});
         }
+    }
+    // The entry: where the reader may take up the text after a pause.
+    std::set<std::size_t> entered;
+    auto enter = [&](std::size_t state, double probability) {
+        if (probability > 0.0 && entered.insert(state).second) {
+            grammar.arcs.push_back({grammar.start, state, Kind::Pass, state, probability});
+        }
+    };
+    enter(from, weights.resume);
+    for (std::size_t back = 1; back <= 2 && back <= from; ++back) {
+        enter(from - back, weights.back);
+    }
+    std::size_t sentence = 0;
+    for (std::size_t start : sentenceStarts) {
+        if (start <= from) {
+            sentence = std::max(sentence, start);
+        }
+    }
+    enter(sentence, weights.sentenceStart);
+    enter(0, weights.textStart);
+    for (std::size_t later = from + 1; later < words; ++later) {
+        enter(later, weights.ahead);
     }
     return grammar;
 }

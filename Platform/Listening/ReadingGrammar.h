@@ -7,14 +7,18 @@
 namespace Platform {
 
 // What a reader may say while reading a text aloud, as a network of states:
-// state i means "words before i are behind, word i comes next"; the last
-// state is the end of the text. From each state the reader may say the
-// next word (most likely), skip one or two, go back a few words or to the
-// start of a sentence (repeats and restarts), or say something else: any
-// run of the model's phones, which keeps a wrong word from being taken for
-// the right one. A word the dictionary cannot pronounce is passed without
-// a sound of its own. Probabilities are per state; they need not sum to 1
-// (the rest is the chance of stopping there).
+// state i means "words before i are behind, word i comes next"; state
+// `words` is the end of the text. From each state the reader may say the
+// next word (most likely), skip one or two, or say something else: any run
+// of the model's phones, which keeps a wrong word from being taken for the
+// right one. Going back (a repeat, a restart) comes after a pause, where
+// the listener starts a new grammar: its entry state leads, without a
+// sound, to the word expected, the two before it, and the start of the
+// sentence and of the text. (Back arcs inside one grammar let the decoder
+// loop on a word it had heard, and cost a quarter of the words read right
+// in the synthesised readings.) A word the dictionary cannot pronounce is
+// passed without a sound of its own. Probabilities are per state; they need
+// not sum to 1 (the rest is the chance of stopping there).
 struct ReadingGrammar {
     enum class Kind { Word, Phone, Pass };
     struct Arc {
@@ -26,7 +30,7 @@ struct ReadingGrammar {
     };
 
     std::size_t states = 0;
-    std::size_t start = 0;
+    std::size_t start = 0;  // the entry state
     std::size_t final = 0;
     std::vector<Arc> arcs;
 
@@ -36,9 +40,14 @@ struct ReadingGrammar {
         double next = 0.9;
         double skipOne = 0.03;
         double skipTwo = 0.005;
-        double back = 0.005;          // to each of the three words before
-        double sentenceStart = 0.002;  // to the start of this sentence and the text
-        double other = 0.001;         // something else, shared among the phones
+        double other = 0.001;  // something else, shared among the phones
+        // From the entry state.
+        double resume = 0.9;           // the word expected
+        double back = 0.03;            // each of the two words before it
+        double sentenceStart = 0.02;   // the start of its sentence
+        double textStart = 0.01;
+        double ahead = 0.002;  // each later word: a reader the decoder lost
+
     };
 
     // `pronounced[i]`: whether word i has a pronunciation; `sentenceStarts`:

@@ -16,10 +16,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace Platform {
 
@@ -145,6 +147,7 @@ const ScriptRunner::StepKind ScriptRunner::STEPS[] = {
     {"screenshot", &ScriptRunner::ScreenshotStep},
     {"print", &ScriptRunner::PrintStep},
     {"expect", &ScriptRunner::ExpectStep},
+    {"wait", &ScriptRunner::WaitStep},
     {"quit", &ScriptRunner::QuitStep},
 };
 
@@ -335,6 +338,28 @@ std::string ScriptRunner::PrintStep(const std::string& rest)
     out << "\n";
     out.flush();
     return "";
+}
+
+// "wait SECONDS PATH FIELD VALUE": frames, each after a moment of real
+// time, until the expectation holds, for at most SECONDS of real time.
+// Game time runs on the script's clock; what runs on a thread of its own
+// (a recogniser following a recording) needs real time to catch up.
+std::string ScriptRunner::WaitStep(const std::string& rest)
+{
+    std::size_t space = rest.find_first_of(" \t");
+    double seconds = 0;
+    if (space == std::string::npos || !ReadNumber(rest.substr(0, space), seconds) || seconds < 0) {
+        return "wait needs a number of seconds, then a path, a field and a value";
+    }
+    std::string expectation = Trim(rest.substr(space));
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string problem = ExpectStep(expectation);
+    while (!problem.empty() && std::chrono::steady_clock::now() < until) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        problem = ExpectStep(expectation);
+    }
+    return problem;
 }
 
 std::string ScriptRunner::ExpectStep(const std::string& rest)

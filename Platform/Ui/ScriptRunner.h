@@ -82,6 +82,7 @@ private:
     std::string ScreenshotStep(const std::string& rest);
     std::string PrintStep(const std::string& rest);
     std::string ExpectStep(const std::string& rest);
+    std::string WaitStep(const std::string& rest);
     std::string QuitStep(const std::string& rest);
 
     Screen& screen;

@@ -41,6 +41,7 @@ void TextLabel::SetText(std::string value)
     if (value != text) {
         text = std::move(value);
         lit.reset();
+        marks.clear();
         Changed();
     }
 }
@@ -162,6 +163,17 @@ void TextLabel::Draw(DrawContext& context)
     drawnRect = {x, y, size.x, size.y};
     drawnScale = scale;
     if (Shown() && !text.empty()) {
+        if (!marks.empty()) {
+            Color mark = markColor;
+            mark.a *= DrawColor().a;
+            for (const Range& range : marks) {
+                for (const Rect& rect : RangeRects(range.first, range.second)) {
+                    Rect padded{rect.x - 3.0f * scale, rect.y, rect.width + 6.0f * scale, rect.height};
+                    context.RoundedFill(padded, static_cast<int>(std::lround(padded.width)),
+                                        static_cast<int>(std::lround(padded.height)), padded.height * 0.25f, mark);
+                }
+            }
+        }
         if (lit) {
             // Dark text gets a pale yellow mark, light text a deep blue one.
             Color ink = DrawColor();
@@ -195,6 +207,19 @@ void TextLabel::SetLit(std::size_t begin, std::size_t end)
     end = std::clamp(end, begin, text.size());
     if (!lit || lit->first != begin || lit->second != end) {
         lit = std::make_pair(begin, end);
+        Redraw();
+    }
+}
+
+void TextLabel::SetMarks(std::vector<Range> ranges, Color color)
+{
+    for (Range& range : ranges) {
+        range.first = std::min(range.first, text.size());
+        range.second = std::clamp(range.second, range.first, text.size());
+    }
+    if (ranges != marks || !(color == markColor)) {
+        marks = std::move(ranges);
+        markColor = color;
         Redraw();
     }
 }

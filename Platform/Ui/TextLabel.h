@@ -72,6 +72,12 @@ public:
     void ClearLit();
     std::optional<std::pair<std::size_t, std::size_t>> Lit() const { return lit; }
     std::string LitText() const;
+    // Ranges marked behind their characters in one colour of their own (the
+    // words a reader has read aloud), drawn under the lit range. A new text
+    // clears them.
+    using Range = std::pair<std::size_t, std::size_t>;
+    void SetMarks(std::vector<Range> ranges, Color color);
+    const std::vector<Range>& Marks() const { return marks; }
     // Where a byte range sits as last drawn: one window rectangle per line.
     std::vector<Rect> RangeRects(std::size_t begin, std::size_t end) const;
     // The byte offset of the character under a window point, as last drawn
@@ -117,6 +123,8 @@ private:
     mutable std::vector<std::vector<std::size_t>> drawnOffsets;
     std::optional<std::pair<std::size_t, std::size_t>> lit;
     Color litColor{0.0f, 0.0f, 0.0f, 0.0f};  // transparent: chosen against the text's colour
+    std::vector<Range> marks;
+    Color markColor;
     TextMetrics* metricsUsed = nullptr;
     Rect drawnRect;
     float drawnScale = 1.0f;

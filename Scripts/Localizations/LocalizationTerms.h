@@ -38,6 +38,14 @@ struct LocalizationTerms {
     static constexpr std::string_view OPTIONS_READ_ALOUD_SPEED = "options_read_aloud_speed";  // {0}
     static constexpr std::string_view OPTIONS_READ_ALOUD_SLOWER = "options_read_aloud_slower";
     static constexpr std::string_view OPTIONS_READ_ALOUD_NORMAL = "options_read_aloud_normal";
+    // Listen to me read: the parents' setting ("Listen to me read: {0}", off
+    // or on), what the microphone is used for, a reading's result ("You read
+    // {0} of {1} words") and a microphone that does not work.
+    static constexpr std::string_view LISTEN_SETTING = "listen_setting";  // {0}
+    static constexpr std::string_view LISTEN_ON = "listen_on";
+    static constexpr std::string_view LISTEN_PRIVACY = "listen_privacy";
+    static constexpr std::string_view LISTEN_RESULT = "listen_result";  // {0} {1}
+    static constexpr std::string_view LISTEN_NO_MICROPHONE = "listen_no_microphone";
     // The credits page, a paragraph each in this order; the licence texts
     // themselves ship as written.
     static constexpr std::string_view CREDITS_LINES[] = {"credits_thanks",  "credits_letters", "credits_other_letters",

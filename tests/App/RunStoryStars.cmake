@@ -2,6 +2,7 @@
 #   EXPECTED_STATUS  the exit status (default 0)
 #   EXPECTED_OUTPUT  a file whose text standard output must equal
 #   EXPECTED_TEXT    a text standard output must contain
+#   EXPECTED_MATCH   a regular expression standard output must match
 #   EXPECTED_ERROR   a text standard error must contain
 #   EXPECTED_FILE    a file, or a list of files, the run must have written (removed first)
 #   FRESH_DATA       set: the data folder DATA is removed first, so the run starts as a first launch
@@ -28,6 +29,11 @@ if(DEFINED EXPECTED_OUTPUT)
     file(READ ${EXPECTED_OUTPUT} expected)
     if(NOT output STREQUAL expected)
         message(FATAL_ERROR "expected output:\n${expected}\n${report}")
+    endif()
+endif()
+if(DEFINED EXPECTED_MATCH)
+    if(NOT output MATCHES "${EXPECTED_MATCH}")
+        message(FATAL_ERROR "expected output matching ${EXPECTED_MATCH}\n${report}")
     endif()
 endif()
 if(DEFINED EXPECTED_TEXT)

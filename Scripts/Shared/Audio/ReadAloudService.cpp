@@ -110,6 +110,7 @@ ReadAloudService::LanguageVoice ReadAloudService::LoadVoice(const std::string& l
             slowerGiven = true;
         }
         voice.slowerWordGap = json->value("slowerWordGap", 0);
+        voice.speechModel = json->value("speechModel", std::string());
         if (auto words = json->find("lexicon"); words != json->end() && words->is_object()) {
             for (auto& [word, spoken] : words->items()) {
                 if (spoken.is_string()) {
@@ -169,6 +170,13 @@ void ReadAloudService::Say(Platform::TextLabel& label)
         return;
     }
     Platform::SpeechReader::Read(label, Options());
+}
+
+void ReadAloudService::ReadRange(Platform::TextLabel& label, std::size_t begin, std::size_t end)
+{
+    if (HasVoice()) {
+        Platform::SpeechReader::Read(label, Options(), begin, end);
+    }
 }
 
 void ReadAloudService::ReadIfAutomatic(Platform::TextLabel& label)

@@ -46,6 +46,8 @@ public:
     // Reads the label whatever the setting (what a level asks is only
     // heard, so "off" cannot silence it), when a voice is there.
     void Say(Platform::TextLabel& label);
+    // Says the bytes [begin, end) of the label's text (a word the reader is stuck on).
+    void ReadRange(Platform::TextLabel& label, std::size_t begin, std::size_t end);
     // Reads the label when the parents chose automatic reading (a level's text or a new question).
     void ReadIfAutomatic(Platform::TextLabel& label);
     // Says the word under a window point of the label; false off the words.
@@ -60,6 +62,8 @@ public:
         // And the pause added between words at "slower", in tens of
         // milliseconds: a voice whose lowest rate is still too quick.
         int slowerWordGap = 0;
+        // The folder name of the language's speech recognition model.
+        std::string speechModel;
         std::shared_ptr<const Platform::SpeechLexicon> lexicon;
     };
     // The voice of a language of the game, from its voice file (read once).

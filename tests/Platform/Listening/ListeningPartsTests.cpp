@@ -90,16 +90,15 @@ TEST(WavFileMicrophoneTest, DecodesSixteenBitPcmToSixteenKilohertzMonoAndRefuses
     EXPECT_EQ(mixed->front(), -2000);
 }
 
-TEST(ReadingGrammarTest, EachStateGoesOnSkipsGoesBackOrSaysSomethingElse)
+TEST(ReadingGrammarTest, EachStateGoesOnSkipsOrSaysSomethingElseAndTheEntryTakesUpTheText)
 {
-    // "We ran. Zog sat down." with "Zog" unknown to the dictionary.
+    // "We ran. Zog sat down." with "Zog" unknown to the dictionary, taken up at "sat".
     std::vector<bool> pronounced{true, true, false, true, true};
-    ReadingGrammar grammar = ReadingGrammar::Build(pronounced, {0, 2}, 3, 1);
-    EXPECT_EQ(grammar.states, 6u);
-    EXPECT_EQ(grammar.start, 1u);
-    EXPECT_EQ(grammar.final, 5u);
-    auto arcs = [&](std::size_t from, ReadingGrammar::Kind kind) {
-        std::vector<std::pair<std::size_t, std::size_t>> found;  // (item, to)
+    ReadingGrammar grammar = ReadingGrammar::Build(pronounced, {0, 2}, 3, 3);
+    using Kind = ReadingGrammar::Kind;
+    using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;  // (item, to)
+    auto arcs = [&](std::size_t from, Kind kind) {
+        Pairs found;
         for (const auto& arc : grammar.arcs) {
             if (arc.from == from && arc.kind == kind) {
                 found.emplace_back(arc.item, arc.to);
@@ -108,20 +107,23 @@ TEST(ReadingGrammarTest, EachStateGoesOnSkipsGoesBackOrSaysSomethingElse)
         std::sort(found.begin(), found.end());
         return found;
     };
-    using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
-    using Kind = ReadingGrammar::Kind;
-    ASSERT_FALSE(grammar.arcs.empty());
-    // From "ran": "ran" next, "sat" two on ("Zog" has no sound), "We" back.
-    EXPECT_EQ(arcs(1, Kind::Word), (Pairs{{0, 1}, {1, 2}, {3, 4}}));
+    EXPECT_EQ(grammar.states, 7u);
+    EXPECT_EQ(grammar.final, 5u);
+    EXPECT_EQ(grammar.start, 6u);
+    // From "ran": "ran" next, or "sat" two on; "Zog" has no sound to skip to.
+    EXPECT_EQ(arcs(1, Kind::Word), (Pairs{{1, 2}, {3, 4}}));
     // "Zog" is passed without a sound; nothing says it.
     EXPECT_EQ(arcs(2, Kind::Pass), (Pairs{{2, 3}}));
     for (const auto& arc : grammar.arcs) {
         EXPECT_FALSE(arc.kind == Kind::Word && arc.item == 2);
     }
-    // From "down": itself next, back three words, and the sentence's and the text's start.
-    EXPECT_EQ(arcs(4, Kind::Word), (Pairs{{0, 1}, {1, 2}, {3, 4}, {4, 5}}));
-    // Every state may hear something else: each phone, back to itself.
-    for (std::size_t state = 0; state < grammar.states; ++state) {
+    // After a pause: at "sat", one or two words before it, the start of its
+    // sentence ("Zog", two before) and of the text.
+    // and, faintly, each later word (a reader the decoder has lost).
+    EXPECT_EQ(arcs(6, Kind::Pass), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+    EXPECT_TRUE(arcs(6, Kind::Word).empty());
+    // Every state of the text may hear something else: each phone, back to itself.
+    for (std::size_t state = 0; state <= grammar.final; ++state) {
         EXPECT_EQ(arcs(state, Kind::Phone), (Pairs{{0, state}, {1, state}, {2, state}}));
     }
 }

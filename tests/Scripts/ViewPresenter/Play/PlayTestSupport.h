@@ -87,7 +87,8 @@ protected:
         return fmt::format(R"({{ "name": "MainScene", "children": [
           {{ "name": "Services", "components": [ {{ "type": "DatabaseService" }}, {{ "type": "AssetsLoaderService" }},
             {{ "type": "PoolFactory", "poolFactoryConfig": {{ "poolObjectsConfigs": [ {0} {1} ] }} }},
-            {{ "type": "AudioService" }}, {{ "type": "ReadAloudService" }} ] }},
+            {{ "type": "AudioService" }}, {{ "type": "ReadAloudService" }},
+            {{ "type": "ListeningService" }} ] }},
           {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }},
               {{ "type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0 }},
               {{ "type": "LayoutRect" }},
