@@ -3,6 +3,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TemporaryFolder.h"
@@ -112,15 +113,22 @@ public:
     // What the fit and size checks found, one line each: "<shape> <stop>: <object path>: <what, with sizes>".
     const std::vector<std::string>& Faults() const { return faults; }
 
-    // Empty when every stop was written, else what went wrong where.
+    // Empty when every stop was written, else what went wrong where. A
+    // wiring fault met on the way (a service that must exist missing) fails
+    // the walk too, after it ran: the tour is the one run of the whole scene.
     std::string Run()
     {
-        if (!Open()) {
-            return failure;
-        }
-        // Each part stops at its first failure, which it records.
-        if (Parents() && Reader() && ReadAloud() && Progress()) {
+        std::vector<std::string> wiring;
+        struct HookScope {
+            Platform::FaultHook previous;
+            ~HookScope() { Platform::SetFaultHook(std::move(previous)); }
+        } scope{Platform::SetFaultHook([&wiring](const std::string& line) { wiring.push_back(line); })};
+        if (Open() && Parents() && Reader() && ReadAloud() && Progress()) {
+            // Each part stops at its first failure, which it records.
             Collections();
+        }
+        if (failure.empty() && !wiring.empty()) {
+            failure = shape.name + " wiring fault: " + wiring.front();
         }
         return failure;
     }
