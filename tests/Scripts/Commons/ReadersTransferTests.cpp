@@ -253,6 +253,12 @@ TEST_F(ReadersTransferTest, RefusedFilesSayWhyAndChangeNothing)
         {"too large", good + std::string(ReadersFile::MAX_BYTES, ' '), "is larger than 10 MB"},
     };
     const std::string savedBefore = SavedMap();
+    // The store's own bytes, its journal's too: a refused file writes nothing at all.
+    auto storeBytes = [&] {
+        const std::filesystem::path store = deviceA.Path() / "preferences.sqlite";
+        return ReadText(store) + "|" + ReadText(store.string() + "-wal");
+    };
+    const std::string bytesBefore = storeBytes();
     std::filesystem::path file = files.Path() / "bad.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,6 +270,7 @@ TEST_F(ReadersTransferTest, RefusedFilesSayWhyAndChangeNothing)
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(SavedMap(), savedBefore);
         EXPECT_THAT(PlayHistory::Open().Rows(Kid(1)), ElementsAre(Played(1, 1, 1, 5)));
+        EXPECT_EQ(storeBytes(), bytesBefore);
     }
     EXPECT_EQ(Run(true, files.Path() / "missing.json"), 1);
     EXPECT_EQ(err.str(), "The file missing.json could not be read. Nothing was changed.\n");
