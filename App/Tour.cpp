@@ -563,7 +563,9 @@ private:
             Frames(2);
             auto view = screen->WindowRectOf(scroll->Viewport()->Owner());
             auto rect = screen->WindowRectOf(card);
-            if (view && rect && view->Intersect(*rect) == *rect) {
+            // Within half a pixel: the two rectangles come from different sums of the same layout.
+            if (view && rect && rect->x >= view->x - 0.5f && rect->y >= view->y - 0.5f &&
+                rect->x + rect->width <= view->x + view->width + 0.5f && rect->y + rect->height <= view->y + view->height + 0.5f) {
                 return true;
             }
         }

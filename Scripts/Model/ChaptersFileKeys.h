@@ -25,4 +25,7 @@ struct ChaptersFileKeys {
     static inline const std::string JSON_LEVEL_WORD_KEY = "word";
     static inline const std::string JSON_LEVEL_SENTENCE_KEY = "sentence";
     static inline const std::string JSON_LEVEL_TILES_KEY = "tiles";
+    // A first-sound or rhyme level: its task, and the word the voice says for each option picture.
+    static inline const std::string JSON_LEVEL_TASK_KEY = "task";
+    static inline const std::string JSON_LEVEL_NAME_PREFIX_KEY = "name";
 };

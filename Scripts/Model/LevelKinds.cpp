@@ -7,6 +7,7 @@
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/Model/SoundAndRhymeLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "Scripts/Model/WordOrderLevel.h"
 
@@ -20,7 +21,7 @@ std::shared_ptr<Level> Make(int chapter, int number, const Platform::Json& json,
     return std::make_shared<Kind>(chapter, number, json, progress);
 }
 
-constexpr std::array<LevelKind, 6> KINDS{{
+constexpr std::array<LevelKind, 7> KINDS{{
     {LevelType::ImageSelection, "ImageSelection", &Make<ImageSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
      LocalizationTerms::PROGRESS_KIND_PICTURES, false},
     {LevelType::TextSelection, "TextSelection", &Make<TextSelectionLevel>, LevelScoring::WrongTouchCostsAStar,
@@ -29,6 +30,8 @@ constexpr std::array<LevelKind, 6> KINDS{{
      LocalizationTerms::PROGRESS_KIND_STORIES, false},
     {LevelType::ListenAndChoose, "ListenAndChoose", &Make<ListenAndChooseLevel>, LevelScoring::WrongTouchCostsAStar,
      LocalizationTerms::PROGRESS_KIND_LISTEN, true},
+    {LevelType::SoundAndRhyme, "SoundAndRhyme", &Make<SoundAndRhymeLevel>, LevelScoring::WrongTouchCostsAStar,
+     LocalizationTerms::PROGRESS_KIND_SOUNDS, false},
     {LevelType::BuildWord, "BuildWord", &Make<BuildWordLevel>, LevelScoring::WrongTileCostsAStar,
      LocalizationTerms::PROGRESS_KIND_BUILD_WORD, false},
     {LevelType::WordOrder, "WordOrder", &Make<WordOrderLevel>, LevelScoring::WrongTileCostsAStar,

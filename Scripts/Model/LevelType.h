@@ -12,6 +12,8 @@ enum class LevelType : std::int32_t {
     Questions = 2,
     // The first steps: hear a sound, syllable or word and touch it.
     ListenAndChoose = 3,
+    // Touch the picture whose word starts like, or rhymes with, a key word.
+    SoundAndRhyme = 4,
     // Touch a word's letters or syllables in order into its slots.
     BuildWord = 5,
     // Touch a short sentence's words in order into its slots.

@@ -3,6 +3,7 @@
 #include "Scripts/Model/ImageSelectionLevel.h"
 #include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/Model/SoundAndRhymeLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 
 #include <fmt/format.h>
@@ -53,6 +54,8 @@ std::optional<std::string> CardPictureAmongOptions(const Level& level)
         pictures = &image->ImagesPaths();
     } else if (auto* listen = dynamic_cast<const ListenAndChooseLevel*>(&level)) {
         pictures = &listen->ImagesPaths();
+    } else if (auto* sounds = dynamic_cast<const SoundAndRhymeLevel*>(&level)) {
+        pictures = &sounds->ImagesPaths();
     }
     if (!pictures || !level.ImagePath()) {
         return std::nullopt;

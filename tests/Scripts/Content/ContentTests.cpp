@@ -14,6 +14,7 @@
 #include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Model/TilesLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
+#include "Scripts/Model/SoundAndRhymeLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
 #include "tests/Scripts/Content/ContentGuards.h"
 #include "tests/Support/TestSupport.h"
@@ -60,6 +61,10 @@ std::string ShapeOf(const Level& level)
             }
         } else {
             shape += fmt::format(",{} responses", listen->Responses().size());
+        }
+    } else if (auto* sounds = dynamic_cast<const SoundAndRhymeLevel*>(&level)) {
+        for (auto& picture : sounds->ImagesPaths()) {
+            shape += "," + picture;
         }
     }
     // A word's or sentence's tiles are the language's own: their number is not shared.
@@ -113,6 +118,22 @@ std::vector<std::string> FitProblems(const Level& level, GameMode mode)
         }
         if (listen->OptionCount() < 3 || listen->OptionCount() > kMaxOptions) {
             problems.push_back(fmt::format("{} options", listen->OptionCount()));
+        }
+    } else if (auto* sounds = dynamic_cast<const SoundAndRhymeLevel*>(&level)) {
+        for (auto& picture : sounds->ImagesPaths()) {
+            needPicture(picture);
+        }
+        if (sounds->ImagesPaths().size() < 3 || sounds->ImagesPaths().size() > kMaxOptions) {
+            problems.push_back(fmt::format("{} option pictures", sounds->ImagesPaths().size()));
+        }
+        if (!sounds->Word() || sounds->Word()->empty()) {
+            problems.push_back("no key word");
+        }
+        for (std::size_t k = 0; k < sounds->Names().size(); ++k) {
+            // The voice names each picture: one without a word cannot be told.
+            if (sounds->Names()[k].empty()) {
+                problems.push_back(fmt::format("option picture {} has no word for the voice", k + 1));
+            }
         }
     } else if (auto* tiles = dynamic_cast<const TilesLevel*>(&level)) {
         // The slots the panel has: six for a word's tiles, five for a sentence's words.

@@ -5,6 +5,7 @@
 #include "Scripts/Model/LevelKinds.h"
 #include "Scripts/Model/BuildWordLevel.h"
 #include "Scripts/Model/ListenAndChooseLevel.h"
+#include "Scripts/Model/SoundAndRhymeLevel.h"
 #include "Scripts/Model/WordOrderLevel.h"
 #include "Scripts/Model/QuestionsLevel.h"
 #include "Scripts/Model/TextSelectionLevel.h"
@@ -148,9 +149,17 @@ TEST(ChapterTest, TheFirstStepsKindsReadTheirMembers)
       {"type": 3, "image": "a", "response1": "m", "response2": "s"},
       {"type": 5, "image": "cat", "word": "cat", "tiles": ["c", "a", "t"]},
       {"type": 6, "image": "cat", "sentence": "The cat sits.", "tiles": ["The", 2, "", null]},
-      {"type": 5, "image": "cat", "word": "cat", "tiles": "cat"} ])"),
+      {"type": 5, "image": "cat", "word": "cat", "tiles": "cat"},
+      {"type": 4, "task": "rhyme", "word": "cat", "image": "cat", "image1": "hat", "name1": "hat", "image2": "dog"},
+      {"type": 4, "task": "ends", "word": "sun", "image": "sun", "image1": "sock", "name1": "sock"} ])"),
                     {});
-    ASSERT_EQ(chapter.Levels().size(), 6u);
+    ASSERT_EQ(chapter.Levels().size(), 8u);
+    const auto& rhyme = As<SoundAndRhymeLevel>(chapter.Levels()[6]);
+    EXPECT_EQ(rhyme.GetTask(), SoundAndRhymeLevel::Task::Rhyme);
+    EXPECT_EQ(rhyme.Word(), "cat");
+    EXPECT_THAT(rhyme.Names(), ElementsAre("hat", ""));  // as many words as pictures
+    EXPECT_EQ(rhyme.GetAmountStars(), 1);
+    EXPECT_EQ(As<SoundAndRhymeLevel>(chapter.Levels()[7]).GetTask(), SoundAndRhymeLevel::Task::Start);
     const auto& letters = As<ListenAndChooseLevel>(chapter.Levels()[0]);
     EXPECT_EQ(letters.Say(), "mmm");
     EXPECT_FALSE(letters.ShowsPictures());
@@ -182,7 +191,9 @@ TEST(ChapterTest, TheFirstStepsKindsReadTheirMembers)
                 ElementsAre(R"(Level number 3 of type ListenAndChoose does not contain the json key "say". Json: {"type":3,"image":"a","response1":"m","response2":"s"})",
                             ::testing::StartsWith("Level number 5 of type WordOrder: an empty tile is left out."),
                             ::testing::StartsWith("Level number 5 of type WordOrder: an empty tile is left out."),
-                            ::testing::StartsWith(R"(Level number 6 of type BuildWord: "tiles" is not a list; it is read as none.)")));
+                            ::testing::StartsWith(R"(Level number 6 of type BuildWord: "tiles" is not a list; it is read as none.)"),
+                            ::testing::StartsWith(R"(Level number 7 of type SoundAndRhyme does not contain the json key "name2".)"),
+                            ::testing::StartsWith(R"(Level number 8 of type SoundAndRhyme: the task "ends" is neither "start" nor "rhyme"; it is read as "start".)")));
 }
 
 TEST(ChapterTest, ProgressIsReadAtBuildAndRefreshedOnlyWhereGiven)

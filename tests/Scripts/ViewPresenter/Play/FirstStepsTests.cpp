@@ -8,6 +8,7 @@
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/BuildWordLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ListenAndChooseLevelPanelViewPresenter.h"
+#include "Scripts/ViewPresenter/Panels/SoundAndRhymeLevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/WordOrderLevelPanelViewPresenter.h"
 #include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
 
@@ -214,6 +215,34 @@ TEST_F(FirstStepsTest, WithoutAVoiceTheListeningLevelsCardsSaySoAndStayClosed)
             Tap("LevelPanel/Panel/Header/BackButton");
         }
         Tap("LevelSelectPanel/Panel/Header/BackButton");
+    }
+}
+
+// Each picture's speaker says its word whatever the setting, and answers
+// nothing; the question names the key word in the reader's language.
+TEST_F(FirstStepsTest, FirstSoundAndRhymeNamesEachPictureOnItsSpeakerAndTheRightPictureEndsIt)
+{
+    readAloud().SetMode(ReadAloudMode::Off);
+    Open(R"([{"type": 4, "task": "rhyme", "word": "cat", "image": "cat", "image1": "moon", "name1": "hat",
+              "image2": "dog", "name2": "dog", "image3": "fish", "name3": "fish"}])");
+    auto& panel = Presenter<SoundAndRhymeLevelPanelViewPresenter>("LevelPanel/Panel/Content/SoundAndRhymeLevelPanel");
+    EXPECT_EQ(Presenter<Platform::TextLabel>("LevelPanel/Panel/Content/SoundAndRhymeLevelPanel/QuestionPanel/Card/Question").Text(),
+              "Which one rhymes with cat?");
+    const NamedPictureOption& right = panel.Options().front();
+    EXPECT_FALSE(right.Name()->Owner().ActiveInHierarchy());
+    Tap(right.Speaker()->Owner());
+    EXPECT_EQ(speech->LastRequest().text, "hat");
+    EXPECT_FALSE(FinishCardShown());
+    EXPECT_TRUE(right.Button()->InteractableInHierarchy());
+    Tap(right.Button()->Owner());
+    EXPECT_TRUE(FinishCardShown());
+    EXPECT_EQ(Best(1), 2);
+
+    // Without a voice the speakers go; the level still plays.
+    UseVoice(false);
+    Tap("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/RestartButton");
+    for (const NamedPictureOption& option : panel.Options()) {
+        EXPECT_FALSE(option.Speaker()->Owner().ActiveInHierarchy());
     }
 }
 
