@@ -38,6 +38,7 @@ SLASHES = ("// ", "")
 HASH = ("# ", "")
 XML = ("<!-- ", " -->")
 ROFF = ('.\\" ', "")
+CSS = ("/* ", " */")
 
 # Files that are licence texts themselves: they carry no line and need no stanza.
 LICENCE_TEXTS = ["COPYING", "LICENSES/*", "Resources/Licenses/*"]
@@ -53,6 +54,7 @@ COMMENTED = [
       "tools/dependencies*.txt", "tools/web/sources.txt"], HASH, GPL),
     (["*.html", "*.md"], XML, GPL),
     (["*.[1-8]"], ROFF, GPL),
+    (["*.css"], CSS, GPL),
 ]
 
 

@@ -46,6 +46,7 @@ FILES = {
     "tools/make.py": '"""Makes things."""\nprint(1)\n',
     "CMakeLists.txt": "project(x)\n",
     "web/index.html": "<!DOCTYPE html>\n<html></html>\n",
+    "web/page.css": "body { margin: 0; }\n",
     "packaging/app.metainfo.xml": '<?xml version="1.0"?>\n<component/>',
     "Resources/Localization/de.po": 'msgid ""\nmsgstr ""\n',
     "Resources/MainScene.json": "{}\n",
@@ -86,7 +87,7 @@ class SpdxTest(unittest.TestCase):
     def test_check_names_every_file_without_a_line_and_changes_nothing(self):
         status, _, err = self.run_tool("--check")
         self.assertEqual(status, 1)
-        for path in ["App/main.cpp", "tools/run.sh", "tools/make.py", "CMakeLists.txt", "web/index.html",
+        for path in ["App/main.cpp", "tools/run.sh", "tools/make.py", "CMakeLists.txt", "web/index.html", "web/page.css",
                      "packaging/app.metainfo.xml", "Resources/Localization/de.po"]:
             self.assertIn(f"{path}: no SPDX line", err)
         for path in ["Resources/MainScene.json", "Resources/Pictures/Star.svg", "COPYING", "build/generated.cpp"]:
@@ -102,6 +103,7 @@ class SpdxTest(unittest.TestCase):
             "tools/make.py": '# SPDX-License-Identifier: GPL-3.0-or-later\n"""Makes things."""',
             "CMakeLists.txt": "# SPDX-License-Identifier: GPL-3.0-or-later\nproject(x)",
             "web/index.html": "<!DOCTYPE html>\n<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n<html>",
+            "web/page.css": "/* SPDX-License-Identifier: GPL-3.0-or-later */\nbody",
             "packaging/app.metainfo.xml": '<?xml version="1.0"?>\n<!-- SPDX-License-Identifier: FSFAP -->\n<component/>',
             "Resources/Localization/de.po": '# SPDX-License-Identifier: CC-BY-SA-4.0\nmsgid ""',
         }
