@@ -3,7 +3,11 @@
 // each kind from a small chapter of its own, touched as a child would.
 #include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/TextLabel.h"
+#include "Platform/Resources/Resources.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Model/Chapter.h"
+#include "Scripts/Model/TilesLevel.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/BuildWordLevelPanelViewPresenter.h"
@@ -15,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -304,6 +309,71 @@ TEST_F(FirstStepsTest, PutTheWordsInOrderBuildsTheSentence)
     EXPECT_EQ(speech->LastRequest().text, "before");
     EXPECT_TRUE(FinishCardShown());
     EXPECT_EQ(Best(1), 2);
+}
+
+// The shipped first steps from the level select, in every language they are
+// written in: every level of the first chapter played to its full stars by
+// touching what a reader who knows would touch.
+TEST_F(FirstStepsTest, EveryLevelOfTheFirstChapterIsPlayedToItsEndInEveryLanguageWritten)
+{
+    int languages = 0;
+    for (const Platform::InterfaceLanguage& language : Constants::LANGUAGES) {
+        if (!Platform::Resources::LoadText(ResourcePaths::ChaptersFile(GameMode::FirstSteps, language.name))) {
+            continue;  // not yet written in it (the content checker says which)
+        }
+        SCOPED_TRACE(language.name);
+        ++languages;
+        ASSERT_TRUE(Platform::Localization::SetCurrentLanguage(language.name));
+        OpenLevelSelect();
+        ASSERT_TRUE(levelSelect().CurrentChapter());
+        const auto levels = levelSelect().CurrentChapter()->Levels();
+        ASSERT_FALSE(levels.empty());
+        for (const auto& level : levels) {
+            SCOPED_TRACE(fmt::format("level {} ({})", level->Number(), LevelTypeName(level->Type())));
+            PlayLevel(level->Number());
+            ASSERT_EQ(levelPanel().CurrentLevel(), level);
+            switch (level->Type()) {
+            case LevelType::ListenAndChoose:
+                EXPECT_FALSE(speech->LastRequest().text.empty());
+                if (std::dynamic_pointer_cast<ListenAndChooseLevel>(level)->ShowsPictures()) {
+                    Tap(listenPanel().PictureOptions().front().Button());
+                } else {
+                    Tap(listenPanel().TextOptions().front().Button());
+                }
+                break;
+            case LevelType::SoundAndRhyme:
+                Tap(Presenter<SoundAndRhymeLevelPanelViewPresenter>("LevelPanel/Panel/Content/SoundAndRhymeLevelPanel").Options().front().Button());
+                break;
+            case LevelType::BuildWord:
+            case LevelType::WordOrder: {
+                TilesLevelPanel& panel = tilesPanel(level->Type() == LevelType::BuildWord ? "BuildWordLevelPanel" : "WordOrderLevelPanel");
+                for (const std::string& text : std::dynamic_pointer_cast<TilesLevel>(level)->Tiles()) {
+                    TileComponentViewPresenter* tile = TileOf(panel, text);
+                    ASSERT_TRUE(tile);
+                    Tap(tile->Owner());
+                }
+                break;
+            }
+            case LevelType::ImageSelection:
+                Tap(imagePanel().Options().front().Button());
+                break;
+            case LevelType::TextSelection:
+                Tap(textPanel().Options().front().Button());
+                break;
+            default:
+                FAIL() << "a kind this play-through cannot play";
+            }
+            ASSERT_TRUE(FinishCardShown());
+            EXPECT_EQ(Best(level->Number()), level->GetAmountStars());
+            Tap("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/LevelSelectButton");
+            Settle();
+        }
+        Tap("LevelSelectPanel/Panel/Header/BackButton");
+        Settle();
+        reader->Progress = {};
+    }
+    EXPECT_GE(languages, 1) << "the first steps are written in no language";
+    std::cout << "first steps played in " << languages << " languages\n";
 }
 
 }  // namespace
