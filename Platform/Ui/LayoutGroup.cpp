@@ -21,7 +21,7 @@ std::vector<LayoutRect*> LayoutGroup::LaidOutChildren() const
 
 void LayoutGroup::PlaceChild(LayoutRect& child, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax)
 {
-    child.SetQuietly(anchorMin, anchorMax, offsetMin, offsetMax);
+    child.PlaceInGroup(anchorMin, anchorMax, offsetMin, offsetMax);
 }
 
 }  // namespace Platform

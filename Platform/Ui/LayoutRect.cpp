@@ -88,18 +88,21 @@ Vec2 LayoutRect::OffsetMax() const { return offsetMax; }
 
 void LayoutRect::SetAnchorMin(Vec2 value)
 {
+    placedByGroup = false;
     anchorMin = value;
     Changed();
 }
 
 void LayoutRect::SetAnchorMax(Vec2 value)
 {
+    placedByGroup = false;
     anchorMax = value;
     Changed();
 }
 
 void LayoutRect::SetAnchors(Vec2 min, Vec2 max)
 {
+    placedByGroup = false;
     anchorMin = min;
     anchorMax = max;
     Changed();
@@ -113,12 +116,14 @@ void LayoutRect::SetPivot(Vec2 value)
 
 void LayoutRect::SetOffsetMin(Vec2 value)
 {
+    placedByGroup = false;
     offsetMin = value;
     Changed();
 }
 
 void LayoutRect::SetOffsetMax(Vec2 value)
 {
+    placedByGroup = false;
     offsetMax = value;
     Changed();
 }
@@ -143,6 +148,7 @@ Vec2 LayoutRect::SizeDelta() const
 
 void LayoutRect::SetSizeDelta(Vec2 value)
 {
+    placedByGroup = false;
     Vec2 position = AnchoredPosition();
     offsetMin = Minus(position, Times(value, pivot));
     offsetMax = Plus(position, Times(value, Minus({1.0f, 1.0f}, pivot)));
@@ -151,6 +157,7 @@ void LayoutRect::SetSizeDelta(Vec2 value)
 
 void LayoutRect::SetSizeWithCurrentAnchors(int axis, float size)
 {
+    placedByGroup = false;
     SetSizeQuietly(axis, size);
     Changed();
 }
@@ -162,6 +169,15 @@ void LayoutRect::SetSizeQuietly(int axis, float size)
     Vec2 position = AnchoredPosition();
     offsetMin = Minus(position, Times(delta, pivot));
     offsetMax = Plus(position, Times(delta, Minus({1.0f, 1.0f}, pivot)));
+}
+
+void LayoutRect::PlaceInGroup(Vec2 newAnchorMin, Vec2 newAnchorMax, Vec2 newOffsetMin, Vec2 newOffsetMax)
+{
+    if (!placedByGroup) {
+        ownSizeDelta = SizeDelta();
+        placedByGroup = true;
+    }
+    SetQuietly(newAnchorMin, newAnchorMax, newOffsetMin, newOffsetMax);
 }
 
 void LayoutRect::SetQuietly(Vec2 newAnchorMin, Vec2 newAnchorMax, Vec2 newOffsetMin, Vec2 newOffsetMax)

@@ -52,6 +52,10 @@ public:
     // Makes the rectangle `size` units long on `axis` (0 x, 1 y) with the
     // anchors as they are, using the parent's size of the last layout.
     void SetSizeWithCurrentAnchors(int axis, float size);
+    // The size the file or code gave the rectangle: a layout group that
+    // shrinks or moves it asks for this one, not for what it placed last,
+    // so that a placement depends on the parent's size alone.
+    Vec2 OwnSizeDelta() const { return placedByGroup ? ownSizeDelta : SizeDelta(); }
 
     // The last layout pass's results.
     bool HasLayout() const { return hasLayout; }
@@ -80,6 +84,8 @@ private:
 
     // Layout's own writes: no change is counted.
     void SetQuietly(Vec2 newAnchorMin, Vec2 newAnchorMax, Vec2 newOffsetMin, Vec2 newOffsetMax);
+    // A layout group's placement, which keeps the own size.
+    void PlaceInGroup(Vec2 newAnchorMin, Vec2 newAnchorMax, Vec2 newOffsetMin, Vec2 newOffsetMax);
     void SetSizeQuietly(int axis, float size);
     void Changed();
 
@@ -88,6 +94,10 @@ private:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 offsetMin{0.0f, 0.0f};
     Vec2 offsetMax{0.0f, 0.0f};
+    // Set while a layout group's placement stands in for the own size kept here;
+    // any change made by the file or code makes the new size the own one.
+    bool placedByGroup = false;
+    Vec2 ownSizeDelta;
     // "size" and "anchoredPosition" as a file gives them, until its fields are all read.
     std::optional<Vec2> fileSize;
     std::optional<Vec2> fileAnchoredPosition;

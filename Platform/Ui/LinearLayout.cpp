@@ -10,7 +10,7 @@ namespace Platform {
 Vec2 LinearLayout::ChildSize(LayoutRect& child, Vec2 size, const Measure& measure) const
 {
     Vec2 inner{std::max(0.0f, size.x - padding.left - padding.right), std::max(0.0f, size.y - padding.top - padding.bottom)};
-    Vec2 offered = child.SizeDelta();
+    Vec2 offered = child.OwnSizeDelta();
     if (stretchAcross) {
         Set(offered, 1 - axis, Get(inner, 1 - axis));
     }

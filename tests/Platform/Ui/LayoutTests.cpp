@@ -276,6 +276,42 @@ TEST_F(LayoutTest, AShrinkingColumnFitsItsChildrenIntoAShortRectangleAndNeverGro
     EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Roomy/Row1")), (Rect{400, 220, 300, 200}));
 }
 
+TEST_F(LayoutTest, AShrunkRowTakesItsChildrenBackToTheirOwnSizeWhenTheScreenWidensAgain)
+{
+    // Two buttons of 400 and a gap of 20 in a bar as wide as the screen: an
+    // upright phone shrinks them, a sideways one has room. Turning back and
+    // forth must give the first placements again, never a size of the last turn.
+    MakeScreen(1920, 1080);
+    Load(R"({ "name": "Ui", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Bar", "components": [ { "type": "LayoutRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+            "size": [0, 150] }, { "type": "RowLayout", "spacing": 20, "shrinkAlong": true, "childAlignment": "MiddleCenter" } ],
+          "children": [
+            { "name": "A", "components": [ { "type": "LayoutRect", "size": [400, 150] } ] },
+            { "name": "B", "components": [ { "type": "LayoutRect", "size": [400, 150] } ] } ] } ] })");
+    Step();
+    const Rect wideA = *screen->WindowRectOf(*Find("Ui/Bar/A"));
+    const Rect wideB = *screen->WindowRectOf(*Find("Ui/Bar/B"));
+    EXPECT_EQ(wideA.width, 400);
+    screen->SetSize(500, 1080);
+    Step();
+    const Rect narrowA = *screen->WindowRectOf(*Find("Ui/Bar/A"));
+    EXPECT_NEAR(narrowA.width, 240, 0.01);
+    for (int trip = 1; trip <= 2; ++trip) {
+        screen->SetSize(1920, 1080);
+        Step();
+        EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Bar/A")), wideA) << "round trip " << trip;
+        EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Bar/B")), wideB) << "round trip " << trip;
+        screen->SetSize(500, 1080);
+        Step();
+        EXPECT_EQ(*screen->WindowRectOf(*Find("Ui/Bar/A")), narrowA) << "round trip " << trip;
+    }
+    // A size set by code is the child's own size from then on.
+    Get<LayoutRect>("Ui/Bar/A")->SetSizeDelta({100, 150});
+    screen->SetSize(1920, 1080);
+    Step();
+    EXPECT_EQ(screen->WindowRectOf(*Find("Ui/Bar/A"))->width, 100);
+}
+
 }  // namespace
 
 STORY_COMPONENT(SizeWatcher, "TestSizeWatcher")

@@ -356,6 +356,37 @@ TEST_F(OptionsPanelTest, TheVolumeSlidersFollowTouchesAndArrowKeysAndTheLevelsLa
     EXPECT_FLOAT_EQ(Get<Platform::Slider>(sounds)->Value(), 0.9f);
 }
 
+TEST_F(OptionsPanelTest, TurningTheDeviceBackAndForthGivesTheFirstPlacementsAgain)
+{
+    // The rows of buttons shrink on an upright phone; turned back, they
+    // must be as wide as on the first visit, however often the device turns.
+    const std::vector<std::string> paths = {
+        "VolumeBar/Buttons/MusicSlider", "VolumeBar/Buttons/SoundsSlider", "BottomBar/Buttons/LanguageButton",
+        "BottomBar/Buttons/RateButton",  "BottomBar/Buttons/CreditsButton", "Body/Card/Box/ProgressButton",
+    };
+    auto rects = [&] {
+        std::vector<Platform::Rect> result;
+        for (const auto& path : paths) {
+            result.push_back(*screen->WindowRectOf(*Find(std::string(OPTIONS) + "/" + path)));
+        }
+        return result;
+    };
+    auto turn = [&](int width, int height) {
+        screen->SetSize(width, height);
+        Step(3);
+    };
+    turn(2340, 1080);
+    const auto sideways = rects();
+    turn(1080, 2340);
+    const auto upright = rects();
+    for (int trip = 1; trip <= 2; ++trip) {
+        turn(2340, 1080);
+        EXPECT_EQ(rects(), sideways) << "sideways after round trip " << trip;
+        turn(1080, 2340);
+        EXPECT_EQ(rects(), upright) << "upright after round trip " << trip;
+    }
+}
+
 TEST_F(OptionsPanelTest, TheReadAloudButtonsStepTheSettingWhichIsOnTheDeviceAtOnce)
 {
     const std::string mode = "MainScene/Canvas/OptionsPanel/ReadAloudBar/Buttons/ModeButton";
