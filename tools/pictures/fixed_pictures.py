@@ -27,10 +27,11 @@ AVATARS = [
     ("owl", "#9aa7b8"),           # slate grey
 ]
 
-MODES = ["BasicPrimer", "Animals", "Countries", "Bible"]
+MODES = ["FirstSteps", "BasicPrimer", "Animals", "Countries", "Bible"]
 
 # What a child on the finish card holds or has beside it, per collection, and its skin tone.
 KID_THEMES = {
+    "FirstSteps": {"tone": "medium-light", "friend": "input-latin-lowercase", "extra": "crayon", "people": ("girl", "child", "boy", "girl")},
     "BasicPrimer": {"tone": "default", "friend": "open-book", "extra": "books", "people": ("child", "girl", "boy", "child")},
     "Animals": {"tone": "medium-light", "friend": "dog", "extra": "cat", "people": ("boy", "girl", "child", "girl")},
     "Countries": {"tone": "medium-dark", "friend": "globe-showing-europe-africa", "extra": "globe-showing-americas",
