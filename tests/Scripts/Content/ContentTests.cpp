@@ -254,6 +254,11 @@ TEST_P(ContentTest, EveryLanguageBuildsCleanlyFitsThePanelsAndHasTheSameShape)
             EXPECT_EQ(chapterShapes.size(), file[Constants::JSON_CHAPTER_PREFIX_KEY + std::to_string(number)].size());
             shapes.push_back(std::move(chapterShapes));
         }
+        // The first steps are written anew in each language, in that
+        // language's own teaching order: their shapes differ by design.
+        if (collection.mode == GameMode::FirstSteps) {
+            continue;
+        }
         if (reference.empty()) {
             reference = shapes;
         } else {

@@ -123,7 +123,10 @@ protected:
     int completed = 0;
 };
 
-constexpr const char* kLetters = R"([{"type": 3, "image": "sun", "say": "mmm", "response1": "m", "response2": "s", "response3": "a"}])";
+constexpr const char* kLetters = R"([{"type": 3, "image": "ear", "say": "mmm", "response1": "m", "response2": "s", "response3": "a"}])";
+// What the English voice is given for "mmm": its lexicon holds the sound
+// instead of spelling out the letter's name three times.
+constexpr const char* kHeldM = "[[m::]]";
 
 // Nothing but the voice tells what to touch: it speaks as the level opens,
 // even with reading aloud switched off, and the speaker says it again. What
@@ -132,7 +135,7 @@ TEST_F(FirstStepsTest, AListeningLevelSaysItsSoundWhenItOpensWhateverTheSettingA
 {
     readAloud().SetMode(ReadAloudMode::Off);
     Open(kLetters);
-    EXPECT_EQ(speech->LastRequest().text, "mmm");
+    EXPECT_EQ(speech->LastRequest().text, kHeldM);
     EXPECT_THAT(ShownTexts(), UnorderedElementsAre("m", "s", "a"));
     EXPECT_FALSE(Find(kListen + "/ListenPanel/Card/Say")->ActiveInHierarchy());
     EXPECT_FALSE(Find(kListen + "/OptionsPanel/PictureOptions")->ActiveInHierarchy());
@@ -140,7 +143,7 @@ TEST_F(FirstStepsTest, AListeningLevelSaysItsSoundWhenItOpensWhateverTheSettingA
     Platform::SpeechReader::Stop();
     speech->Speak({"", {}, 1.0, 1.0f});  // something else said meanwhile
     Tap(kListen + "/ListenPanel/Card/Speaker");
-    EXPECT_EQ(speech->LastRequest().text, "mmm");
+    EXPECT_EQ(speech->LastRequest().text, kHeldM);
     EXPECT_TRUE(Platform::SpeechReader::IsSpeaking());
     EXPECT_FALSE(FinishCardShown());
 }
@@ -165,7 +168,7 @@ TEST_F(FirstStepsTest, AListeningLevelIsScoredByItsWrongTouchesAndEndsOnceAtTheR
     // Played again without a wrong touch: both stars, kept over the one.
     Tap("LevelPanel/Panel/LevelFinishPanel/Panel/Card/Buttons/RestartButton");
     EXPECT_FALSE(FinishCardShown());
-    EXPECT_EQ(speech->LastRequest().text, "mmm");
+    EXPECT_EQ(speech->LastRequest().text, kHeldM);
     Tap(TextOption("m"));
     EXPECT_TRUE(FinishCardShown());
     EXPECT_EQ(Best(1), 2);
@@ -173,7 +176,7 @@ TEST_F(FirstStepsTest, AListeningLevelIsScoredByItsWrongTouchesAndEndsOnceAtTheR
 
 TEST_F(FirstStepsTest, AListeningLevelWithPicturesShowsOnlyItsPictures)
 {
-    Open(R"([{"type": 3, "image": "moon", "say": "cat", "image1": "cat", "image2": "dog", "image3": "fish"}])");
+    Open(R"([{"type": 3, "image": "ear", "say": "pig", "image1": "pig", "image2": "sock", "image3": "tent"}])");
     EXPECT_TRUE(Find(kListen + "/OptionsPanel/PictureOptions")->ActiveInHierarchy());
     EXPECT_FALSE(Find(kListen + "/OptionsPanel/TextOptions")->ActiveInHierarchy());
     std::vector<std::string> shown;
@@ -182,8 +185,8 @@ TEST_F(FirstStepsTest, AListeningLevelWithPicturesShowsOnlyItsPictures)
             shown.push_back(option.Image()->Picture());
         }
     }
-    EXPECT_THAT(shown, UnorderedElementsAre("FirstSteps/ChapterImages/Chapter1/cat", "FirstSteps/ChapterImages/Chapter1/dog",
-                                            "FirstSteps/ChapterImages/Chapter1/fish"));
+    EXPECT_THAT(shown, UnorderedElementsAre("FirstSteps/ChapterImages/Chapter1/pig", "FirstSteps/ChapterImages/Chapter1/sock",
+                                            "FirstSteps/ChapterImages/Chapter1/tent"));
     // The right picture is the content's first, wherever it was dealt.
     Tap(listenPanel().PictureOptions().front().Button());
     EXPECT_TRUE(FinishCardShown());
