@@ -2,6 +2,7 @@
 // The first steps' levels played through the real level panel: a level of
 // each kind from a small chapter of its own, touched as a child would.
 #include "Platform/Speech/SpeechReader.h"
+#include "Platform/Ui/FocusNavigator.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Platform/Resources/Resources.h"
 #include "Scripts/Commons/Constants.h"
@@ -282,6 +283,31 @@ TEST_F(FirstStepsTest, BuildTheWordPlacesTheRightTileAndAWrongOneShakesBackAtThe
     EXPECT_TRUE(FinishCardShown());
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Best(1), 2);
+}
+
+// From the keyboard alone: Tab brings the ring to a tile, Enter puts it in
+// its slot; a placed tile is no longer in the ring.
+TEST_F(FirstStepsTest, TheTilesArePlayedFromTheKeyboard)
+{
+    Open(R"([{"type": 5, "image": "sun", "word": "sun", "tiles": ["s", "u", "n"]}])");
+    TilesLevelPanel& panel = tilesPanel("BuildWordLevelPanel");
+    for (const char* letter : {"s", "u", "n"}) {
+        SCOPED_TRACE(letter);
+        const TileComponentViewPresenter* tile = TileOf(panel, letter);
+        ASSERT_TRUE(tile);
+        Settle();
+        for (int i = 0; i < 30 && screen->Navigator().Focused() != tile->Button(); ++i) {
+            driver->Press(Platform::Key::Tab);
+            Step();
+        }
+        ASSERT_EQ(screen->Navigator().Focused(), tile->Button()) << "Tab never reaches the tile";
+        driver->Press(Platform::Key::Enter);
+        Step(2);
+        EXPECT_GT(tile->Slot(), 0);
+    }
+    Settle();
+    EXPECT_TRUE(FinishCardShown());
+    EXPECT_EQ(Best(1), 3);
 }
 
 // Tiles alike are one: either "ma" fits the first slot, and the other the second.
