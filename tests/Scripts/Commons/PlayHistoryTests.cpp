@@ -258,20 +258,37 @@ TEST_F(PlayHistoryTest, AMoveToIdentitiesKilledAtAnyMomentLosesNoRow)
     const std::vector<std::pair<std::int32_t, std::string>> readers{{1, Kid(1)}, {2, Kid(2)}, {3, Kid(3)}};
     WriteOldRows(file, {{1, 60'000}, {2, 30'000}, {3, 10}, {9, 5'000}});
     std::mt19937 random(2027);
-    std::uniform_int_distribution<int> delay(1, 60);
+    std::uniform_int_distribution<int> delay(0, 40);
     int killedDuring = 0;
     bool moved = false;
     for (int round = 0; round < 30 && !moved; ++round) {
+        // The child says when its store is open and the move begins, so that
+        // however slowly it starts (a sanitizer build, a busy machine) the
+        // kill comes while it moves.
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
             Platform::Preferences store(file);
-            PlayHistory(store).FileByIdentity(readers);
+            PlayHistory history(store);
+            const char go = 'g';
+            if (::write(started[1], &go, 1) != 1) {
+                _exit(2);
+            }
+            history.FileByIdentity(readers);
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(round < 20 ? delay(random) : 5000));
-        kill(child, SIGKILL);
+        ::close(started[1]);
+        char go = 0;
+        ASSERT_EQ(::read(started[0], &go, 1), 1);
+        ::close(started[0]);
         int status = 0;
+        if (round < 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+            kill(child, SIGKILL);
+        }
         waitpid(child, &status, 0);
         // Pages of an uncommitted move in the journal: the kill came while it ran.
         std::error_code none;
