@@ -73,6 +73,29 @@ EM_JS(void, ReadStorageKeeping, (int ask), {
     question.then(tell, function (error) { console.warn('Story Stars: the storage cannot tell whether it lasts (' + error + ')'); });
 });
 
+// Full screen is the whole page's (the game's own switch in the parents'
+// area asks for it): a browser grants it shortly after a touch, which the
+// switch follows within a frame. Leaving it with the browser's own key or
+// gesture is told back (StoryStarsFullScreenChanged).
+EM_JS(int, PageFullScreen, (int on), {
+    var root = document.documentElement;
+    if (!Module.storyStarsFollowsFullScreen) {
+        Module.storyStarsFollowsFullScreen = true;
+        document.addEventListener('fullscreenchange', function () { Module._StoryStarsFullScreenChanged(document.fullscreenElement ? 1 : 0); });
+    }
+    if (on) {
+        if (!root.requestFullscreen) {
+            return 0;
+        }
+        if (!document.fullscreenElement) {
+            root.requestFullscreen().catch(function (error) { console.warn('Story Stars: no full screen (' + error + ')'); });
+        }
+    } else if (document.fullscreenElement && document.exitFullscreen) {
+        document.exitFullscreen().catch(function () {});
+    }
+    return 1;
+});
+
 // Voices that arrive after the start (or change) are told to the game.
 EM_JS(void, WatchVoices, (), {
     if (typeof speechSynthesis === 'undefined') {
@@ -206,6 +229,7 @@ void WebPage::Run(AppMode& mode, Engine& engine, Screen& screen, SdlWindow& wind
     Localization::AddLanguageChangedListener(showLanguage);
     showLanguage();
     WatchVoices();
+    Application::SetFullScreenSwitch([](bool on) { return PageFullScreen(on ? 1 : 0) != 0; });
     if (Application::DataIsLasting()) {
         Application::SetKeeping(Application::DataKeeping::BestEffort);  // until the browser tells otherwise
         Application::SetKeepDataRequest([] { ReadStorageKeeping(1); });
@@ -241,6 +265,14 @@ EMSCRIPTEN_KEEPALIVE void StoryStarsTypeText(const char* utf8)
     if (Platform::thePage && utf8 && *utf8) {
         Platform::thePage->screen.TextTyped(utf8);
         Platform::Wake();
+    }
+}
+
+// The page went into or out of full screen (also by the browser's own key).
+EMSCRIPTEN_KEEPALIVE void StoryStarsFullScreenChanged(int on)
+{
+    if (Platform::Application::IsFullScreen() != (on != 0)) {
+        Platform::Application::SetFullScreen(on != 0);
     }
 }
 

@@ -351,6 +351,23 @@ def open_options(game, typed=True):
     return options
 
 
+def full_screen(game, options):
+    """The page has no button of its own over the game; the game's switch in the parents' area
+    takes the page to full screen and back."""
+    check(game.browser.run("return document.querySelectorAll('button').length;") == 0,
+          "the page lays no button of its own over the game")
+    toggle = f"{options}/VolumeBar/Buttons/FullScreenToggle"
+    check(game.shown(toggle), "the parents' area has the full-screen switch")
+    full = "return !!document.fullscreenElement;"
+    game.touch(toggle, kind="mouse")
+    wait_until("full screen", lambda: game.browser.run(full), timeout=10)
+    game.settle()
+    game.touch(toggle, kind="mouse")
+    wait_until("the page back from full screen", lambda: not game.browser.run(full), timeout=10)
+    game.settle()
+    check(True, "the game's full-screen switch takes the page to full screen and back")
+
+
 def check_progress(game, options, finished, language, when):
     """The parents' progress page of the first reader counts `finished` levels this week and has a
     last-played date, then closes."""
@@ -378,6 +395,7 @@ def switch_language(game, shots, finished):
     """Through the parents' gate to the options: the progress page, then German."""
     options = open_options(game)
     check_progress(game, options, finished, "en", "in the browser")
+    full_screen(game, options)
     title = f"{options}/TopBar/Title"
     english = game.describe(title)["text"]
     game.touch(game.find("LanguageButton", options), kind="mouse")
