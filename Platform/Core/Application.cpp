@@ -26,6 +26,7 @@ struct State {
     std::optional<bool> dataLasting;
     Application::DataKeeping keeping = Application::DataKeeping::Device;
     std::function<void()> keepDataRequest;
+    Application::FileHandOver handOver;
     bool analytics = false;
     bool performanceReporting = false;
 };
@@ -305,6 +306,9 @@ void Application::AskToKeepData()
         request();
     }
 }
+
+const Application::FileHandOver& Application::HandOver() { return TheState().handOver; }
+void Application::SetHandOver(FileHandOver handOver) { TheState().handOver = std::move(handOver); }
 
 std::function<void()> Application::SetKeepDataRequest(std::function<void()> request)
 {

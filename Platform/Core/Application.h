@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -80,6 +81,20 @@ public:
     // Nothing where the platform has no such request.
     static void AskToKeepData();
     static std::function<void()> SetKeepDataRequest(std::function<void()> request);
+
+    // A platform whose files the player cannot reach in a folder (a
+    // browser) hands them over instead: a file offered as a download, and
+    // a file the player picks, copied into `folder` (at most `maxBytes`
+    // of it), then given to `chosen` by its path there. Absent elsewhere.
+    struct FileHandOver {
+        std::function<void(const std::filesystem::path& file)> offer;
+        std::function<void(const std::filesystem::path& folder, std::uintmax_t maxBytes,
+                           std::function<void(const std::filesystem::path& file)> chosen)>
+            choose;
+    };
+    static const FileHandOver& HandOver();
+    static bool HandsOverFiles() { return HandOver().offer && HandOver().choose; }
+    static void SetHandOver(FileHandOver handOver);
     // Back to a fresh process's facts: the default data folder, screen size and
     // address opener, every report switched off (ProcessState::Reset).
     static void Reset();

@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +98,59 @@ EM_JS(int, PageFullScreen, (int on), {
     return 1;
 });
 
+// A file of the game's (an export of readers) handed to the player as a download.
+EM_JS(void, OfferDownload, (const char* pathPointer), {
+    var path = UTF8ToString(pathPointer);
+    var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/json' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = path.split('/').pop();
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+});
+
+// The browser's file picker (a browser opens it shortly after a touch): the
+// picked file, at most `maxBytes` of it, is copied into `folder` under its
+// own name (made safe) and given back through StoryStarsFileChosen.
+EM_JS(void, ChooseFile, (const char* folderPointer, double maxBytes), {
+    var input = document.getElementById('story-stars-file');
+    if (!input) {
+        input = document.createElement('input');
+        input.type = 'file';
+        input.id = 'story-stars-file';
+        input.accept = '.json,application/json';
+        input.hidden = true;
+        input.addEventListener('change', function () {
+            var file = input.files && input.files[0];
+            if (!file) {
+                return;
+            }
+            var folder = input.storyStarsFolder;
+            file.slice(0, input.storyStarsMaxBytes).arrayBuffer().then(function (buffer) {
+                // No folder steps and no control characters in the name.
+                var name = Array.from(file.name).map(function (c) {
+                    var code = c.charCodeAt(0);
+                    return code < 32 || code === 47 || code === 92 ? '_' : c;
+                }).join('');
+                if (name === '' || name === '.' || name === '..') {
+                    name = 'readers.json';
+                }
+                FS.mkdirTree(folder);
+                var path = folder + '/' + name;
+                FS.writeFile(path, new Uint8Array(buffer));
+                input.value = '';
+                Module.ccall('StoryStarsFileChosen', null, ['string'], [path]);
+            }, function (error) { console.warn('Story Stars: the chosen file cannot be read (' + error + ')'); });
+        });
+        document.body.appendChild(input);
+    }
+    input.storyStarsFolder = UTF8ToString(folderPointer);
+    input.storyStarsMaxBytes = maxBytes;
+    input.click();
+});
+
 // Voices that arrive after the start (or change) are told to the game.
 EM_JS(void, WatchVoices, (), {
     if (typeof speechSynthesis === 'undefined') {
@@ -119,6 +174,7 @@ struct PageLoop {
 };
 
 PageLoop* thePage = nullptr;
+std::function<void(const std::filesystem::path&)> fileChosen;  // of the last ChooseFile
 
 void Wake()
 {
@@ -230,6 +286,12 @@ void WebPage::Run(AppMode& mode, Engine& engine, Screen& screen, SdlWindow& wind
     showLanguage();
     WatchVoices();
     Application::SetFullScreenSwitch([](bool on) { return PageFullScreen(on ? 1 : 0) != 0; });
+    Application::SetHandOver({[](const std::filesystem::path& file) { OfferDownload(file.string().c_str()); },
+                              [](const std::filesystem::path& folder, std::uintmax_t maxBytes,
+                                 std::function<void(const std::filesystem::path&)> chosen) {
+                                  fileChosen = std::move(chosen);
+                                  ChooseFile(folder.string().c_str(), static_cast<double>(maxBytes));
+                              }});
     if (Application::DataIsLasting()) {
         Application::SetKeeping(Application::DataKeeping::BestEffort);  // until the browser tells otherwise
         Application::SetKeepDataRequest([] { ReadStorageKeeping(1); });
@@ -266,6 +328,15 @@ EMSCRIPTEN_KEEPALIVE void StoryStarsTypeText(const char* utf8)
         Platform::thePage->screen.TextTyped(utf8);
         Platform::Wake();
     }
+}
+
+// The player picked a file, now at `path` in the page's own files.
+EMSCRIPTEN_KEEPALIVE void StoryStarsFileChosen(const char* path)
+{
+    if (path && Platform::fileChosen) {
+        Platform::fileChosen(path);
+    }
+    Platform::Wake();
 }
 
 // The page went into or out of full screen (also by the browser's own key).

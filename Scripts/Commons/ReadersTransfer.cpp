@@ -1,5 +1,6 @@
 #include "Scripts/Commons/ReadersTransfer.h"
 
+#include "Platform/Core/Application.h"
 #include "Platform/Core/DocumentsFolder.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
@@ -360,6 +361,11 @@ ReadersTransfer::Result ReadersTransfer::Import(const std::filesystem::path& fil
 std::filesystem::path ReadersTransfer::Folder()
 {
     std::filesystem::path documents = Platform::DocumentsFolder::Find();
+    if (documents.empty() && Platform::Application::HandsOverFiles()) {
+        // Files only pass through here on their way to or from the player.
+        std::error_code error;
+        documents = std::filesystem::temp_directory_path(error);
+    }
     return documents.empty() ? std::filesystem::path() : documents / FOLDER_NAME;
 }
 

@@ -351,6 +351,52 @@ def open_options(game, typed=True):
     return options
 
 
+MESSAGE = "MainScene/DialogCanvas/MessagePanel/Panel"
+
+
+def close_message(game):
+    game.touch(f"{MESSAGE}/OkButton", kind="mouse")
+    wait_until("the message to close", lambda: not game.shown(MESSAGE), timeout=15)
+    game.settle()
+
+
+def export_readers(game, options, folder):
+    """The parents' "Export readers" downloads the readers file; returns its path."""
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.glob("*"):
+        old.unlink()
+    try:
+        game.browser.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=str(folder))
+    except Exception:  # an older driver knows only the page's form
+        game.browser.cdp("Page.setDownloadBehavior", behavior="allow", downloadPath=str(folder))
+    game.touch(f"{options}/ReadersFiles/Bar/Buttons/ExportButton", kind="mouse")
+    files = wait_until("the downloaded readers file",
+                       lambda: [f for f in folder.glob("*.json") if f.stat().st_size > 0], timeout=20)
+    game.wait_shown(MESSAGE)
+    check(len(files) == 1 and json.loads(files[0].read_text(encoding="utf-8")).get("format") == "story-stars-readers",
+          f"\"Export readers\" downloads the readers file ({files[0].name})")
+    close_message(game)
+    return files[0]
+
+
+def import_readers(game, file):
+    """On a fresh browser, "Import readers" opens the file picker and adds the readers of the picked file."""
+    options = open_options(game, typed=False)
+    rows = f"{options}/Body/Readers/List/Rows"
+    before = len([c for c in game.describe(rows)["children"] if game.shown(f"{rows}/{c}")])
+    game.touch(f"{options}/ReadersFiles/Bar/Buttons/ImportButton", kind="mouse")
+    wait_until("the file picker", lambda: game.browser.run("return !!document.getElementById('story-stars-file');"), timeout=10)
+    root = game.browser.cdp("DOM.getDocument")["root"]["nodeId"]
+    node = game.browser.cdp("DOM.querySelector", nodeId=root, selector="#story-stars-file")["nodeId"]
+    game.browser.cdp("DOM.setFileInputFiles", files=[str(file)], nodeId=node)
+    game.wait_shown(MESSAGE)
+    game.settle()
+    said = game.describe(f"{MESSAGE}/Description")["text"]
+    close_message(game)
+    after = len([c for c in game.describe(rows)["children"] if game.shown(f"{rows}/{c}")])
+    check(after == before + 1, f"\"Import readers\" adds the reader of the picked file ({before} -> {after}: {said!r})")
+
+
 def full_screen(game, options):
     """The page has no button of its own over the game; the game's switch in the parents' area
     takes the page to full screen and back."""
@@ -396,6 +442,7 @@ def switch_language(game, shots, finished):
     options = open_options(game)
     check_progress(game, options, finished, "en", "in the browser")
     full_screen(game, options)
+    exported = export_readers(game, options, shots / "downloads")
     title = f"{options}/TopBar/Title"
     english = game.describe(title)["text"]
     game.touch(game.find("LanguageButton", options), kind="mouse")
@@ -408,6 +455,7 @@ def switch_language(game, shots, finished):
     check(lang == "de", f"the page's language follows the game's ({lang!r})")
     game.browser.screenshot(shots / "options-german-landscape.png")
     check(True, f"the options title turned from {english!r} into {game.describe(title)['text']!r}")
+    return exported
 
 
 # Browsers that keep no site data: one without IndexedDB at all, one that refuses this site
@@ -566,7 +614,7 @@ def main():
         game.touch(game.find("BackButton", level_select) or game.find("CloseButton", level_select))
         game.wait_shown(f"{CANVAS}/MenuPanel")
         game.settle()
-        switch_language(game, args.shots, finished=2)
+        exported = switch_language(game, args.shots, finished=2)
 
         # Closing the browser and starting it again keeps the stars and the language.
         browser.quit()
@@ -590,6 +638,22 @@ def main():
 
         offline(game, browser, server)
         browser.quit()
+        # A family moves its reader to another browser (or a desktop) and back.
+        browser = Browser()
+        try:
+            mover = PageServer(args.site)
+            try:
+                browser.device(*PORTRAIT)
+                browser.open(mover.address)
+                other = Game(browser, args.shots)
+                other.wait_started()
+                other.settle()
+                import_readers(other, exported)
+            finally:
+                mover.stop()
+        finally:
+            browser.quit()
+            browser.remove_profile()
         for why, script in NO_STORAGE.items():
             browser = Browser()
             try:

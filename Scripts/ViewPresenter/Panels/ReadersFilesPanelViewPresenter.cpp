@@ -5,6 +5,7 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Scripts/Commons/ReadersFile.h"
 #include "Scripts/Commons/ReadersTransfer.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -40,7 +41,10 @@ void ReadersFilesPanelViewPresenter::OnCreated()
     }
 }
 
-void ReadersFilesPanelViewPresenter::OnEnabled() { bar->SetActive(Platform::Application::Device() == Platform::DeviceType::Desktop); }
+void ReadersFilesPanelViewPresenter::OnEnabled()
+{
+    bar->SetActive(Platform::Application::Device() == Platform::DeviceType::Desktop || Platform::Application::HandsOverFiles());
+}
 
 void ReadersFilesPanelViewPresenter::OnDisabled() { CloseFiles(); }
 
@@ -57,11 +61,26 @@ void ReadersFilesPanelViewPresenter::OnExportButton()
         ShowMessage(Platform::Localization::Format(std::string(LocalizationTerms::READERS_EXPORT_FAILED), ReadersTransfer::FOLDER_NAME));
         return;
     }
-    ShowMessage(ReadersTransfer::Export(ReadersTransfer::NewExportFile()).Message);
+    std::filesystem::path file = ReadersTransfer::NewExportFile();
+    ReadersTransfer::Result result = ReadersTransfer::Export(file);
+    if (result.Done && Platform::Application::HandsOverFiles()) {
+        Platform::Application::HandOver().offer(file);
+    }
+    ShowMessage(result.Message);
 }
 
 void ReadersFilesPanelViewPresenter::OnImportButton()
 {
+    if (Platform::Application::HandsOverFiles()) {
+        // The player picks the file; it is imported as it arrives.
+        Platform::Application::HandOver().choose(ReadersTransfer::Folder(), ReadersFile::MAX_BYTES + 1,
+                                                 [self = Platform::Ref<ReadersFilesPanelViewPresenter>(this)](const std::filesystem::path& file) {
+                                                     if (ReadersFilesPanelViewPresenter* panel = self.Get()) {
+                                                         panel->ImportFile(file);
+                                                     }
+                                                 });
+        return;
+    }
     std::vector<std::filesystem::path> files = ReadersTransfer::FilesToImport();
     if (files.empty()) {
         std::filesystem::path folder = ReadersTransfer::Folder();
@@ -88,6 +107,11 @@ void ReadersFilesPanelViewPresenter::OnFileButton(std::size_t index)
     }
     std::filesystem::path file = shownFiles[index];
     CloseFiles();
+    ImportFile(file);
+}
+
+void ReadersFilesPanelViewPresenter::ImportFile(const std::filesystem::path& file)
+{
     ReadersTransfer::Result result = ReadersTransfer::Import(file);
     if (result.Done && onImported) {
         onImported();

@@ -14,8 +14,9 @@
 // of readers files to import from. An export goes to a new dated file in
 // the documents folder; an import lists the newest files found there, one
 // per button. What happened is told in the message panel; after an import
-// the screen that holds this panel hears of it (to list the new readers). Only a desktop has a
-// documents folder to keep the files in: elsewhere the buttons are hidden.
+// the screen that holds this panel hears of it (to list the new readers). A desktop keeps the
+// files in its documents folder; a browser hands them over (an export is downloaded, an import
+// is the file the player picks); elsewhere the buttons are hidden.
 class ReadersFilesPanelViewPresenter : public Platform::Behaviour {
 public:
     static void Describe(Platform::FieldList<ReadersFilesPanelViewPresenter>& fields);
@@ -30,6 +31,7 @@ private:
     void OnExportButton();
     void OnImportButton();
     void OnFileButton(std::size_t index);
+    void ImportFile(const std::filesystem::path& file);
     void CloseFiles();
     void ShowMessage(const std::string& text);
 

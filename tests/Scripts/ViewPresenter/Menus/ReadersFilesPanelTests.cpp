@@ -1,3 +1,4 @@
+#include "Platform/Core/Application.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Ui/InputDriver.h"
 #include "Scripts/Commons/ReadersTransfer.h"
@@ -126,4 +127,44 @@ TEST_F(ReadersFilesPanelTest, ExportWritesADatedFileAndImportMergesTheFileChosen
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0]["Progress"]["Bible"]["1"]["2"], 3);
     EXPECT_EQ(saved[1]["Name"], "Bo");
+}
+
+// Where the player's files are out of reach (a browser), the export is
+// handed over as a download and the import is the file the player picks,
+// copied in with a bound on its size.
+TEST_F(ReadersFilesPanelTest, APlatformThatHandsOverFilesDownloadsTheExportAndImportsThePickedFile)
+{
+    std::vector<std::filesystem::path> offered;
+    std::uintmax_t bound = 0;
+    std::filesystem::path picked;
+    std::function<void(const std::filesystem::path&)> pending;
+    Platform::Application::SetHandOver({[&](const std::filesystem::path& file) { offered.push_back(file); },
+                                        [&](const std::filesystem::path& folder, std::uintmax_t maxBytes, auto chosen) {
+                                            bound = maxBytes;
+                                            picked = folder / "from the desktop.json";
+                                            pending = std::move(chosen);
+                                        }});
+    Tap(std::string(FILES) + "/Bar/Buttons/ExportButton");
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(offered[0])) << offered[0];
+    EXPECT_THAT(Message(), HasSubstr("Readers saved: 1"));
+    CloseMessage();
+
+    Tap(std::string(FILES) + "/Bar/Buttons/ImportButton");
+    ASSERT_TRUE(pending) << "the picker opened";
+    EXPECT_FALSE(Shown(std::string(FILES) + "/FilesPanel")) << "no list of files: the player picks one";
+    EXPECT_EQ(bound, ReadersFile::MAX_BYTES + 1);
+    User bo;
+    bo.Id = 2;
+    bo.Name = "Bo";
+    bo.Identity = UserProfiles::NewIdentity();
+    ReadersFile::Contents contents;
+    contents.Readers = {{bo, {}}};
+    std::filesystem::create_directories(picked.parent_path());
+    std::ofstream(picked) << ReadersFile::Write(contents);
+    pending(picked);  // the page copied the file in and answers
+    Step();
+    EXPECT_THAT(RowNames(), ElementsAre("Reader", "Bo"));
+    EXPECT_THAT(Message(), HasSubstr("Bo"));
+    Platform::Application::SetHandOver({});
 }
