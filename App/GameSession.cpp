@@ -10,6 +10,7 @@
 #include "Platform/Sdl/MixerSpeechOutput.h"
 #include "Platform/Sdl/SdlDrawing.h"
 #include "Platform/Sdl/SdlMicrophone.h"
+#include "Platform/Listening/ReadingListener.h"
 #ifndef __EMSCRIPTEN__
 #include "Platform/Listening/PocketSphinxListener.h"
 #include "Platform/Listening/WavFileMicrophone.h"
