@@ -388,7 +388,7 @@ def import_readers(game, file):
     wait_until("the file picker", lambda: game.browser.run("return !!document.getElementById('story-stars-file');"), timeout=10)
     root = game.browser.cdp("DOM.getDocument")["root"]["nodeId"]
     node = game.browser.cdp("DOM.querySelector", nodeId=root, selector="#story-stars-file")["nodeId"]
-    game.browser.cdp("DOM.setFileInputFiles", files=[str(file)], nodeId=node)
+    game.browser.cdp("DOM.setFileInputFiles", files=[str(file.resolve())], nodeId=node)
     game.wait_shown(MESSAGE)
     game.settle()
     said = game.describe(f"{MESSAGE}/Description")["text"]
