@@ -156,8 +156,18 @@ void FocusNavigator::FocusOn(Selectable* widget)
     screen.GetEngine().RequestFrame();
 }
 
+void FocusNavigator::FocusForLastInput(Selectable* widget)
+{
+    if (keysInUse) {
+        Show(widget);
+    } else {
+        FocusOn(widget);
+    }
+}
+
 void FocusNavigator::PointerPressed(Selectable* pressed)
 {
+    keysInUse = false;
     if (ringShown || focused.Get() != pressed) {
         FocusOn(pressed);
     }
@@ -238,6 +248,7 @@ bool FocusNavigator::MoveRow(int step, bool scrolled)
 
 bool FocusNavigator::PressShortcut(bool cancel)
 {
+    keysInUse = true;
     for (auto& root : screen.GetEngine().Roots()) {
         for (KeyShortcut* shortcut : root->GetComponentsInChildren<KeyShortcut>()) {
             auto* widget = shortcut->Owner().GetComponent<Selectable>();
@@ -257,6 +268,7 @@ bool FocusNavigator::PressCancel() { return PressShortcut(true); }
 
 bool FocusNavigator::HandleKey(Key key)
 {
+    keysInUse = true;
     Selectable* current = focused.Get();
     bool onRing = current && ringShown && IsReachable(*current);
     if (onRing && current->OnFocusedKey(key)) {

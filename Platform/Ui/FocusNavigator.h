@@ -41,6 +41,10 @@ public:
     bool PressCancel();
     // Focuses `widget` without showing the ring (a dialog focusing its field).
     void FocusOn(Selectable* widget);
+    // Focuses `widget` the way the player is working: with the ring when a
+    // key came last (a dialog opened by keyboard shows where Enter goes),
+    // without it after a touch.
+    void FocusForLastInput(Selectable* widget);
     // A pointer press: the ring hides, the pressed widget has the focus.
     void PointerPressed(Selectable* pressed);
 
@@ -66,6 +70,8 @@ private:
     Screen& screen;
     Ref<Selectable> focused;
     bool ringShown = false;
+    // A key came after the last pointer press.
+    bool keysInUse = false;
 };
 
 }  // namespace Platform

@@ -17,6 +17,8 @@ public:
     }
 
     bool IsDefault() const { return isDefault; }
+    // A dialog whose default answer depends on the question moves the mark.
+    void SetDefault(bool value) { isDefault = value; }
     bool IsCancel() const { return isCancel; }
 
 private:

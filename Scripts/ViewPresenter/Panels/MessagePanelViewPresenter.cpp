@@ -1,11 +1,16 @@
 #include "Scripts/ViewPresenter/Panels/MessagePanelViewPresenter.h"
 
+#include "Platform/Core/Fault.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/KeyShortcut.h"
 #include "Platform/Ui/LocalizedText.h"
+#include "Platform/Ui/Screen.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
+
+#include <utility>
 
 using Platform::Ref;
 using Platform::SceneObject;
@@ -62,6 +67,7 @@ void MessagePanelViewPresenter::OnCreated()
 
 void MessagePanelViewPresenter::ShowMessage(const std::string& title, const std::string& description, Action onButton)
 {
+    RememberFocus();
     SetShown(closeBackground, true);
     SetShown(grayBackground, true);
     SetShown(panelRoot, true);
@@ -71,13 +77,22 @@ void MessagePanelViewPresenter::ShowMessage(const std::string& title, const std:
     SetText(titleText, title.empty() ? Platform::Localization::Term(std::string(LocalizationTerms::MESSAGE_PANEL_TITLE)) : title);
     SetText(descriptionText, description);
     onOkButton = std::move(onButton);
+    FocusDefault(okButton);
 }
 
 void MessagePanelViewPresenter::ShowDecisionMessage(const std::string& title, const std::string& description, Action onAccept,
-                                                    Action onCancel, const std::string& acceptTerm, const std::string& cancelTerm)
+                                                    Action onCancel, const std::string& acceptTerm, const std::string& cancelTerm,
+                                                    Answer defaultAnswer)
 {
+    const bool cancelIsDefault = defaultAnswer == Answer::Cancel;
+    for (const auto& [button, isDefault] : {std::pair{acceptButton, !cancelIsDefault}, std::pair{cancelButton, cancelIsDefault}}) {
+        if (auto* shortcut = button->Owner().GetComponent<Platform::KeyShortcut>(); STORY_PRESENT(shortcut)) {
+            shortcut->SetDefault(isDefault);
+        }
+    }
     SetButtonTerm(acceptButton, acceptTerm, "message_panel_accept");
     SetButtonTerm(cancelButton, cancelTerm, "message_panel_cancel");
+    RememberFocus();
     SetShown(grayBackground, true);
     SetShown(panelRoot, true);
     SetShown(okButton, false);
@@ -87,6 +102,14 @@ void MessagePanelViewPresenter::ShowDecisionMessage(const std::string& title, co
     SetText(descriptionText, description);
     onAcceptButton = std::move(onAccept);
     onCancelButton = std::move(onCancel);
+    FocusDefault(cancelIsDefault ? cancelButton : acceptButton);
+}
+
+void MessagePanelViewPresenter::FocusDefault(const Ref<Platform::Button>& button)
+{
+    if (Platform::Screen* screen = Platform::Screen::Current()) {
+        screen->Navigator().FocusForLastInput(button.Get());
+    }
 }
 
 void MessagePanelViewPresenter::OnClose()
@@ -96,6 +119,18 @@ void MessagePanelViewPresenter::OnClose()
     SetShown(grayBackground, false);
     SetShown(panelRoot, false);
     SetShown(closeBackground, false);
+    if (Platform::Screen* screen = Platform::Screen::Current(); screen && focusBefore) {
+        screen->Navigator().FocusForLastInput(focusBefore.Get());
+    }
+    focusBefore = nullptr;
+}
+
+void MessagePanelViewPresenter::RememberFocus()
+{
+    Platform::Screen* screen = Platform::Screen::Current();
+    if (screen && !panelRoot->ActiveSelf()) {
+        focusBefore = screen->Navigator().Focused();
+    }
 }
 
 // Each runs a copy of its callback: the callback may show the panel again

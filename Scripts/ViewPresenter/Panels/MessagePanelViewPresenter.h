@@ -4,6 +4,7 @@
 #include "Platform/Core/FieldDeclarations.h"
 #include "Platform/Core/Handle.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/Selectable.h"
 #include "Platform/Ui/TextLabel.h"
 
 #include <functional>
@@ -15,11 +16,15 @@
 class MessagePanelViewPresenter : public Platform::Behaviour {
 public:
     using Action = std::function<void()>;
+    // The answer that Enter gives, and that the focus starts on: a question
+    // whose yes destroys something defaults to its safe no.
+    enum class Answer { Accept, Cancel };
 
     void ShowMessage(const std::string& title, const std::string& description, Action onButton);
     // The two buttons say "message_panel_accept" and "message_panel_cancel" unless other term keys are given.
     void ShowDecisionMessage(const std::string& title, const std::string& description, Action onAccept, Action onCancel,
-                             const std::string& acceptTerm = "", const std::string& cancelTerm = "");
+                             const std::string& acceptTerm = "", const std::string& cancelTerm = "",
+                             Answer defaultAnswer = Answer::Accept);
     // Closes the box without running a callback (what it asked is settled otherwise).
     void Close() { OnClose(); }
 
@@ -30,6 +35,9 @@ protected:
 
 private:
     void OnClose();
+    // Keeps the widget that had the focus before the box opened, which gets it back when the box closes.
+    void RememberFocus();
+    void FocusDefault(const Platform::Ref<Platform::Button>& button);
     void OnOkButton();
     void OnAcceptButton();
     void OnCancelButton();
@@ -42,6 +50,7 @@ private:
     Platform::Ref<Platform::Button> acceptButton;
     Platform::Ref<Platform::Button> cancelButton;
     Platform::Ref<Platform::SceneObject> closeBackground;
+    Platform::Ref<Platform::Selectable> focusBefore;
     Action onOkButton;
     Action onAcceptButton;
     Action onCancelButton;

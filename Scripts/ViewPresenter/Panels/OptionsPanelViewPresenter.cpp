@@ -215,7 +215,7 @@ void OptionsPanelViewPresenter::OnUserRemove(Row& row)
                 self->RemoveUser(removed);
             }
         },
-        nullptr);
+        nullptr, "", "", MessagePanelViewPresenter::Answer::Cancel);
 }
 
 void OptionsPanelViewPresenter::RemoveUser(const Ref<Row>& row)

@@ -135,10 +135,10 @@ TEST_F(KeyboardTest, KeysOnEachScreenMoveTheRingAndTheScreens)
          IMAGE, {IMAGE + std::string("/ChangeAvatarPanel")}, IMAGE + std::string("/Box/ChangeButton")},
         {openOptions + " focus:" + OPTIONS + "/Body/Card/Box/UserImageButton ENTER ESCAPE", OPTIONS, {IMAGE},
          std::string(OPTIONS) + "/Body/Card/Box/UserImageButton"},
-        // Removing a reader asks first; Escape is the dialog's cancel and nothing under it moves.
+        // Removing a reader asks first, the ring on the safe answer; Escape is the dialog's cancel and nothing under it moves.
         {openOptions + " focus:" + OPTIONS + "/Body/Readers/AddUserButton ENTER focus:" + OPTIONS +
              "/Body/Readers/List/Rows/UserListElementComponent/RemoveButton ENTER",
-         MESSAGE + std::string("/Panel"), {}, ""},
+         MESSAGE + std::string("/Panel"), {}, MESSAGE + std::string("/Panel/CancelButton")},
         {openOptions + " focus:" + OPTIONS + "/Body/Readers/AddUserButton ENTER focus:" + OPTIONS +
              "/Body/Readers/List/Rows/UserListElementComponent/RemoveButton ENTER ESCAPE",
          OPTIONS, {MESSAGE + std::string("/Panel")}, std::string(OPTIONS) + "/Body/Readers/List/Rows/UserListElementComponent/RemoveButton"},

@@ -1,6 +1,7 @@
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/ScrollView.h"
+#include "Platform/Ui/Selectable.h"
 #include "Platform/Ui/Slider.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Audio/AudioService.h"
@@ -228,6 +229,38 @@ TEST_F(OptionsPanelTest, RemovingAsksFirstAndThenSelectsTheFirstRemainingProfile
     Add();
     EXPECT_FALSE(Shown("MainScene/Canvas/OptionsPanel/Body/Readers/AddUsersIndication"));
     EXPECT_EQ(SavedUsers()[0]["Id"], 4);
+}
+
+TEST_F(OptionsPanelTest, EnterAloneNeverRemovesAReaderAndAKeyboardOpenedQuestionShowsTheRingOnNo)
+{
+    const std::string cancel = std::string(MESSAGE) + "/Panel/CancelButton";
+    Add();
+    auto& navigator = screen->Navigator();
+    // Opened by touch: no ring; Enter gives the safe answer.
+    Tap(*Rows()[0]);
+    Tap(*Rows()[0]->Find("RemoveButton"));
+    ASSERT_TRUE(Shown(std::string(MESSAGE) + "/Panel"));
+    EXPECT_FALSE(navigator.RingShown());
+    driver->Press(Platform::Key::Enter);
+    Settle();
+    EXPECT_FALSE(Shown(std::string(MESSAGE) + "/Panel"));
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader", "Reader"));
+
+    // Opened by keyboard: the ring is on the safe answer, and Enter gives it.
+    auto* remove = Rows()[0]->Find("RemoveButton")->GetComponent<Platform::Selectable>();
+    for (int i = 0; i < 40 && navigator.Focused() != remove; ++i) {
+        driver->Press(Platform::Key::Tab);
+    }
+    ASSERT_EQ(navigator.Focused(), remove);
+    driver->Press(Platform::Key::Enter);
+    Settle();
+    ASSERT_TRUE(Shown(std::string(MESSAGE) + "/Panel"));
+    EXPECT_TRUE(navigator.RingShown());
+    EXPECT_EQ(navigator.Focused(), Get<Platform::Selectable>(cancel));
+    driver->Press(Platform::Key::Enter);
+    Settle();
+    EXPECT_FALSE(Shown(std::string(MESSAGE) + "/Panel"));
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader", "Reader"));
 }
 
 TEST_F(OptionsPanelTest, TheRemoveConfirmationNamesTheProfileAsTyped)
