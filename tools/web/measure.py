@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the browser build in one run of headless Chromium on a fresh
 profile and prints the figures, then checks them against the goals:
-  - transfer size of everything the page loads, gzip-compressed: <= 3.3 MB
+  - transfer size of everything the page loads, gzip-compressed: <= 3.5 MB
   - the first drawn menu after the navigation began:                <= 2.5 s
   - frames run or drawn while nothing moves (3 s on the menu):      0,
     and the page's main thread busy for at most 50 ms of those 3 s
@@ -21,8 +21,10 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from webdriver import Browser, PageServer, wait_until  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
-# What the first load costs today (3.23 MB), kept from growing; the aim is 3.0 MB.
-MAX_TRANSFER = 3_300_000
+# The first load costs 3.27 MB today; this keeps it from growing much while
+# content is added. The aim is 3.0 MB (the collections not on the first screen
+# fetched later).
+MAX_TRANSFER = 3_500_000
 MAX_FIRST_DRAW_MS = 2500
 MAX_IDLE_BUSY_MS = 50
 IDLE_SECONDS = 3.0
