@@ -24,6 +24,7 @@
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Commons/GameStartup.h"
 #include "Scripts/Commons/PlayHistory.h"
+#include "Scripts/Commons/ReadingHistory.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
@@ -291,6 +292,11 @@ private:
             history.Append({reader.Identity, GameMode::Bible, result[0], result[1], result[2], time, LevelType::ImageSelection});
             time += 24 * 3600;
         }
+        // Three readings the game listened to, with the words it helped with.
+        ReadingHistory readings = ReadingHistory::Open();
+        readings.Append({reader.Identity, time - 3 * 3600, 16, 12, 2, 2, 14.0, 51.4, {"bright", "whole"}});
+        readings.Append({reader.Identity, time - 2 * 3600, 16, 14, 1, 1, 12.0, 70.0, {"bright"}});
+        readings.Append({reader.Identity, time - 3600, 30, 27, 2, 1, 20.0, 81.0, {"garden", "bright"}});
         if (!Tap("progress", CANVAS, "LevelSelectPanel/Panel/Header/BackButton") || !Expect("progress", "MenuPanel", true) ||
             !OpenParents(false)) {
             return false;

@@ -46,6 +46,11 @@ struct LocalizationTerms {
     static constexpr std::string_view LISTEN_PRIVACY = "listen_privacy";
     static constexpr std::string_view LISTEN_RESULT = "listen_result";  // {0} {1}
     static constexpr std::string_view LISTEN_NO_MICROPHONE = "listen_no_microphone";
+    // The progress page's readings: "{0} words a minute, read aloud (last {1})",
+    // "Words helped most: {0}", or none yet.
+    static constexpr std::string_view PROGRESS_READING = "progress_reading";  // {0} {1}
+    static constexpr std::string_view PROGRESS_READING_HELPED = "progress_reading_helped";  // {0}
+    static constexpr std::string_view PROGRESS_READING_NONE = "progress_reading_none";
     // The credits page, a paragraph each in this order; the licence texts
     // themselves ship as written.
     static constexpr std::string_view CREDITS_LINES[] = {"credits_thanks",  "credits_letters", "credits_other_letters",

@@ -130,7 +130,13 @@ void ListeningService::Finish(bool report)
     }
     if (report && follower) {
         lastResult = ReadingResult{follower->Count(),        follower->ReadCount(), follower->HelpedCount(),
-                                   follower->SkippedCount(), follower->Seconds(),   follower->WordsCorrectPerMinute()};
+                                   follower->SkippedCount(), follower->Seconds(),   follower->WordsCorrectPerMinute(),
+                                   {}};
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            if (follower->At(i) == ReadingFollower::Word::Helped) {
+                lastResult->helpedWords.push_back(text.substr(ranges[i].first, ranges[i].second - ranges[i].first));
+            }
+        }
         if (onResult) {
             ResultAction action = onResult;
             action(*lastResult);

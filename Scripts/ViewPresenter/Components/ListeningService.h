@@ -24,6 +24,7 @@ struct ReadingResult {
     std::size_t skipped = 0;
     double seconds = 0.0;
     double wordsCorrectPerMinute = 0.0;
+    std::vector<std::string> helpedWords;  // as written
 };
 
 // "Listen to me read": the parents' setting (off unless they switch it on),

@@ -6,7 +6,10 @@
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Core/WallClock.h"
 #include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ReadingHistory.h"
+#include "Scripts/Model/User.h"
 #include "Scripts/Localizations/LocalizationTerms.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -87,6 +90,13 @@ void MicrophoneButtonViewPresenter::OnResult(const ReadingResult& result)
     Platform::Log::Info("Reading: " + said + fmt::format(" ({} helped, {} skipped, {:.1f} s, {:.0f} words correct a minute)",
                                                          result.helped, result.skipped, result.seconds,
                                                          result.wordsCorrectPerMinute));
+    // Kept in the reader's history: the counts, never the sound.
+    if (auto reader = InstanceLocator::Get<User>()) {
+        ReadingHistory::Open().Append({reader->Identity, Platform::WallClock::Current().Now(),
+                                       static_cast<std::int32_t>(result.words), static_cast<std::int32_t>(result.read),
+                                       static_cast<std::int32_t>(result.helped), static_cast<std::int32_t>(result.skipped),
+                                       result.seconds, result.wordsCorrectPerMinute, result.helpedWords});
+    }
     if (auto audio = audioService()) {
         audio->TriggerSFX(Constants::AUDIO_CORRECT_SFX_ID, 1);
     }

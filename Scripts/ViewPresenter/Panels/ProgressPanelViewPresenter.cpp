@@ -1,3 +1,4 @@
+#include "Scripts/Commons/ReadingHistory.h"
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 
 #include "Platform/Core/Application.h"
@@ -87,6 +88,7 @@ void ProgressPanelViewPresenter::Describe(Platform::FieldList<ProgressPanelViewP
         .Field("thisWeekText", &ProgressPanelViewPresenter::thisWeekText)
         .Field("storageText", &ProgressPanelViewPresenter::storageText)
         .Field("hardestText", &ProgressPanelViewPresenter::hardestText)
+        .Field("readingText", &ProgressPanelViewPresenter::readingText)
         .Field("collectionsContainer", &ProgressPanelViewPresenter::collectionsContainer)
         .Field("kindsContainer", &ProgressPanelViewPresenter::kindsContainer)
         .Field("retryCardsContainer", &ProgressPanelViewPresenter::retryCardsContainer)
@@ -117,6 +119,7 @@ void ProgressPanelViewPresenter::Show(std::shared_ptr<User> shown)
     ShowCollections(figures);
     ShowKinds(figures);
     ShowRetries(figures);
+    ShowReading();
     for (Platform::ScrollView* scroll : {figuresScrollView.Get(), practiceScrollView.Get()}) {
         scroll->SetVerticalNormalizedPosition(1.0f);
         scroll->SetVelocity({0.0f, 0.0f});
@@ -208,6 +211,28 @@ void ProgressPanelViewPresenter::ShowKinds(const ReaderProgress& figures)
     std::optional<LevelType> hardest = figures.Hardest();
     hardestText->SetText(hardest ? Localization::Format(std::string(LocalizationTerms::PROGRESS_HARDEST), KindName(*hardest))
                                  : Term(LocalizationTerms::PROGRESS_HARDEST_UNKNOWN));
+}
+
+// Listening to the reader read: words correct per minute over the last
+// readings, and the words the game said for them most often.
+void ProgressPanelViewPresenter::ShowReading()
+{
+    ReadingHistory::Fluency fluency = ReadingHistory::Summary(ReadingHistory::Open().Rows(reader->Identity, 50));
+    if (fluency.readings == 0) {
+        readingText->SetText(Term(LocalizationTerms::PROGRESS_READING_NONE));
+        return;
+    }
+    std::string text = Localization::Format(std::string(LocalizationTerms::PROGRESS_READING),
+                                            std::to_string(static_cast<long>(fluency.wordsCorrectPerMinute + 0.5)),
+                                            std::to_string(fluency.readings));
+    if (!fluency.mostHelped.empty()) {
+        std::string words;
+        for (const std::string& word : fluency.mostHelped) {
+            words += (words.empty() ? "" : ", ") + word;
+        }
+        text += "\n" + Localization::Format(std::string(LocalizationTerms::PROGRESS_READING_HELPED), words);
+    }
+    readingText->SetText(text);
 }
 
 void ProgressPanelViewPresenter::ShowRetries(const ReaderProgress& figures)

@@ -40,6 +40,7 @@ private:
     void ShowCollections(const ReaderProgress& figures);
     void ShowKinds(const ReaderProgress& figures);
     void ShowRetries(const ReaderProgress& figures);
+    void ShowReading();
     std::vector<CollectionContent> LoadContent() const;
     ProgressBarComponentViewPresenter* AddBar(const std::string& templateId, Platform::SceneObject* parent);
     void Release();
@@ -53,6 +54,7 @@ private:
     // Whether the browser keeps the progress for good; hidden on a device's own folder.
     Platform::Ref<Platform::TextLabel> storageText;
     Platform::Ref<Platform::TextLabel> hardestText;
+    Platform::Ref<Platform::TextLabel> readingText;
     Platform::Ref<Platform::SceneObject> collectionsContainer;
     Platform::Ref<Platform::SceneObject> kindsContainer;
     Platform::Ref<Platform::SceneObject> retryCardsContainer;

@@ -5,6 +5,7 @@
 #include "Platform/Listening/ReadingListener.h"
 #include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/TextLabel.h"
+#include "Scripts/Commons/ReadingHistory.h"
 #include "Scripts/ViewPresenter/Components/ListeningService.h"
 #include "tests/Scripts/ViewPresenter/Play/PlayTestSupport.h"
 
@@ -149,6 +150,14 @@ TEST_F(ListenTest, WordsReadTurnTheReadColourTheStuckWordIsSaidAndTheEndCountsTh
     EXPECT_EQ(result.skipped, 1u);
     EXPECT_NEAR(result.seconds, 6.0 + 0.4 * 15 - 1.0, 1e-9);
     EXPECT_THAT(backend->played, ::testing::Contains("CorrectSFX")) << "a short cheer";
+    EXPECT_EQ(result.helpedWords, std::vector<std::string>{"world"});
+    // Kept in the reader's history, never the sound.
+    std::vector<ReadingRecord> kept = ReadingHistory::Open().Rows(reader->Identity);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Read, 14);
+    EXPECT_EQ(kept[0].Helped, 1);
+    EXPECT_EQ(kept[0].Skipped, 1);
+    EXPECT_EQ(kept[0].HelpedWords, std::vector<std::string>{"world"});
     EXPECT_TRUE(story().Marks().empty());
     EXPECT_FALSE(listener->progress.listening) << "the microphone is closed";
 }
