@@ -101,9 +101,10 @@ function(story_test name)
     story_link(${name} ${ARGN} story_test_support)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     # A test's own code is run to check, not to time: in the release build it
-    # is optimised lightly, which takes about a third less compiling than -O3
-    # (the game's code it links is the release's own, optimised as shipped).
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+    # is not optimised, which takes about 40 % less compiling than -O3 (as the
+    # debug suite builds it; the game's code it links is the release's own,
+    # optimised as shipped).
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
