@@ -11,8 +11,8 @@ namespace Platform {
 // (mdef, means, variances, transition_matrices, and sendump or
 // mixture_weights) and a pronouncing dictionary (a .dict file), both in
 // the language's folder `<root>/<code>/`, where `code` names the language
-// ("en-us", "fr"). Debian's pocketsphinx-en-us lays out
-// /usr/share/pocketsphinx/model/en-us that way.
+// ("en-us", "fr"). Debian's pocketsphinx-en-us lays out its English model
+// that way in the system's model folder.
 struct SpeechModel {
     std::string code;
     std::string acousticFolder;
