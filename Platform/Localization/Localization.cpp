@@ -278,6 +278,21 @@ std::string Localization::Term(const std::string& key)
     return key;
 }
 
+std::vector<std::string> Localization::TermInEveryLanguage(const std::string& key)
+{
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    std::vector<std::string> texts;
+    for (const InterfaceLanguage& language : state.languages) {
+        if (auto catalog = CatalogOf(state, language.code)) {
+            if (auto text = catalog->Find(key)) {
+                texts.push_back(*text);
+            }
+        }
+    }
+    return texts;
+}
+
 int Localization::AddLanguageChangedListener(std::function<void()> listener)
 {
     auto& state = TheState();

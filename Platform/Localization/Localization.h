@@ -41,6 +41,8 @@ public:
     // The text of a term key in the current language; the fallback's text when the language lacks it; the key
     // itself when no catalog has it (logged once per key at error level).
     static std::string Term(const std::string& key);
+    // The texts of a term key in each of the game's languages that has one, in the game's order.
+    static std::vector<std::string> TermInEveryLanguage(const std::string& key);
     // Term(key) formatted with fmt's {0} {1} placeholders; a text with a bad placeholder logs an error and
     // returns the unformatted text rather than throwing.
     template <class... Args>

@@ -115,6 +115,16 @@ std::shared_ptr<User> UserProfiles::MakeDefault(int id)
     return user;
 }
 
+std::string UserProfiles::ShownName(const User& user)
+{
+    const std::string key(LocalizationTerms::USER_DEFAULT_NAME);
+    const auto defaults = Platform::Localization::TermInEveryLanguage(key);
+    if (std::find(defaults.begin(), defaults.end(), user.Name) != defaults.end()) {
+        return Platform::Localization::Term(key);
+    }
+    return user.Name;
+}
+
 int UserProfiles::NextAvatar(const Users& users)
 {
     std::vector<int> uses(static_cast<std::size_t>(Constants::AVATARS_COUNT), 0);

@@ -89,6 +89,11 @@ public:
     // tags...), and without bytes that are not UTF-8: a card cannot show
     // them, and a terminal would obey them.
     static std::string StripInvisible(const std::string& name);
+    // The name the screens show. A name the family typed is shown as it is;
+    // one that is still the default name of one of the game's languages (a
+    // reader made in Spanish is "Lector", in English "Reader") is shown as the
+    // default name of the current language. The saved name is never changed.
+    static std::string ShownName(const User& user);
     // What every way in (typing, an import, the saved data) keeps of a name:
     // StripInvisible, then CutName.
     static std::string CleanName(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/TypeRegistry.h"
 #include "Scripts/ViewPresenter/Components/ProfilePicture.h"
+#include "Scripts/Commons/UserProfiles.h"
 
 void UserCardComponentViewPresenter::Describe(Platform::FieldList<UserCardComponentViewPresenter>& fields)
 {
@@ -23,7 +24,7 @@ void UserCardComponentViewPresenter::Setup(std::shared_ptr<User> chosen, SelectA
     if (!user) {
         return;
     }
-    nameText->SetText(user->Name);
+    nameText->SetText(UserProfiles::ShownName(*user));
     ProfilePicture::Show(*userImage, *user, defaultUserImage);
 }
 

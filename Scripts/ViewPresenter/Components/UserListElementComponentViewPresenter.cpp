@@ -2,6 +2,8 @@
 
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/TypeRegistry.h"
+#include "Scripts/Commons/UserProfiles.h"
+#include "Platform/Localization/Localization.h"
 
 void UserListElementComponentViewPresenter::Describe(Platform::FieldList<UserListElementComponentViewPresenter>& fields)
 {
@@ -14,7 +16,16 @@ void UserListElementComponentViewPresenter::OnCreated()
 {
     selectButton->onClick.Bind(this, &UserListElementComponentViewPresenter::OnSelectButton);
     removeButton->onClick.Bind(this, &UserListElementComponentViewPresenter::OnRemoveButton);
+    // A default name is shown in the game's language, which may change under the list.
+    Platform::Ref<UserListElementComponentViewPresenter> self(this);
+    languageListener = Platform::Localization::AddLanguageChangedListener([self] {
+        if (self && self->IsActiveAndEnabled()) {
+            self->RefreshName();
+        }
+    });
 }
+
+void UserListElementComponentViewPresenter::OnDestroyed() { Platform::Localization::RemoveLanguageChangedListener(languageListener); }
 
 void UserListElementComponentViewPresenter::Setup(std::shared_ptr<User> shown, RowAction select, RowAction remove)
 {
@@ -28,7 +39,7 @@ void UserListElementComponentViewPresenter::Setup(std::shared_ptr<User> shown, R
 void UserListElementComponentViewPresenter::RefreshName()
 {
     if (user) {
-        nameText->SetText(user->Name);
+        nameText->SetText(UserProfiles::ShownName(*user));
     }
 }
 

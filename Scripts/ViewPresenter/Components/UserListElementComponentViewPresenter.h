@@ -27,6 +27,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
     void OnSelectButton();
@@ -39,4 +40,5 @@ private:
     std::shared_ptr<User> user;
     RowAction onSelect;
     RowAction onRemove;
+    int languageListener = 0;
 };

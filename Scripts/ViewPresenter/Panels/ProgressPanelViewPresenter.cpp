@@ -113,7 +113,7 @@ void ProgressPanelViewPresenter::Show(std::shared_ptr<User> shown)
     if (!reader) {
         return;
     }
-    titleText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_TITLE), reader->Name));
+    titleText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_TITLE), UserProfiles::ShownName(*reader)));
     ReaderProgress figures = ReaderProgress::Compute(reader->Progress, LoadContent());
     ShowActivity();
     ShowCollections(figures);
