@@ -90,7 +90,16 @@ void OptionsPanelViewPresenter::OnCreated()
     OnClick(creditsButton, this, &OptionsPanelViewPresenter::OnCreditsButton);
     OnClick(progressButton, this, &OptionsPanelViewPresenter::OnProgressButton);
     readersFilesPanel->Setup([this] { RefreshUsers(); });
+    // A default name in the name field follows the game's language (the rows follow it themselves).
+    Platform::Ref<OptionsPanelViewPresenter> self(this);
+    languageListener = Platform::Localization::AddLanguageChangedListener([self] {
+        if (self && self->IsActiveAndEnabled() && self->HasSelectedUser() && !self->userNameInputField->IsFocused()) {
+            self->userNameInputField->SetText(UserProfiles::ShownName(*self->selectedUser));
+        }
+    });
 }
+
+void OptionsPanelViewPresenter::OnDestroyed() { Platform::Localization::RemoveLanguageChangedListener(languageListener); }
 
 void OptionsPanelViewPresenter::OnEnabled()
 {
@@ -99,6 +108,9 @@ void OptionsPanelViewPresenter::OnEnabled()
     crossPromotionButton->Owner().SetActive(!AppSettings::Text("APPS_PAGE_URL").empty());
     auto list = users();
     SetHintShown(!list || list->empty());
+    if (!list || list->empty()) {
+        ShowNoReader();
+    }
     if (list) {
         const std::size_t count = list->size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -150,11 +162,31 @@ void OptionsPanelViewPresenter::OnUserSelect(Row& row)
     }
     if (selectedUser) {
         ShowUserImage(*selectedUser);
-        userNameInputField->SetText(selectedUser->Name);
+        userNameInputField->SetText(UserProfiles::ShownName(*selectedUser));
     }
     userReaderNoText->SetText(Shared::Extensions::IntExtensions::ToFixedLengthString(IndexOf(selectedUser) + 1, 3, '0'));
     row.ToggleSelection(true);
     selectedUserListElementComponentViewPresenter = &row;
+    SetCardInteractable(true);
+}
+
+void OptionsPanelViewPresenter::ShowNoReader()
+{
+    selectedUser = nullptr;
+    selectedUserListElementComponentViewPresenter = nullptr;
+    User nobody;
+    nobody.AvatarIndex = -1;
+    ShowUserImage(nobody);
+    userNameInputField->SetText("");
+    userReaderNoText->SetText("");
+    SetCardInteractable(false);
+}
+
+void OptionsPanelViewPresenter::SetCardInteractable(bool interactable)
+{
+    userImageButton->SetInteractable(interactable);
+    userNameInputField->SetInteractable(interactable);
+    progressButton->SetInteractable(interactable);
 }
 
 void OptionsPanelViewPresenter::ShowUserImage(const User& user)
@@ -205,7 +237,7 @@ void OptionsPanelViewPresenter::OnUserRemove(Row& row)
         return;
     }
     std::string title = Platform::Localization::Term(std::string(LocalizationTerms::OPTIONS_REMOVE_USER_CONFIRMATION_TITLE));
-    std::string text = Platform::Localization::Format(std::string(LocalizationTerms::OPTIONS_REMOVE_USER_CONFIRMATION), user->Name);
+    std::string text = Platform::Localization::Format(std::string(LocalizationTerms::OPTIONS_REMOVE_USER_CONFIRMATION), UserProfiles::ShownName(*user));
     Ref<Row> removed(&row);
     Ref<OptionsPanelViewPresenter> self(this);
     panel->ShowDecisionMessage(
@@ -230,6 +262,7 @@ void OptionsPanelViewPresenter::RemoveUser(const Ref<Row>& row)
     SavedProgressMessages::ShowIfNotSaved();
     if (userListElementViewPresenters.empty()) {
         SetHintShown(true);
+        ShowNoReader();
     } else if (auto& first = userListElementViewPresenters.front()) {
         OnUserSelect(*first);
     }

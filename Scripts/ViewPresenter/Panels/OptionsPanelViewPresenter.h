@@ -29,6 +29,7 @@ protected:
     void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 private:
     using Row = UserListElementComponentViewPresenter;
@@ -49,11 +50,16 @@ private:
     void OnCreditsButton();
     void OnProgressButton();
     void ShowUserImage(const User& user);
+    // With no reader left the card shows nobody: no name, no number, the
+    // default picture, and its buttons and field do nothing.
+    void ShowNoReader();
+    void SetCardInteractable(bool interactable);
     // The selected profile while it is still in the users list.
     bool HasSelectedUser() const;
     void SetHintShown(bool shown);
     Platform::ScreenStack& Screens() const;
 
+    int languageListener = 0;
     Platform::Ref<Platform::Button> backButton;
     Platform::Ref<Platform::Button> addUserButton;
     Platform::Ref<Platform::SceneObject> usersListContainer;

@@ -1,8 +1,10 @@
+#include "Platform/Localization/Localization.h"
 #include "Platform/Ui/ImageWidget.h"
 #include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/Selectable.h"
 #include "Platform/Ui/Slider.h"
+#include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Shared/Audio/AudioService.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
@@ -261,6 +263,59 @@ TEST_F(OptionsPanelTest, EnterAloneNeverRemovesAReaderAndAKeyboardOpenedQuestion
     Settle();
     EXPECT_FALSE(Shown(std::string(MESSAGE) + "/Panel"));
     EXPECT_THAT(SavedNames(), ElementsAre("Reader", "Reader"));
+}
+
+TEST_F(OptionsPanelTest, ADefaultNameIsShownInTheGamesLanguageAndATypedNameAsTyped)
+{
+    // Made in English, made in Spanish, typed by the family.
+    Platform::Localization::SetCurrentLanguage(Constants::LANGUAGE_ESPANOL);
+    Relaunch(R"([{"Id": 1, "Name": "Reader", "AvatarIndex": 0}, {"Id": 2, "Name": "Lector", "AvatarIndex": 1},)"
+             R"( {"Id": 3, "Name": "Ana", "AvatarIndex": 2}])");
+    std::vector<std::string> cards;
+    for (auto* card : ShownChildren("MainScene/Canvas/MenuPanel/Body/Users/Cards")) {
+        cards.push_back(card->Find("Name")->GetComponent<Platform::TextLabel>()->Text());
+    }
+    EXPECT_THAT(cards, ElementsAre("Lector", "Lector", "Ana"));
+    OpenOptions();
+    EXPECT_THAT(RowNames(), ElementsAre("Lector", "Lector", "Ana"));
+    EXPECT_EQ(Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField")->Text(), "Lector");
+    Tap(std::string(CARD) + "/ProgressButton");
+    EXPECT_EQ(TextOf(std::string(OPTIONS) + "/ProgressPanel/TopBar/Title"), "Progreso de Lector");
+
+    // The language changes under the open list; nothing saved changes.
+    Platform::Localization::SetCurrentLanguage(Constants::LANGUAGE_GERMAN);
+    Step();
+    EXPECT_THAT(RowNames(), ElementsAre("Leser", "Leser", "Ana"));
+    EXPECT_EQ(Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField")->Text(), "Leser");
+    EXPECT_THAT(SavedNames(), ElementsAre("Reader", "Lector", "Ana"));
+}
+
+TEST_F(OptionsPanelTest, AfterTheLastReaderIsRemovedTheCardShowsNobody)
+{
+    const std::string progress = std::string(CARD) + "/ProgressButton";
+    Rename("Zoe");
+    Remove(*Rows()[0], true);
+    ASSERT_TRUE(SavedUsers().empty());
+    for (bool reopened : {false, true}) {
+        if (reopened) {
+            Tap("MainScene/Canvas/OptionsPanel/TopBar/BackButton");
+            OpenOptions();
+        }
+        SCOPED_TRACE(reopened ? "reopened" : "just removed");
+        EXPECT_EQ(Get<Platform::TextInputField>(std::string(CARD) + "/Details/NameField")->Text(), "");
+        EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "");
+        EXPECT_EQ(CardPicture(), "Pictures/DefaultProfile");
+        for (const std::string& widget : {progress, std::string(CARD) + "/UserImageButton", std::string(CARD) + "/Details/NameField"}) {
+            EXPECT_FALSE(Get<Platform::Selectable>(widget)->InteractableInHierarchy()) << widget;
+        }
+        Get<Platform::Selectable>(progress)->Press();
+        Step();
+        EXPECT_FALSE(Shown(std::string(OPTIONS) + "/ProgressPanel"));
+    }
+    // A new reader brings the card back to life.
+    Add();
+    EXPECT_EQ(TextOf(std::string(CARD) + "/Details/ReaderNumber"), "001");
+    EXPECT_TRUE(Get<Platform::Selectable>(progress)->InteractableInHierarchy());
 }
 
 TEST_F(OptionsPanelTest, TheRemoveConfirmationNamesTheProfileAsTyped)
