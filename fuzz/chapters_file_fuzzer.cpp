@@ -1,6 +1,7 @@
 // A chapters file as the level select reads it: parsed, every chapter built
 // with stars from a damaged save, its levels walked as the screens walk them.
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFile.h"
 
 #include <algorithm>

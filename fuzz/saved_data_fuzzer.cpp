@@ -4,6 +4,7 @@
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Json/Json.h"
 #include "Platform/Core/ObjectTemplate.h"
 #include "Platform/Persistence/Preferences.h"
 #include "Scripts/Commons/Constants.h"
