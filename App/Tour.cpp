@@ -29,6 +29,10 @@
 #include "Scripts/Model/Chapter.h"
 #include "Scripts/Model/Level.h"
 #include "Scripts/Model/LevelKinds.h"
+#include "Platform/Json/Json.h"
+#include "Scripts/Commons/Constants.h"
+#include "Scripts/Commons/ResourcePaths.h"
+#include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/ViewPresenter/Components/AvatarCardComponentViewPresenter.h"
 #include "Scripts/ViewPresenter/Components/ImageSelectionOption.h"
 #include "Scripts/ViewPresenter/Components/LevelGridComponentViewPresenter.h"
@@ -297,6 +301,21 @@ private:
         readings.Append({reader.Identity, time - 3 * 3600, 16, 12, 2, 2, 14.0, 51.4, {"bright", "whole"}});
         readings.Append({reader.Identity, time - 2 * 3600, 16, 14, 1, 1, 12.0, 70.0, {"bright"}});
         readings.Append({reader.Identity, time - 3600, 30, 27, 2, 1, 20.0, 81.0, {"garden", "bright"}});
+        // Two plays at the first try of each listening level of the first steps' first chapter: the page
+        // shows the letters they ask as known.
+        const std::string firstSteps = ResourcePaths::ChaptersFile(GameMode::FirstSteps, Constants::LANGUAGE_ENGLISH);
+        auto text = Platform::Resources::LoadText(firstSteps);
+        Platform::Json file = ChaptersFile::Parse(text ? std::optional<std::string_view>(*text) : std::nullopt, firstSteps);
+        if (auto chapter = ChaptersFile::BuildChapter(file, 1, {})) {
+            for (const auto& level : chapter->Levels()) {
+                for (int play = 0; play < 2 && level->Type() == LevelType::ListenAndChoose; ++play) {
+                    UserProfiles::RecordLevelResult(reader, GameMode::FirstSteps, 1, level->Number(), level->GetAmountStars(), nullptr);
+                    history.Append({reader.Identity, GameMode::FirstSteps, 1, level->Number(), level->GetAmountStars(), time,
+                                    LevelType::ListenAndChoose});
+                    time += 3600;
+                }
+            }
+        }
         if (!Tap("progress", CANVAS, "LevelSelectPanel/Panel/Header/BackButton") || !Expect("progress", "MenuPanel", true) ||
             !OpenParents(false)) {
             return false;
@@ -317,6 +336,19 @@ private:
         if (!page || page->RetryCards().empty()) {
             return Fail("progress", "the progress page shows no level to try again");
         }
+        // The end of the practice column: the kinds, and the first steps' letters the reader knows.
+        auto* practice = Component<Platform::ScrollView>(CANVAS, "OptionsPanel/ProgressPanel/Body/Practice/Box/Scroll");
+        if (!practice || !Shown(CANVAS, "OptionsPanel/ProgressPanel/Body/Practice/Box/Scroll/Content/Letters")) {
+            return Fail("progress-letters", "the progress page shows no letters the reader knows");
+        }
+        practice->StopMovement();
+        practice->SetVerticalNormalizedPosition(0.0f);
+        Frames(2);
+        if (!Shot("progress-letters")) {
+            return false;
+        }
+        practice->SetVerticalNormalizedPosition(1.0f);
+        Frames(2);
         return Tap("progress-try-again", page->RetryCards().front()->Owner()) && Expect("progress-try-again", "LevelPanel", true) &&
                Shot("progress-try-again") && Tap("progress-try-again", CANVAS, "LevelPanel/Panel/Header/BackButton");
     }

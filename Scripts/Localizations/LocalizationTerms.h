@@ -187,5 +187,6 @@ struct LocalizationTerms {
         "level_build_word_instruction",
         "level_word_order_instruction",
         "level_needs_voice",
+        "progress_letters_title",
     };
 };

@@ -10,6 +10,7 @@
 #include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/DateText.h"
+#include "Scripts/Commons/KnownLetters.h"
 #include "Scripts/Commons/PlayHistory.h"
 #include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Commons/UserProfiles.h"
@@ -93,6 +94,9 @@ void ProgressPanelViewPresenter::Describe(Platform::FieldList<ProgressPanelViewP
         .Field("kindsContainer", &ProgressPanelViewPresenter::kindsContainer)
         .Field("retryCardsContainer", &ProgressPanelViewPresenter::retryCardsContainer)
         .Field("noRetries", &ProgressPanelViewPresenter::noRetries)
+        .Field("lettersTitle", &ProgressPanelViewPresenter::lettersTitle)
+        .Field("lettersGrid", &ProgressPanelViewPresenter::lettersGrid)
+        .Field("letterTexts", &ProgressPanelViewPresenter::letterTexts)
         .Field("figuresScrollView", &ProgressPanelViewPresenter::figuresScrollView)
         .Field("practiceScrollView", &ProgressPanelViewPresenter::practiceScrollView)
         .Field("menuCollection", &ProgressPanelViewPresenter::menuCollection)
@@ -114,12 +118,14 @@ void ProgressPanelViewPresenter::Show(std::shared_ptr<User> shown)
         return;
     }
     titleText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_TITLE), UserProfiles::ShownName(*reader)));
-    ReaderProgress figures = ReaderProgress::Compute(reader->Progress, LoadContent());
+    const std::vector<CollectionContent> content = LoadContent();
+    ReaderProgress figures = ReaderProgress::Compute(reader->Progress, content);
     ShowActivity();
     ShowCollections(figures);
     ShowKinds(figures);
     ShowRetries(figures);
     ShowReading();
+    ShowLetters(content);
     for (Platform::ScrollView* scroll : {figuresScrollView.Get(), practiceScrollView.Get()}) {
         scroll->SetVerticalNormalizedPosition(1.0f);
         scroll->SetVelocity({0.0f, 0.0f});
@@ -195,6 +201,22 @@ void ProgressPanelViewPresenter::ShowCollections(const ReaderProgress& figures)
                            Levels(chapter.tally), chapter.tally.Share());
             }
         }
+    }
+}
+
+void ProgressPanelViewPresenter::ShowLetters(const std::vector<CollectionContent>& content)
+{
+    std::vector<std::string> known;
+    for (const CollectionContent& collection : content) {
+        if (collection.mode == GameMode::FirstSteps) {
+            known = KnownLetters::Of(collection.chapters, collection.mode, PlayHistory::Open().Rows(reader->Identity));
+        }
+    }
+    lettersTitle->SetActive(!known.empty());
+    lettersGrid->SetActive(!known.empty());
+    for (std::size_t i = 0; i < letterTexts.size(); ++i) {
+        letterTexts[i]->SetText(i < known.size() ? known[i] : std::string());
+        letterTexts[i]->Owner().Parent()->SetActive(i < known.size());
     }
 }
 

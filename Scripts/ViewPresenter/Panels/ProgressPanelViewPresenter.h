@@ -22,7 +22,8 @@
 // One reader's progress, for the parents: stars and levels per collection
 // with a bar per chapter, the average stars per kind of exercise and the
 // hardest one, when the reader last played and how much this week, and the
-// levels finished with at most one star as cards that open the level.
+// levels finished with at most one star as cards that open the level, and
+// the letters and syllables of the first steps the reader knows.
 class ProgressPanelViewPresenter : public Platform::Behaviour {
 public:
     static void Describe(Platform::FieldList<ProgressPanelViewPresenter>& fields);
@@ -41,6 +42,7 @@ private:
     void ShowKinds(const ReaderProgress& figures);
     void ShowRetries(const ReaderProgress& figures);
     void ShowReading();
+    void ShowLetters(const std::vector<CollectionContent>& content);
     std::vector<CollectionContent> LoadContent() const;
     ProgressBarComponentViewPresenter* AddBar(const std::string& templateId, Platform::SceneObject* parent);
     void Release();
@@ -59,6 +61,11 @@ private:
     Platform::Ref<Platform::SceneObject> kindsContainer;
     Platform::Ref<Platform::SceneObject> retryCardsContainer;
     Platform::Ref<Platform::SceneObject> noRetries;
+    // The letters and syllables the reader knows, one in each cell, in the
+    // language shown; the title and the grid show only when there is one.
+    Platform::Ref<Platform::SceneObject> lettersTitle;
+    Platform::Ref<Platform::SceneObject> lettersGrid;
+    std::vector<Platform::Ref<Platform::TextLabel>> letterTexts;
     Platform::Ref<Platform::ScrollView> figuresScrollView;
     Platform::Ref<Platform::ScrollView> practiceScrollView;
     // Where a retry card leads: the parents' screen closes, the menu shows

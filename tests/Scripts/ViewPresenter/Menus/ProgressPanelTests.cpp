@@ -1,9 +1,14 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Ui/LayoutRect.h"
+#include "Platform/Resources/Resources.h"
+#include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/PlayHistory.h"
+#include "Scripts/Commons/ResourcePaths.h"
 #include "Scripts/Commons/UserProfiles.h"
+#include "Scripts/Model/ChaptersFile.h"
 #include "Scripts/Model/LevelKinds.h"
+#include "Scripts/Model/ListenAndChooseLevel.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"
 #include "Scripts/ViewPresenter/Panels/LevelPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
@@ -167,4 +172,44 @@ TEST_F(ProgressPanelTest, ThePageSaysWhetherTheBrowserKeepsTheProgress)
         }
         Tap(std::string(PAGE) + "/TopBar/CloseButton");
     }
+}
+
+// The first steps' letters the reader knows show as a grid, in the language
+// of the page; a reader who knows none sees no grid at all.
+TEST_F(ProgressPanelTest, TheLettersTheReaderKnowsShowAsAGrid)
+{
+    const std::string path = ResourcePaths::ChaptersFile(GameMode::FirstSteps, Constants::LANGUAGE_ENGLISH);
+    auto text = Platform::Resources::LoadText(path);
+    ASSERT_TRUE(text);
+    auto chapter = ChaptersFile::BuildChapter(ChaptersFile::Parse(std::string_view(*text), path), 1, {});
+    ASSERT_TRUE(chapter);
+    std::shared_ptr<ListenAndChooseLevel> listening;
+    for (const auto& level : chapter->Levels()) {
+        if (auto listen = std::dynamic_pointer_cast<ListenAndChooseLevel>(level); listen && !listen->ShowsPictures()) {
+            listening = listen;
+            break;
+        }
+    }
+    ASSERT_TRUE(listening) << "the first steps' first chapter asks for a letter";
+
+    User& ana = *UserProfiles::List()->front();
+    PlayHistory history = PlayHistory::Open();
+    ASSERT_TRUE(history.Append({ana.Identity, GameMode::FirstSteps, 1, listening->Number(), listening->GetAmountStars() - 1, NOW - 2 * DAY,
+                                LevelType::ListenAndChoose}));
+    ana.Progress[GameMode::FirstSteps][1][listening->Number()] = listening->GetAmountStars() - 1;
+    OpenProgressOf(0);
+    EXPECT_FALSE(Shown(std::string(PRACTICE) + "/Letters"));
+    EXPECT_FALSE(Shown(std::string(PRACTICE) + "/LettersTitle"));
+    Tap(std::string(PAGE) + "/TopBar/CloseButton");
+
+    for (std::int64_t daysAgo : {1, 0}) {
+        ASSERT_TRUE(history.Append({ana.Identity, GameMode::FirstSteps, 1, listening->Number(), listening->GetAmountStars(),
+                                    NOW - daysAgo * DAY, LevelType::ListenAndChoose}));
+    }
+    OpenProgressOf(0);
+    ASSERT_TRUE(Shown(std::string(PRACTICE) + "/Letters"));
+    auto cells = ShownChildren(std::string(PRACTICE) + "/Letters");
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.front()->Find("Text")->GetComponent<Platform::TextLabel>()->Text(), listening->Responses().front());
+    EXPECT_EQ(TextOf(std::string(PRACTICE) + "/LettersTitle"), "Letters and syllables known");
 }
