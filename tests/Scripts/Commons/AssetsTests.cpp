@@ -44,10 +44,6 @@ TEST(ResourcePathsTest, EveryShippedFileHasAnAsciiNameAndEveryLanguageFindsItsFi
     EXPECT_EQ(Constants::LANGUAGE_ESPANOL, "Español") << "the saved language name stays";
     for (const auto& language : Constants::LANGUAGES) {
         for (const auto& [mode, folder] : Constants::RESOURCES_CHAPTERS_GAME_MODE_PREFIX) {
-            // The first steps are being written language by language (the content checker tells which).
-            if (mode == GameMode::FirstSteps && language.name != Constants::LANGUAGE_ENGLISH) {
-                continue;
-            }
             EXPECT_TRUE(Platform::Resources::LoadText(ResourcePaths::ChaptersFile(mode, language.name)))
                 << folder << " in " << language.name;
         }

@@ -162,8 +162,9 @@ struct Collection {
 
 // The collections being written language by language: their files so far
 // are held to everything, and a language not yet written is told, not
-// failed. Every other collection ships in all six languages.
-const std::set<GameMode> kBeingWritten = {GameMode::FirstSteps};
+// failed. Every other collection ships in all six languages; none is being
+// written now (the first steps ship in all six).
+const std::set<GameMode> kBeingWritten = {};
 
 // The languages of a collection to check: all six, or those written so far.
 std::vector<std::string> LanguagesOf(const Collection& collection)
