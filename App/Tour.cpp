@@ -371,6 +371,9 @@ private:
             !Shot("level-select-chapter-2") || !Tap("level-select", levelSelect->Tabs()[0]->Owner())) {
             return false;
         }
+        if (!LevelSelects(*levelSelect)) {
+            return false;
+        }
 
         for (const LevelKind& kind : LevelKinds::All()) {
             const std::string stop = "level-" + Hyphenated(kind.name);
@@ -543,6 +546,41 @@ private:
         chooser->Show();
         Settle();
         return Expect("game-mode-select", "GameModeSelectPanel", true) && Shot("game-mode-select");
+    }
+
+    // Every collection's level select, on its first chapter and on its last
+    // (a row of tabs wider than the screen scrolls the chosen one into
+    // sight), then back to the Bible's first chapter.
+    bool LevelSelects(LevelSelectPanelViewPresenter& levelSelect)
+    {
+        for (const auto& [name, mode] : Platform::EnumNames<GameMode>::names) {
+            const std::string stop = "level-select-" + Hyphenated(name);
+            if (!ChooseCollection(std::string(name), stop) || !ChosenTabShown(levelSelect, 0, stop) || !Shot(stop)) {
+                return false;
+            }
+            const std::size_t last = levelSelect.Tabs().size() - 1;
+            if (last > 0 && (!ChosenTabShown(levelSelect, last, stop + "-last-chapter") || !Shot(stop + "-last-chapter"))) {
+                return false;
+            }
+        }
+        return ChooseCollection("Bible", "level-select");
+    }
+
+    // Chooses tab `index` (what its tap does) and fails unless it lies wholly on the screen.
+    bool ChosenTabShown(LevelSelectPanelViewPresenter& levelSelect, std::size_t index, const std::string& stop)
+    {
+        if (index >= levelSelect.Tabs().size() || !levelSelect.Tabs()[index]) {
+            return Fail(stop, "the level select shows no chapter " + std::to_string(index + 1));
+        }
+        LevelSelectTabComponentViewPresenter& tab = *levelSelect.Tabs()[index];
+        tab.Select();
+        Settle();
+        auto rect = screen->WindowRectOf(tab.Owner());
+        if (!rect || rect->x < -0.5f || rect->y < -0.5f || rect->x + rect->width > static_cast<float>(screen->Width()) + 0.5f ||
+            rect->y + rect->height > static_cast<float>(screen->Height()) + 0.5f) {
+            return Fail(stop, "the chosen tab of chapter " + std::to_string(index + 1) + " is not wholly on the screen");
+        }
+        return true;
     }
 
     static bool HasLevelOfKind(LevelSelectPanelViewPresenter& levelSelect, LevelType type)

@@ -413,6 +413,56 @@ void ScrollView::SetNormalizedOnAxis(int axis, float value)
     }
 }
 
+void ScrollView::ScrollIntoView(const LayoutRect& child)
+{
+    LayoutRect* moved = content.Get();
+    LayoutRect* view = Viewport();
+    if (!moved || !view) {
+        return;
+    }
+    velocity = {};
+    if (Screen* screen = Screen::Current()) {
+        screen->UpdateLayout();
+    }
+    Bounds bounds = MeasureBounds();
+    if (!bounds.valid || !child.HasLayout()) {
+        return;
+    }
+    Rect screenRect = child.ScreenRect();
+    const LayoutFrame& viewFrame = view->Frame();
+    Rect inView = Rect::FromCorners(viewFrame.FromScreen(screenRect.Min()), viewFrame.FromScreen(screenRect.Max()));
+    Vec2 moveSinceLayout = Divided(Minus(moved->AnchoredPosition(), moved->LaidOutAnchoredPosition()), bounds.contentUnitsPerViewUnit);
+    inView.x += moveSinceLayout.x;
+    inView.y += moveSinceLayout.y;
+    Vec2 shift;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!AxisOn(axis)) {
+            continue;
+        }
+        float childMin = Get(inView.Min(), axis);
+        float childMax = Get(inView.Max(), axis);
+        float viewMin = Get(bounds.view.Min(), axis);
+        float viewMax = Get(bounds.view.Max(), axis);
+        if (childMin < viewMin || childMax - childMin > viewMax - viewMin) {
+            Set(shift, axis, viewMin - childMin);
+        } else if (childMax > viewMax) {
+            Set(shift, axis, viewMax - childMax);
+        }
+    }
+    Vec2 delta = Times(shift, bounds.contentUnitsPerViewUnit);
+    // The content stays within its edges however far the child asked it to go.
+    Vec2 offset = OffsetToFit(bounds, delta);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!AxisOn(axis)) {
+            Set(offset, axis, 0.0f);
+        }
+    }
+    delta = Plus(delta, Times(offset, bounds.contentUnitsPerViewUnit));
+    if (std::fabs(delta.x) > kSettled || std::fabs(delta.y) > kSettled) {
+        moved->SetAnchoredPosition(Plus(moved->AnchoredPosition(), delta));
+    }
+}
+
 void ScrollView::SetNormalizedPosition(Vec2 value)
 {
     SetNormalizedOnAxis(0, value.x);

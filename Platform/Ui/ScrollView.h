@@ -60,6 +60,10 @@ public:
     void SetHorizontalNormalizedPosition(float value);
     void SetVerticalNormalizedPosition(float value);
     void StopMovement();
+    // Moves the content the least that shows `child` (a rectangle inside the
+    // content) wholly in the viewport, along the allowed axes; a child larger
+    // than the viewport shows from its start. Stops any glide.
+    void ScrollIntoView(const LayoutRect& child);
 
     // The content's rectangle and the viewport's, in viewport units.
     Rect ContentBounds() const;

@@ -4,6 +4,7 @@
 #include "Platform/Core/TypeRegistry.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Localization/Localization.h"
+#include "Platform/Ui/LayoutRect.h"
 #include "Platform/Ui/ScreenStack.h"
 #include "Scripts/Commons/Constants.h"
 #include "Scripts/Commons/ResourcePaths.h"
@@ -27,6 +28,7 @@ void LevelSelectPanelViewPresenter::Describe(Platform::FieldList<LevelSelectPane
     fields.Field("backButton", &LevelSelectPanelViewPresenter::backButton)
         .Field("totalStars", &LevelSelectPanelViewPresenter::totalStars)
         .Field("toggleGroup", &LevelSelectPanelViewPresenter::toggleGroup)
+        .Field("tabsScrollView", &LevelSelectPanelViewPresenter::tabsScrollView)
         .Field("levelsGridScrollView", &LevelSelectPanelViewPresenter::levelsGridScrollView)
         .Field("levelsGridComponentsContainer", &LevelSelectPanelViewPresenter::levelsGridComponentsContainer)
         .Field("levelsGrid", &LevelSelectPanelViewPresenter::levelsGrid)
@@ -102,6 +104,7 @@ std::string LevelSelectPanelViewPresenter::GetLevelSelectTabComponentId()
 
 void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
 {
+    ShowTab(chapter);
     Clean();
     currentChapter = ChapterFor(chapter);
     ShowNoChapters(!currentChapter || currentChapter->Levels().empty());
@@ -110,6 +113,19 @@ void LevelSelectPanelViewPresenter::OnTabSelect(std::int32_t chapter)
     }
     ShowTotalStars();
     levelsGrid->SetItems(static_cast<int>(currentChapter->Levels().size()), this);
+}
+
+void LevelSelectPanelViewPresenter::ShowTab(std::int32_t chapter)
+{
+    Platform::ScrollView* scroll = tabsScrollView.Get();
+    if (!scroll || chapter < 1 || static_cast<std::size_t>(chapter) > levelSelectTabComponentViewPresenters.size()) {
+        return;
+    }
+    if (LevelSelectTabComponentViewPresenter* tab = levelSelectTabComponentViewPresenters[chapter - 1].Get()) {
+        if (auto* rect = tab->Owner().GetComponent<Platform::LayoutRect>()) {
+            scroll->ScrollIntoView(*rect);
+        }
+    }
 }
 
 std::shared_ptr<Chapter> LevelSelectPanelViewPresenter::ChapterFor(std::int32_t chapter)

@@ -69,6 +69,7 @@ private:
     std::string GetLevelSelectTabComponentId();
     void ShowTotalStars();
     void ShowNoChapters(bool shown);
+    void ShowTab(std::int32_t chapter);
 
     static Platform::Ref<AssetsLoaderService> assetsLoaderService();
     static GameMode gameMode();
@@ -77,6 +78,8 @@ private:
     Platform::Ref<Platform::Button> backButton;
     Platform::Ref<Platform::TextLabel> totalStars;
     Platform::Ref<Platform::ToggleGroup> toggleGroup;
+    // The row of tabs scrolls when it is wider than the screen; the chosen tab is always scrolled into sight.
+    Platform::Ref<Platform::ScrollView> tabsScrollView;
     Platform::Ref<Platform::ScrollView> levelsGridScrollView;
     Platform::Ref<Platform::SceneObject> levelsGridComponentsContainer;
     Platform::Ref<Platform::VirtualGrid> levelsGrid;

@@ -1,6 +1,7 @@
 #include "Platform/Resources/Resources.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Ui/GroupOpacity.h"
+#include "Platform/Ui/LayoutFit.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/Selectable.h"
 #include "Scripts/Commons/ResourcePaths.h"
@@ -400,4 +401,42 @@ TEST_F(LevelSelectTest, ALongChapterHasCardsOnlyNearItsSightEachInItsLevelsCell)
     ASSERT_EQ(levelSelect().CurrentChapter()->Number(), 2);
     EXPECT_EQ(shown("chapter 2").front().number, 1);
     Platform::Resources::SetRoots(roots);
+}
+
+// A row of tabs wider than the screen scrolls: whichever tab is chosen lies
+// wholly on the screen, and no tab can be touched where it is off it.
+TEST_F(LevelSelectTest, TheChosenTabIsOnTheScreenInEveryCollectionOnPortraitPhonesAndTablets)
+{
+    struct Shape {
+        int width;
+        int height;
+    };
+    for (Shape shape : {Shape{1080, 2340}, Shape{768, 1024}}) {
+        screen->SetSize(shape.width, shape.height);
+        for (const auto& [name, mode] : Platform::EnumNames<GameMode>::names) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
+            InstanceLocator::Bind<GameMode>(mode, true);
+            OpenLevelSelect();
+            ASSERT_FALSE(levelSelect().Tabs().empty());
+            for (std::size_t index = 0; index < levelSelect().Tabs().size(); ++index) {
+                auto tab = levelSelect().Tabs()[index];
+                tab->Select();
+                Step(2);
+                auto rect = screen->WindowRectOf(tab->Owner());
+                ASSERT_TRUE(rect);
+                EXPECT_GE(rect->x, -1.0f) << "tab " << index + 1;
+                EXPECT_LE(rect->x + rect->width, static_cast<float>(shape.width) + 1.0f) << "tab " << index + 1;
+                std::vector<std::string> faults;
+                for (const auto& fault : Platform::LayoutFit::Check(*screen, *Find("LevelSelectPanel"))) {
+                    // The touches only: this screen is laid out but not drawn, so no text has a drawn size to check.
+                    if (fault.what.rfind("touch", 0) == 0) {
+                        faults.push_back(fault.path + ": " + fault.what);
+                    }
+                }
+                EXPECT_THAT(faults, ::testing::IsEmpty()) << "tab " << index + 1;
+            }
+            screens().Pop(*Find("LevelSelectPanel"));
+            Step(30);
+        }
+    }
 }
