@@ -20,12 +20,14 @@ void ProgressRetryCardComponentViewPresenter::OnCreated()
     openButton->onClick.Bind(this, &ProgressRetryCardComponentViewPresenter::OnOpenButton);
 }
 
-void ProgressRetryCardComponentViewPresenter::Setup(const RetryLevel& shown, const std::string& picture, OpenAction open)
+void ProgressRetryCardComponentViewPresenter::Setup(const RetryLevel& shown, const std::string& collection, const std::string& picture,
+                                                    OpenAction open)
 {
     level = shown;
     onOpen = std::move(open);
     levelImage->SetPicture(picture.empty() ? defaultPicture : picture);
-    captionText->SetText(Platform::Localization::Format(std::string(LocalizationTerms::PROGRESS_RETRY_LEVEL), level.chapter, level.level));
+    captionText->SetText(collection + "\n" +
+                         Platform::Localization::Format(std::string(LocalizationTerms::PROGRESS_RETRY_LEVEL), level.chapter, level.level));
     // One slot per star the level can give, as many of them full as were earned.
     for (std::size_t i = 0; i < emptyStars.size(); ++i) {
         const int slot = static_cast<int>(i);

@@ -20,8 +20,10 @@ public:
 
     static void Describe(Platform::FieldList<ProgressRetryCardComponentViewPresenter>& fields);
 
+    // `collection` is the collection's name in the game's language: chapters
+    // and levels are numbered within a collection, so the card names it first.
     // `picture` is the level's picture path, or empty for the card's own.
-    void Setup(const RetryLevel& level, const std::string& picture, OpenAction onOpen);
+    void Setup(const RetryLevel& level, const std::string& collection, const std::string& picture, OpenAction onOpen);
     const RetryLevel& Level() const { return level; }
 
 protected:

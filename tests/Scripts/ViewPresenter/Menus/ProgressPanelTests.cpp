@@ -19,6 +19,7 @@
 #include <cstdio>
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 using ::testing::StartsWith;
 
 namespace {
@@ -78,15 +79,17 @@ protected:
 
 TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
 {
-    // Ana finished levels two and five days ago and twelve days ago; the newest is written first.
+    // Ana finished level 1 two, five and twelve days ago and level 2 three days ago; the newest is written first.
     PlayHistory history = PlayHistory::Open();
     const std::string ana = UserProfiles::List()->front()->Identity;
     for (std::int64_t daysAgo : {2, 12, 5}) {
         ASSERT_TRUE(history.Append({ana, GameMode::Bible, 1, 1, 3, NOW - daysAgo * DAY, LevelType::ImageSelection}));
     }
+    ASSERT_TRUE(history.Append({ana, GameMode::Bible, 1, 2, 1, NOW - 3 * DAY, LevelType::ImageSelection}));
     OpenProgressOf(0);
     EXPECT_EQ(TextOf(std::string(FIGURES) + "/LastPlayed"), "Last played: 11 March 2026");
-    EXPECT_EQ(TextOf(std::string(FIGURES) + "/ThisWeek"), "Levels in the last 7 days: 2");
+    // Two levels in the week, one of them played twice.
+    EXPECT_EQ(TextOf(std::string(FIGURES) + "/ThisWeek"), "Levels in the last 7 days: 2 (3 plays)");
     EXPECT_EQ(Page().Reader()->Name, "Ana");
     EXPECT_EQ(TextOf(std::string(PAGE) + "/TopBar/Title"), "Ana's progress");
     auto collections = Bars(std::string(FIGURES) + "/Collections");
@@ -112,7 +115,7 @@ TEST_F(ProgressPanelTest, TheSelectedReadersPageShowsTheirFigures)
     for (const auto& card : Page().RetryCards()) {
         retries.push_back(card->Owner().Find("Caption")->GetComponent<Platform::TextLabel>()->Text());
     }
-    EXPECT_THAT(retries, ElementsAre("Chapter 1, level 2", "Chapter 1, level 4"));
+    EXPECT_THAT(retries, ElementsAre("Bible Stories\nChapter 1, level 2", "Bible Stories\nChapter 1, level 4"));
     EXPECT_FALSE(Shown(std::string(PRACTICE) + "/NoRetries"));
 
     // Closed and opened for the other reader: nothing of the first one is left.
@@ -150,6 +153,19 @@ TEST_F(ProgressPanelTest, ATryAgainCardOpensItsLevelForThatReader)
     EXPECT_EQ(chosen->Name, "Ana");
     EXPECT_EQ(chosen, UserProfiles::List()->front());
     EXPECT_EQ(Shared::DependencyInjection::InstanceLocator::Get<GameMode>(), GameMode::Bible);
+}
+
+TEST_F(ProgressPanelTest, TryAgainCardsNameTheirCollection)
+{
+    // The same chapter and level numbers in two collections, both worth another try.
+    Relaunch(R"([{"Id": 1, "Name": "Mia", "AvatarIndex": 0, "Progress": {"Bible": {"1": {"2": 0}}, "Animals": {"1": {"2": 0}}}}])");
+    OpenOptions();
+    OpenProgressOf(0);
+    std::vector<std::string> retries;
+    for (const auto& card : Page().RetryCards()) {
+        retries.push_back(card->Owner().Find("Caption")->GetComponent<Platform::TextLabel>()->Text());
+    }
+    EXPECT_THAT(retries, UnorderedElementsAre("Bible Stories\nChapter 1, level 2", "Animals\nChapter 1, level 2"));
 }
 
 // In a browser the parents see whether it keeps the progress for good (it may
