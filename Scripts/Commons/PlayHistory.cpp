@@ -292,6 +292,19 @@ std::optional<std::int64_t> PlayHistory::LastPlayed(const std::string& reader) c
     }
 }
 
+std::size_t PlayHistory::CountLevelsSince(const std::string& reader, std::int64_t since) const
+{
+    try {
+        Statement select = store->Prepare(
+            "SELECT count(*) FROM (SELECT DISTINCT mode, chapter, level FROM reader_history WHERE reader = ?1 AND time >= ?2 AND time <= ?3)",
+            "reading the play history");
+        select.BindText(1, reader).Bind(2, since).Bind(3, Latest());
+        return select.Step() ? static_cast<std::size_t>(select.Int(0)) : 0;
+    } catch (const PreferencesError&) {
+        return 0;
+    }
+}
+
 std::size_t PlayHistory::CountSince(const std::string& reader, std::int64_t since) const
 {
     try {

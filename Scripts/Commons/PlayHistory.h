@@ -74,8 +74,10 @@ public:
     std::vector<PlayRecord> Rows(const std::string& reader, std::size_t limit = MAX_ROWS_PER_READER) const;
     // When the reader last finished a level, or nothing when never.
     std::optional<std::int64_t> LastPlayed(const std::string& reader) const;
-    // How many levels the reader finished at `since` or later.
+    // How many times the reader finished a level at `since` or later (a level played twice counts twice).
     std::size_t CountSince(const std::string& reader, std::int64_t since) const;
+    // How many different levels the reader finished at `since` or later.
+    std::size_t CountLevelsSince(const std::string& reader, std::int64_t since) const;
 
     // Whether the reader has more rows than are kept (an index probe of
     // MAX_ROWS_PER_READER entries, never a count).

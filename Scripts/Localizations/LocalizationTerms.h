@@ -92,6 +92,7 @@ struct LocalizationTerms {
     static constexpr std::string_view PROGRESS_LAST_PLAYED = "progress_last_played";  // {0}
     static constexpr std::string_view PROGRESS_NOT_PLAYED = "progress_not_played";
     static constexpr std::string_view PROGRESS_THIS_WEEK = "progress_this_week";  // {0}
+    static constexpr std::string_view PROGRESS_THIS_WEEK_PLAYS = "progress_this_week_plays";  // {0} levels, {1} plays
     static constexpr std::string_view PROGRESS_HARDEST = "progress_hardest";  // {0}
     static constexpr std::string_view PROGRESS_HARDEST_UNKNOWN = "progress_hardest_unknown";
     static constexpr std::string_view PROGRESS_KIND_PICTURES = "progress_kind_pictures";
@@ -151,6 +152,7 @@ struct LocalizationTerms {
         "progress_last_played",
         "progress_not_played",
         "progress_this_week",
+        "progress_this_week_plays",
         "progress_hardest",
         "progress_hardest_unknown",
         "progress_kinds_title",

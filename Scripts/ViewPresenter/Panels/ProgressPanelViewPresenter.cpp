@@ -166,11 +166,15 @@ void ProgressPanelViewPresenter::ShowActivity()
     // Read here only, on the parents' page: never while a child plays.
     PlayHistory history = PlayHistory::Open();
     std::optional<std::int64_t> last = history.LastPlayed(reader->Identity);
-    const std::size_t thisWeek = history.CountSince(reader->Identity, ReaderProgress::WeekStart(Platform::WallClock::Current().Now()));
+    const std::int64_t weekStart = ReaderProgress::WeekStart(Platform::WallClock::Current().Now());
+    const std::size_t levels = history.CountLevelsSince(reader->Identity, weekStart);
+    const std::size_t plays = history.CountSince(reader->Identity, weekStart);
     lastPlayedText->SetText(last ? Localization::Format(std::string(LocalizationTerms::PROGRESS_LAST_PLAYED),
                                                         DateText::Format(DateText::LocalDate(*last)))
                                  : Term(LocalizationTerms::PROGRESS_NOT_PLAYED));
-    thisWeekText->SetText(Localization::Format(std::string(LocalizationTerms::PROGRESS_THIS_WEEK), thisWeek));
+    // Levels, not plays: a level played again is still one level read; the plays are said besides.
+    thisWeekText->SetText(plays > levels ? Localization::Format(std::string(LocalizationTerms::PROGRESS_THIS_WEEK_PLAYS), levels, plays)
+                                         : Localization::Format(std::string(LocalizationTerms::PROGRESS_THIS_WEEK), levels));
     const auto keeping = Platform::Application::Keeping();
     storageText->Owner().SetActive(keeping != Platform::Application::DataKeeping::Device);
     storageText->SetText(Term(keeping == Platform::Application::DataKeeping::Persistent ? LocalizationTerms::PROGRESS_STORAGE_PERSISTENT
@@ -275,7 +279,7 @@ void ProgressPanelViewPresenter::ShowRetries(const ReaderProgress& figures)
         if (level.image && STORY_PRESENT(loader)) {
             picture = loader->LoadFromResources<Platform::PictureResource>(ResourcePaths::ChapterPicture(level.mode, level.chapter, *level.image));
         }
-        card->Setup(level, picture ? picture->path : std::string(), [self](const RetryLevel& chosen) {
+        card->Setup(level, CollectionName(level.mode), picture ? picture->path : std::string(), [self](const RetryLevel& chosen) {
             if (self) {
                 self->OnRetry(chosen);
             }

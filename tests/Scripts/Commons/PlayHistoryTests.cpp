@@ -84,6 +84,33 @@ TEST_F(PlayHistoryTest, LastPlayedAndCountSince)
     EXPECT_EQ(history.CountSince(Kid(2), 0), 0u);
 }
 
+TEST_F(PlayHistoryTest, CountLevelsSinceCountsEachLevelOnceWhateverItsReplays)
+{
+    Platform::Preferences store(file);
+    PlayHistory history(store);
+    // Level 1 three times, level 2 once, and a level 1 of another chapter and of another collection.
+    for (std::int64_t time : {1000, 2000, 3000}) {
+        ASSERT_TRUE(history.Append(Played(1, 1, 1, time)));
+    }
+    ASSERT_TRUE(history.Append(Played(1, 2, 0, 2500)));
+    PlayRecord otherChapter = Played(1, 1, 2, 4000);
+    otherChapter.Chapter = 2;
+    PlayRecord otherCollection = Played(1, 1, 2, 4000);
+    otherCollection.Mode = GameMode::Animals;
+    ASSERT_TRUE(history.Append(otherChapter));
+    ASSERT_TRUE(history.Append(otherCollection));
+    ASSERT_TRUE(history.Append(Played(2, 1, 1, 5000)));
+    struct Case {
+        std::int64_t since;
+        std::size_t levels;
+        std::size_t plays;
+    } cases[] = {{0, 4, 6}, {2001, 4, 4}, {2501, 3, 3}, {3001, 2, 2}, {4001, 0, 0}};
+    for (auto& c : cases) {
+        EXPECT_EQ(history.CountLevelsSince(Kid(1), c.since), c.levels) << "since " << c.since;
+        EXPECT_EQ(history.CountSince(Kid(1), c.since), c.plays) << "since " << c.since;
+    }
+}
+
 // Rows dated past tomorrow (a clock set to the year 3000, the largest time
 // there is) are left out of every read: they neither are "last played" nor
 // count as this week for ever. They stay in the file.
