@@ -65,6 +65,7 @@ void QuestionsLevelPanelViewPresenter::Setup(const std::shared_ptr<Level>& newLe
     questionsPanel->SetActive(false);
     SetRightPanelBottomInset(0.0f);
     storyScroll->SetVerticalNormalizedPosition(1.0f);
+    readingStateDoneButton->Owner().SetActive(true);
     readingStateDoneButton->SetInteractable(true);
     readingStateDoneButton->onClick.RemoveAllListeners();
     readingStateDoneButton->onClick.Bind(this, &QuestionsLevelPanelViewPresenter::OnDoneButton);
@@ -79,7 +80,9 @@ void QuestionsLevelPanelViewPresenter::SetRightPanelBottomInset(float inset)
 void QuestionsLevelPanelViewPresenter::OnDoneButton()
 {
     SetRightPanelBottomInset(answeringBottomInset);
-    readingStateDoneButton->SetInteractable(false);
+    // Done has done its work once the questions show: a dimmed button left
+    // there would only be a thing to touch that does nothing.
+    readingStateDoneButton->Owner().SetActive(false);
     questionsPanel->SetActive(true);
     SetupNextQuestion();
 }

@@ -264,7 +264,7 @@ TEST_F(LevelPanelTest, AQuestionLevelFillsItsStarRowAndTheOtherKindsShowNone)
     auto& rightPanel = Presenter<Platform::LayoutRect>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel");
     EXPECT_FLOAT_EQ(rightPanel.OffsetMin().y, 160.0f);
     auto& done = Presenter<Platform::Button>("LevelPanel/Panel/Content/QuestionsLevelPanel/RightPanel/DoneButton");
-    EXPECT_FALSE(done.InteractableSelf());
+    EXPECT_FALSE(done.Owner().ActiveInHierarchy());
 
     backend->played.clear();
     auto answer = [this](bool right) {
@@ -289,6 +289,8 @@ TEST_F(LevelPanelTest, AQuestionLevelFillsItsStarRowAndTheOtherKindsShowNone)
     EXPECT_FALSE(FinishCard()->ActiveSelf());
     EXPECT_FALSE(questions->ActiveSelf());
     EXPECT_FLOAT_EQ(rightPanel.OffsetMin().y, 0.0f);
+    EXPECT_TRUE(done.Owner().ActiveInHierarchy());
+    EXPECT_TRUE(done.InteractableInHierarchy());
     EXPECT_THAT(StarRow(), ElementsAre(false, false, false, false));
     EXPECT_EQ(questionsPanel().QuestionIndex(), 0);
     EXPECT_EQ(animator.CurrentState(), "Open");
