@@ -46,12 +46,16 @@
 #include "Scripts/ViewPresenter/Panels/ProgressPanelViewPresenter.h"
 #include "Scripts/ViewPresenter/Panels/QuestionsLevelPanelViewPresenter.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 using Platform::SceneObject;
@@ -185,7 +189,7 @@ private:
             return false;
         }
         // A second reader, so that the list shows more than the first one.
-        if (!Tap("options", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") || !Shot("options")) {
+        if (!Tap("options", CANVAS, "OptionsPanel/Body/Readers/AddUserButton") || !Shot("options") || !TurnAndBack("options-turned")) {
             return false;
         }
         // Names as parents type them: Arabic with an emoji, Hebrew mixed with Latin, and
@@ -735,6 +739,51 @@ private:
         }
         driver->TapAt({rect->Center().x, rect->y + rect->height * 0.03f});
         Settle();
+        return true;
+    }
+
+    // Turns the device to the other shape and back, twice: the screen must be
+    // laid out as on the first visit, every rectangle of the size it had.
+    bool TurnAndBack(const std::string& stop)
+    {
+        SceneObject* canvas = driver->Find("MainScene/Canvas");
+        if (!canvas) {
+            return Fail(stop, "there is no canvas");
+        }
+        auto placements = [&] {
+            std::vector<std::pair<std::string, Platform::Rect>> result;
+            for (Platform::LayoutRect* rect : canvas->GetComponentsInChildren<Platform::LayoutRect>()) {
+                if (rect->Owner().ActiveInHierarchy()) {
+                    if (auto placed = screen->WindowRectOf(rect->Owner())) {
+                        result.emplace_back(rect->Owner().Path(), *placed);
+                    }
+                }
+            }
+            return result;
+        };
+        const auto first = placements();
+        const int width = screen->Width();
+        const int height = screen->Height();
+        for (int turn = 0; turn < 2; ++turn) {
+            screen->SetSize(height, width);
+            Step();
+            screen->SetSize(width, height);
+            Step();
+        }
+        const auto again = placements();
+        // Sizes, not places: a list that was scrolled may come back scrolled elsewhere.
+        for (std::size_t i = 0; i < first.size() && i < again.size(); ++i) {
+            if (first[i].first != again[i].first || std::abs(first[i].second.width - again[i].second.width) > 0.5f ||
+                std::abs(first[i].second.height - again[i].second.height) > 0.5f) {
+                const Platform::Rect& was = first[i].second;
+                const Platform::Rect& is = again[i].second;
+                return Fail(stop, fmt::format("{0} was {1}x{2} at ({3}, {4}) and is {5}x{6} at ({7}, {8}) after two turns", first[i].first,
+                                              was.width, was.height, was.x, was.y, is.width, is.height, is.x, is.y));
+            }
+        }
+        if (first.size() != again.size()) {
+            return Fail(stop, "the turns showed or hid objects");
+        }
         return true;
     }
 
