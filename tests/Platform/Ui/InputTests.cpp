@@ -339,6 +339,29 @@ TEST_F(InputTest, NormalizedPositionMovesTheContent)
     EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.05f);
 }
 
+// The content moves the least that shows the card whole: not at all when it
+// is in sight, to the card's near edge otherwise, never past the content's ends.
+TEST_F(InputTest, ScrollIntoViewMovesTheLeastThatShowsTheCard)
+{
+    Load(ScrollScene("Clamped"));
+    Step();
+    auto* scroll = Get<ScrollView>("Ui/Scroll");
+    auto* content = Get<LayoutRect>("Ui/Scroll/Content");
+    struct Case {
+        int card;
+        float y;  // the content's position after (cards are 200 high, the viewport 600)
+    };
+    for (Case c : {Case{10, 1600.0f}, Case{9, 1600.0f}, Case{12, 2000.0f}, Case{11, 2000.0f}, Case{3, 600.0f}, Case{0, 0.0f},
+                   Case{19, 3400.0f}}) {
+        scroll->SetVelocity({0.0f, 500.0f});
+        scroll->ScrollIntoView(*Get<LayoutRect>("Ui/Scroll/Content/Card" + std::to_string(c.card)));
+        EXPECT_NEAR(content->AnchoredPosition().y, c.y, 0.05f) << "card " << c.card;
+        EXPECT_EQ(scroll->Velocity().y, 0.0f) << "card " << c.card;
+        Step();
+        EXPECT_NEAR(content->AnchoredPosition().y, c.y, 0.05f) << "card " << c.card << ", a frame later";
+    }
+}
+
 TEST_F(InputTest, TogglesOfAGroupAreExclusive)
 {
     std::string toggles;
