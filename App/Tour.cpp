@@ -608,22 +608,28 @@ private:
                Tap(stop, CANVAS, "GameModeSelectPanel/Panel/Items/" + folder + "Item") && Expect(stop, "LevelSelectPanel", true);
     }
 
-    // Taps the first level of chapter 1 of that kind (scrolled into sight) and waits for the level panel.
+    // Taps the first level of that kind (scrolled into sight) and waits for the level panel: in the chapter
+    // shown when it holds one, else in the first chapter that does, chosen by its tab as a child would. Each
+    // language orders its own first steps, so a kind need not be in every language's chapter 1.
     bool OpenLevel(LevelSelectPanelViewPresenter& levelSelect, LevelType type, const std::string& stop)
     {
-        const auto& chapter = levelSelect.CurrentChapter();
-        if (!chapter || chapter->Number() != 1) {
-            return Fail(stop, "the level select does not show chapter 1");
+        for (std::size_t index = 0; !HasLevelOfKind(levelSelect, type); ++index) {
+            if (index >= levelSelect.Tabs().size()) {
+                return Fail(stop, "no chapter has a card of a level of kind " + LevelTypeName(type));
+            }
+            if (!ChosenTabShown(levelSelect, index, stop)) {
+                return false;
+            }
         }
         LevelGridComponentViewPresenter* card = nullptr;
-        for (const auto& level : chapter->Levels()) {
+        for (const auto& level : levelSelect.CurrentChapter()->Levels()) {
             if (level->Type() == type) {
                 card = levelSelect.CardOf(*level);
                 break;
             }
         }
         if (!card) {
-            return Fail(stop, "chapter 1 has no card of a level of kind " + LevelTypeName(type));
+            return Fail(stop, "the level select shows no card of its level of kind " + LevelTypeName(type));
         }
         if (!ScrollIntoSight(card->Owner())) {
             return Fail(stop, "the level's card cannot be scrolled into sight");
