@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/Tour.h"
 
 #include "Platform/Core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Story Stars: reads what it was asked to do and runs that mode, the game
 // itself by default: in a window, or in the headless engine without a
 // display, or as a page whose browser owns the loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first sound after the game sat still: its sound device was closed
 // after idle and the sound opens it again. Measured from the request
 // (MixerAudioBackend::Play, what a tap's click calls) to the first mixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor that start-up is measured against: SDL2 alone opens a window of
 // the game's size, clears and shows one frame with the software renderer
 // (what the game draws with where there is no graphics processor, and always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flush re-serialises the whole saved map, the users list included, and
 // commits it durably: this is the cost a child waits for after each level.
 // The text changes every time, as an unchanged value would write nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dispatch copies the listener set before calling it; this shows what that
 // costs for a full level grid of listening cards.
 

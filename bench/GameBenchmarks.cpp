@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole screens of the real main scene, drawn offscreen with SDL's software
 // renderer at 1080 x 2340: a level select tab switch, a level opening and
 // the menu showing its reader cards, on the shipped content and on a copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play history: the durable append the main thread waits for after a
 // finished level's stars are saved, with a reader's history empty or at its
 // bound of 10,000 rows (each append then also drops the oldest); a whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A finished level's better result saved for one reader among 1, 10 or 100,
 // each with stars on 300 levels: the whole list is turned into text and
 // committed durably, which is what the main thread waits for at a level's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading aloud with libespeak-ng: the start latency from the touch of a
 // speaker (SpeechReader::Read, what the button calls) to the first sample
 // handed to the sound output, and the CPU the whole speech path takes while

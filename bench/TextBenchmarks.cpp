@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measuring one line of text as line breaking does, many times per layout:
 // plain ASCII, Latin with accents (the Spanish and French stories), and a
 // name in Arabic with an emoji, which takes fallback faces.

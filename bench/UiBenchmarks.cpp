@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full frame of the demo scene at 1080 x 2340 with SDL's software
 // renderer (offscreen video driver): input step, layout, drawing, showing.
 

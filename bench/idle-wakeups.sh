@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How often the idle game's threads wake: starts the game on the menu, waits
 # until it settles, then counts for SECONDS the context switches (voluntary
 # + involuntary) and CPU ticks of every thread of the process, per thread.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every benchmark once with a tiny minimum time, one start-up run and one
 # short idle count (SDL's dummy audio driver, no sound card needed): a
 # benchmark that aborts or reports an error fails. Bounded in time.

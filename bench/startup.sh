@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the first settled menu frame, as a whole process, against the
 # floor of a bare SDL2 program that opens a window and shows one frame.
 #   bench/startup.sh [BUILD_DIR] [RUNS] [cold|warm]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The libraries we stand on, found once here. tools/dependencies.txt names
 # the Debian packages that provide them.
 if(EMSCRIPTEN)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Build options shared by every target of the project.
 add_library(story_options INTERFACE)
 target_compile_options(story_options INTERFACE -Wall -Wextra -Wpedantic)

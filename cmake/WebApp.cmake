@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game as a web page: story-stars.js, .wasm and .data (the packed
 # resources and the reading font), then the page around them in
 # ${PROJECT_BINARY_DIR}/site, ready to serve.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build's libraries: the static WebAssembly builds that
 # tools/web-deps.sh makes from Debian's sources (STORY_WEB_PREFIX), under
 # the same target names the desktop finds, plus the header-only JSON and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chapters file as the level select reads it: parsed, every chapter built
 // with stars from a damaged save, its levels walked as the screens walk them.
 #include "Platform/Core/Log.h"

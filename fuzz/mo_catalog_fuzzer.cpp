@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A compiled catalog's bytes, read as a language's interface texts.
 #include "Platform/Core/Log.h"
 #include "Platform/Localization/MoCatalog.h"

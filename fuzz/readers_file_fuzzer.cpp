@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A readers file as an import reads it. The first byte chooses whether the
 // rest is the whole file or a payload that is given its right checksum, so
 // that the checks behind the checksum are reached too. An accepted file must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved map as the game reads it at launch: through the database service
 // and the reader profiles, on preferences held in memory. The first byte
 // chooses whether the rest is the whole saved map or the "USERS" text in it.

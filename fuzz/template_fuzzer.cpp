@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object templates as the resources hold them, including each other. The
 // input is up to four templates separated by lines "----": the first is
 // built and made into objects; the others are the resources "Fuzz1",

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when the newest release of the metainfo or of the Debian changelog
 # is not VERSION: a new version needs its release notes in both.
 file(READ ${METAINFO} metainfo)

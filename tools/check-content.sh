@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks every shipped chapters file: builds the content checker and runs it.
 # Run it after any change under Resources/*/Chapters or Resources/*/ChapterImages.
 # Besides the build, picture and shape checks it prints, per collection and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a source file includes a folder its library does not depend on.
 
 Every folder of Platform/ and Scripts/ with a CMakeLists.txt that calls

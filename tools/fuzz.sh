@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each one for a bounded time.
 #   tools/fuzz.sh              60 seconds per target
 #   tools/fuzz.sh 3600         an hour per target

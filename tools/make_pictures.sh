@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every picture of the game: avatars, finish-card kids, menu pictures and the chapter
 # pictures of the content manifests (tools/content/<Mode>.pictures.tsv), from the Fluent Emoji
 # flat art. The art package is installed with npm into a temporary folder for the run and

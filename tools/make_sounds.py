@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes every sound effect and both music loops of Story Stars.
 
 Run it by hand whenever a sound should change, then commit the OGG files it

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game and starts it.
 # Arguments go to the game (for example --data-dir FOLDER).
 # Only what building and playing needs is installed: the tests, their tools

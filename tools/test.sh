@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test.
 #   tools/test.sh             the release build
 #   tools/test.sh --sanitize  the debug build with AddressSanitizer and UBSan
@@ -29,3 +30,5 @@ ctest --preset "$preset" --parallel "$(nproc)"
 python3 -m unittest discover -s tools/pictures -p 'test_*.py'
 python3 -m unittest discover -s tools -p 'test_check_floors.py'
 python3 -m unittest discover -s tools -p 'test_spdx.py'
+# Every file carries its licence line or is named by debian/copyright.
+python3 tools/spdx.py --check

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The floor check on small trees: what it lets through and what it stops."""
 
 import importlib.util

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the C libraries the browser build stands on (SDL2, SDL2_ttf with
 # FreeType and HarfBuzz, SDL2_image with SVG, SDL2_mixer with Ogg Vorbis,
 # SQLite) to WebAssembly with Debian's emscripten, from Debian's own source

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build's checks in one command: its libraries (cached), the
 # build, the tests of the page's tools, the play-through in headless
 # Chromium and the size and speed figures. Each step has a time limit, so

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Story Stars for the browser (build/web) and serves the page on
 # 127.0.0.1, printing its address. Ctrl+C stops the server.
 #   tools/web.sh [--build-only] [--port N]

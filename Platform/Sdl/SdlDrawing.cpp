@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Sdl/SdlDrawing.h"
 
 #include "Platform/Core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Ui/Screen.h"
 
 #include "Platform/Core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Model/ChaptersFile.h"
 
 #include "Platform/Core/Log.h"

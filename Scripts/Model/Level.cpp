@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Model/Level.h"
 
 #include "Platform/Core/Log.h"

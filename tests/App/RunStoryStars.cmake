@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM with ARGS (a list) and checks the run:
 #   EXPECTED_STATUS  the exit status (default 0)
 #   EXPECTED_OUTPUT  a file whose text standard output must equal

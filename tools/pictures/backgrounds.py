@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Simple backgrounds for scene pictures: soft gradients and a few flat shapes.
 
 Every background draws into the whole view box of the picture and returns the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds every picture of the game from the Fluent Emoji flat art.
 
     tools/make_pictures.sh [--only avatars,kids,pictures,chapters] [--modes Bible,Animals]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Chapter pictures from the content manifests.
 
 A manifest, tools/content/<Mode>.pictures.tsv, has one line per picture:

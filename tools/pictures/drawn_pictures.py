@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures that the emoji art and the generic scene layout cannot make alone.
 
 A manifest line of kind "drawn" names a recipe and, after a colon, the emoji it uses:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fetching the Fluent Emoji flat SVGs and finding an emoji by its name.
 
 The npm package `fluentui-emoji` bundles the flat artwork as one SVG per emoji

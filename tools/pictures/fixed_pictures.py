@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The pictures that do not come from the content manifests: avatars, finish-card kids,
 the app icon, the Bible menu illustration, the default profile face and the two stars."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Country flags drawn from simple shapes.
 
 The emoji art has no country flags, so a manifest's "flag: Japan" is drawn

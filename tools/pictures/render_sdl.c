@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Draws SVG files with SDL2_image, the rasteriser the game itself uses, into PNG files,
  * so that contact sheets show exactly what a player sees.
  *   render_sdl WIDTH HEIGHT in.svg out.png [in.svg out.png ...]

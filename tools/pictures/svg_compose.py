@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writing pictures out of emoji: one emoji copied, or several placed on a background.
 
 What comes out stays inside what SDL2_image's built-in rasteriser draws:

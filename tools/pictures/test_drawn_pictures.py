@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The drawn pictures (manifest kind "drawn"), built from made-up emoji files."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tests of the picture builder that need no emoji package: a few made-up emoji files stand in.
 
     python3 -m unittest discover -s tools/pictures -p 'test_*.py'

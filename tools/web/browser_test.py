@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays Story Stars in headless Chromium as a child and a parent would:
 touches at the places the game drew things, on a phone held upright and
 then sideways. It loads the page, starts the sound with the first touch

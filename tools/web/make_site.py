@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Puts the web page together: the built game (story-stars.js, .wasm,
 .data), the page, its manifest and icon (the SVG, and PNG copies for home
 screens that take no SVG), and the service worker with the list of files

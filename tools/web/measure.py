@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures the browser build in one run of headless Chromium on a fresh
 profile and prints the figures, then checks them against the goals:
   - transfer size of everything the page loads, gzip-compressed: <= 3.5 MB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs before the game starts: where it finds its resources and keeps its
 // saved progress, and the browser's persistent storage loaded into that
 // folder before the first screen. A browser without IndexedDB, or one that

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serves a folder on 127.0.0.1 only, gzip-compressed when the browser
 accepts it, with the types a web app needs, and prints the address.
 Used by tools/web.sh and by the browser tests."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page, the game and its data for offline play. VERSION changes
 // with every build, so a new build replaces the old copy in one piece.
 var VERSION = '@VERSION@';

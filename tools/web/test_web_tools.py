@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tests of the web page's tools that need no browser.
 
     python3 -m unittest discover -s tools/web -p 'test_*.py'

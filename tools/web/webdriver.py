@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small WebDriver client for headless Chromium, from Python's standard
 library only, and the page server and browser the web tests start."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Shared/Audio/AudioService.h"
 
 #include "Platform/Audio/AudioPlayer.h"

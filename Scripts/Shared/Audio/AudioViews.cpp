@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Shared/Audio/AudioViews.h"
 
 #include "Platform/Core/Fault.h"

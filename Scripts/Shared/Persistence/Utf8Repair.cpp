@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Shared/Persistence/Utf8Repair.h"
 
 namespace Shared::Persistence {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Shared/Pooling/SceneObjectHelpers.h"
 
 #include "Platform/Resources/Resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/ViewPresenter/Components/SpeakerButtonViewPresenter.h"
 
 #include "Platform/Core/Engine.h"

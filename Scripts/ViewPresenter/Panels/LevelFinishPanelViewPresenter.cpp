@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/ViewPresenter/Panels/LevelFinishPanelViewPresenter.h"
 
 #include "Platform/Core/Fault.h"

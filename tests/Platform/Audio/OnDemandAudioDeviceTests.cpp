@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's open/close-on-idle rule, on a fake driver and a clock the
 // test moves; one case runs the real closer thread.
 

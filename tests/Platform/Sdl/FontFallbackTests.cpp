@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Sdl/FontLibrary.h"
 #include "Platform/Sdl/PngImage.h"

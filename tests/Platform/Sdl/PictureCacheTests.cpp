@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Core/Log.h"
 #include "Platform/Sdl/PictureCache.h"
 #include "Platform/Sdl/SdlDrawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every shipped sound plays through the real SDL2_mixer backend (on SDL's
 // dummy audio driver here), so a file the mixer cannot decode fails here
 // rather than in a child's game.

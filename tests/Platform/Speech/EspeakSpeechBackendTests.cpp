@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Speech/EspeakSpeechBackend.h"
 #include "Platform/Speech/SpeechLexicon.h"
 #include "tests/Support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Core/Application.h"
 #include "Platform/Ui/CanvasScaler.h"
 #include "Platform/Ui/LayoutRect.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Localization/Localization.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Persistence/Preferences.h"

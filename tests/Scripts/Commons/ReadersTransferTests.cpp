@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Core/Crc32.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Json/Json.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/Scripts/Content/ContentGuards.h"
 
 #include "Scripts/Model/ImageSelectionLevel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two guards of the content checker, on small chapters of their own.
 
 #include "tests/Scripts/Content/ContentGuards.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content checker: every chapters file that ships must build without a
 // single content error, name only pictures that ship, fit the panels, have
 // the same shape in all six languages, and be won only by reading (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Model/Chapter.h"
 #include "Platform/Json/Json.h"
 #include "Scripts/Model/ChaptersFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Events/OnLevelPassedDispatcheable.h"
 #include "Scripts/Shared/Events/BoolEventDispatcheable.h"
 #include "Scripts/Shared/Events/EventDispatcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main scene worked from the keyboard alone: where each key takes
 // the focus ring and which screen shows after it.
 

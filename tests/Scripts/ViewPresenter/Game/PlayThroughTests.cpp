@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main scene from launch: a reader card, a level, the finish card,
 // back; then a new run of the app on the same preferences.
 

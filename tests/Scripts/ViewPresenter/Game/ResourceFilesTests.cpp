@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every scene and object template that ships reads without an error: an
 // unknown component type, field or reference, or a reference left out, fails
 // here, naming the file.

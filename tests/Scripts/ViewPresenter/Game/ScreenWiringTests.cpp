@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screen files wire, read straight from the files and the templates
 // they include: every button and toggle clicks (unless its screen plays its
 // own sound for it), each screen names the music it switches to, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scripts/Commons/UserProfiles.h"
 #include "Scripts/Model/GameMode.h"
 #include "Scripts/Shared/DependencyInjection/InstanceLocator.h"

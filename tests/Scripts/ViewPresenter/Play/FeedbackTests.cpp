@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a child sees after an answer: a wrong option shakes and fades off, a
 // right one bounces and glows before the finish card, a questions level
 // lights the right answer after a wrong one, and a won star pops in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child's quick double tap, two taps 120 ms apart through the input
 // driver: the second must not skip what the first brought up, and a screen
 // that is closing takes no touches.

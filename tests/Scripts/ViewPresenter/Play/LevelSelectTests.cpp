@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Resources/Resources.h"
 #include "Platform/Json/Json.h"
 #include "Platform/Ui/GroupOpacity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Speech/SpeechReader.h"
 #include "Platform/Ui/TextLabel.h"
 #include "Scripts/Shared/Audio/ReadAloudService.h"
