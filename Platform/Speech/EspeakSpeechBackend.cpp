@@ -26,7 +26,6 @@ struct EspeakLibrary {
     decltype(&espeak_SetVoiceByName) SetVoiceByName = nullptr;
     decltype(&espeak_SetParameter) SetParameter = nullptr;
     decltype(&espeak_Synth) Synth = nullptr;
-    decltype(&espeak_Terminate) Terminate = nullptr;
 };
 
 namespace {
@@ -83,8 +82,7 @@ const EspeakLibrary* LoadEspeak(const std::string& file, std::string& why)
                    !Find(library.handle.get(), "espeak_SetSynthCallback", f.SetSynthCallback) ||
                    !Find(library.handle.get(), "espeak_SetVoiceByName", f.SetVoiceByName) ||
                    !Find(library.handle.get(), "espeak_SetParameter", f.SetParameter) ||
-                   !Find(library.handle.get(), "espeak_Synth", f.Synth) ||
-                   !Find(library.handle.get(), "espeak_Terminate", f.Terminate)) {
+                   !Find(library.handle.get(), "espeak_Synth", f.Synth)) {
             library.problem = "the espeak-ng library " + file + " lacks a function the game calls";
             library.handle.reset();
         }
@@ -200,7 +198,10 @@ void EspeakSpeechBackend::Work(std::promise<int>& started)
         }
         Synthesise(request, utterance, streamNumber);
     }
-    library->Terminate();
+    // The library is not shut down: it is one per process and stays loaded,
+    // it cannot be started again once shut down, and shutting it down while
+    // another backend of the process still speaks through it (test and
+    // benchmark programs hold two) hangs on its own worker thread.
 }
 
 namespace {
